@@ -424,6 +424,8 @@ int16_t FoncCrSegPerPar::Do() {
   const uint32_t id = seg->GetID();
   if (id != 0) TraceUneFamille(*seg, d);
   fBase->Unlock();
+  // The segment drawn at once is not in the view's kept picture: the next drawing traces the model.
+  if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id != 0 ? 0 : -1;
 }
 
@@ -470,6 +472,8 @@ int16_t FoncCrSegTang::Do() {
   const uint32_t id = seg->GetID();
   if (id != 0) TraceUneFamille(*seg, d);
   fBase->Unlock();
+  // The segment drawn at once is not in the view's kept picture: the next drawing traces the model.
+  if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id != 0 ? 0 : -1;
 }
 

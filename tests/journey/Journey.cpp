@@ -189,7 +189,7 @@ std::optional<MenuPlace> PlaceInMenu(const std::string& menu, const std::string&
         ++column;
         y = 0;
       }
-      if (!found && it.value("text", "") == item) {
+      if (!found && (item.empty() || it.value("text", "") == item)) {
         place.column = column;
         place.top = y;
         found = true;
@@ -917,12 +917,84 @@ bool Session::WaitIdle(int timeoutMs) {
 }
 
 bool Session::Menu(const std::string& menu, const std::string& item) {
+  OpenedMenu opened;
+  if (!OpenMenuAt(menu, item, 0, &opened)) return false;
+  const Rect& p = opened.popup;
+  if (p.w % opened.columns != 0 && opened.columns > 1) {
+    error_ = "the menu \"" + menu + "\" is not laid out in " + std::to_string(opened.columns) +
+             " columns";
+    return false;
+  }
+  const int columnWidth = p.w / opened.columns;
+  Click(p.x + opened.column * columnWidth + 40, p.y + opened.top + kItem / 2);
+  // The popup of the menu's size, still on the screen.
+  auto shown = [&] {
+    Display* d = X(x_);
+    for (const TopLevel& t : TopLevels(d))
+      if (t.overrideRedirect && Absolute(d, t.client).h == p.h) return true;
+    return false;
+  };
+  for (const auto end = Clock::now() + kShown; shown();) {
+    if (Clock::now() > end) {
+      error_ = "the menu \"" + menu + "\" stayed open after a click on \"" + item + "\"";
+      Record("menu-" + menu);
+      Key("Escape Escape");
+      return false;
+    }
+    Sleep(20);
+  }
+  return true;
+}
+
+bool Session::OpenMenu(const std::string& menu, const std::string& item) {
+  OpenedMenu opened;
+  return OpenMenuAt(menu, item, 0, &opened);
+}
+
+bool Session::MenuAdded(const std::string& menu, int index, int count) {
+  OpenedMenu opened;
+  if (!OpenMenuAt(menu, "", count, &opened)) return false;
+  const Rect& p = opened.popup;
+  Click(p.x + 40, p.y + p.h - (count - index) * kItem + kItem / 2);
+  for (const auto end = Clock::now() + kShown; Popup();) {
+    if (Clock::now() > end) {
+      error_ = "the menu \"" + menu + "\" stayed open after a click on its entry " +
+               std::to_string(index);
+      Record("menu-" + menu);
+      Key("Escape Escape");
+      return false;
+    }
+    Sleep(20);
+  }
+  return true;
+}
+
+void Session::HoldKey(const std::string& key, int ms) {
+  Ready();
+  Xdotool({"keydown", key});
+  Sleep(ms);
+  Xdotool({"keyup", key});
+}
+
+void Session::KeyDown(const std::string& key) {
+  Ready();
+  Xdotool({"keydown", key});
+}
+
+void Session::KeyUp(const std::string& key) {
+  Ready();
+  Xdotool({"keyup", key});
+}
+
+bool Session::OpenMenuAt(const std::string& menu, const std::string& item, int added,
+                         OpenedMenu* opened) {
   Display* d = X(x_);
   // A click sent while the program is still busy with the last command would be taken late, and
   // the menu's popup then comes too late to be clicked.
   WaitIdle(120000);
   Shot screen = Screen();
-  const auto place = PlaceInMenu(menu, item, screen.h);
+  auto place = PlaceInMenu(menu, item, screen.h);
+  if (place) place->height += added * kItem;
   if (!place) {
     error_ = "no item \"" + item + "\" in the menu \"" + menu + "\"";
     return false;
@@ -986,22 +1058,10 @@ bool Session::Menu(const std::string& menu, const std::string& item) {
     }
     Sleep(20);
   }
-  if (p->w % place->columns != 0 && place->columns > 1) {
-    error_ = "the menu \"" + menu + "\" is not laid out in " + std::to_string(place->columns) +
-             " columns";
-    return false;
-  }
-  const int columnWidth = p->w / place->columns;
-  Click(p->x + place->column * columnWidth + 40, p->y + place->top + kItem / 2);
-  for (const auto end = Clock::now() + kShown; popup();) {
-    if (Clock::now() > end) {
-      error_ = "the menu \"" + menu + "\" stayed open after a click on \"" + item + "\"";
-      Record("menu-" + menu);
-      Key("Escape Escape");
-      return false;
-    }
-    Sleep(20);
-  }
+  opened->popup = *p;
+  opened->columns = place->columns;
+  opened->column = place->column;
+  opened->top = place->top;
   return true;
 }
 

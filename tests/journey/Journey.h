@@ -139,6 +139,18 @@ class Session {
   // Clicks `item` of the menu `menu` (titles of the menu resource); false, with the reason in
   // error(), when the menu or the item cannot be found where the layout puts it.
   bool Menu(const std::string& menu, const std::string& item);
+  // Opens the menu `menu` by a click on its title and leaves its popup on the screen (`item`, one
+  // of its entries, tells the popup's size); false, with the reason in error(), when it does not
+  // open.
+  bool OpenMenu(const std::string& menu, const std::string& item);
+  // Clicks entry `index` (from 0) of the `count` entries the program added at the end of `menu`
+  // (the Window menu's documents); false, with the reason in error(), when it cannot.
+  bool MenuAdded(const std::string& menu, int index, int count);
+  // Holds the key `key` (an xdotool key name) down for `ms` milliseconds, as a hand does.
+  void HoldKey(const std::string& key, int ms);
+  // Presses the key `key` and leaves it down, or lets it go (a modifier held over other keys).
+  void KeyDown(const std::string& key);
+  void KeyUp(const std::string& key);
   // Clicks the button `id` ("okok", "cncl") of the dialog titled `title`, where its template
   // puts it; false when the dialog is not there or its template is not found.
   bool DialogButton(const std::string& title, const std::string& id);
@@ -192,6 +204,13 @@ class Session {
 
  private:
   void Xdotool(const std::vector<std::string>& args);
+  // The popup of an open menu and where the item asked for lies in it.
+  struct OpenedMenu {
+    Rect popup;
+    int columns = 1, column = 0, top = 0;
+  };
+  // `added`: entries the program added at the end of the menu, below those of its resource.
+  bool OpenMenuAt(const std::string& menu, const std::string& item, int added, OpenedMenu* opened);
   // Waits until the program is idle before input; fails the journey when it stays busy.
   void Ready();
   // A window of the program other than a popup is on the screen.

@@ -1,0 +1,272 @@
+// What the drawing view shows is what the document holds: every command of the menus and of the
+// palettes, chosen on a small plan and clicked where it asks, then undone and redone, leaves the
+// view drawing what a full redraw of the same document draws.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/Fonction.h"
+#include "app/TKivDoc.h"
+#include "database/PntC.h"
+#include "exchange/ExchangeAtLaunch.h"
+#include "foundation/FourCC.h"
+#include "platform/Resources.h"
+#include "platform/framework/Commands.h"
+#include "platform/qt/QtSurface.h"
+#include "tools/FoncOuv.h"
+#include "tools/OutilsEssai.h"
+#include "ui/UIAtLaunch.h"
+
+namespace {
+
+// The view's pixels as a screen keeps them: each drawing is made on a page of its own and only the
+// area the update asked for reaches the screen, the rest keeping what was there.
+class EcranVue {
+ public:
+  // The page for the next drawing of `area` (view coordinates) of a view of that size.
+  platform::gfx::Surface* Page(const platform::Rect& area, int32_t largeur, int32_t hauteur) {
+    Poser();
+    if (ecran_.isNull() || ecran_.width() != largeur || ecran_.height() != hauteur) {
+      ecran_ = QImage(largeur, hauteur, QImage::Format_ARGB32_Premultiplied);
+      ecran_.fill(Qt::white);
+    }
+    page_ = std::make_unique<platform::QtSurface>(largeur, hauteur);
+    aire_ = area;
+    return page_.get();
+  }
+  // What the screen shows now.
+  QImage Image() {
+    Poser();
+    return ecran_;
+  }
+
+ private:
+  // The last drawing, within its area, onto the screen.
+  void Poser() {
+    if (page_ == nullptr) return;
+    const QImage& page = page_->image();
+    for (int y = std::max(aire_.top, 0); y < std::min(aire_.bottom, ecran_.height()); ++y)
+      for (int x = std::max(aire_.left, 0); x < std::min(aire_.right, ecran_.width()); ++x)
+        ecran_.setPixel(x, y, page.pixel(x, y));
+    page_.reset();
+  }
+
+  QImage ecran_;
+  std::unique_ptr<platform::QtSurface> page_;
+  platform::Rect aire_;
+};
+
+// The numbers the palettes' buttons issue.
+void BoutonsDeVue(const platform::ViewNode& vue, std::set<int32_t>& out) {
+  for (uint32_t classe :
+       {FourCC("pctb"), FourCC("ptbs"), FourCC("pcta"), FourCC("pctd"), FourCC("ptbr")})
+    if (vue.signature == classe && vue.hasSetting("picture")) out.insert(vue.intSetting("picture"));
+  for (const platform::ViewNode& sous : vue.subviews) BoutonsDeVue(sous, out);
+}
+
+class VueEtDocument : public outils_essai::DocumentOutils {
+ protected:
+  void SetUp() override {
+    InstallerBibliothequeEchange();
+    InstallerBibliothequeUI();
+    DocumentOutils::SetUp();
+    if (HasFatalFailure()) return;
+    host_.setSurfaceSource([this](platform::View& v) -> platform::gfx::Surface* {
+      if (&v != vue_ || host_.drawn().empty()) return nullptr;
+      const platform::Rect e = v.extent();
+      return ecran_.Page(host_.drawn().back().area, e.width(), e.height());
+    });
+  }
+
+  void Bouger(double x, double y) { host_.moveMouse(*vue_, Pixel(x, y)); }
+
+  // The small plan: two walls in an L, an opening in the first, a segment apart.
+  void Plan() {
+    ASSERT_NE(Mur(0, 0, 500000, 0), 0u);
+    ASSERT_NE(Mur(0, 0, 0, 400000), 0u);
+    ASSERT_TRUE(host_.chooseCommand(kCmdOuv));
+    Bouger(250000, 10000);
+    Clic(250000, 10000);
+    ASSERT_TRUE(host_.chooseCommand(1200));
+    Clic(200000, 200000);
+    Clic(400000, 300000);
+    ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeOutilDefaut));
+    ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  }
+
+  // The model's picture the view keeps and puts back under the band; a null image when it keeps
+  // none.
+  QImage Modele() const {
+    const auto* image = dynamic_cast<const platform::QtSurface*>(vue_->ImageModele());
+    return image != nullptr ? image->image() : QImage();
+  }
+
+  // What the view shows against what a full redraw of the same document draws. Without `bande`,
+  // the model alone: the band is snapped again (the pointer moved off and back, which puts the
+  // kept picture back under it), and that picture must be a full redraw's. With `bande`, the
+  // screen with the tool's band, the pointer left where it was: the reference is the band
+  // snapped again there over a full redraw.
+  ::testing::AssertionResult VueJuste(const std::string& quand, bool bande = false) {
+    const platform::Point ici = vue_->PositionPointeur();
+    auto resaisir = [&] {
+      host_.moveMouse(*vue_, platform::Point{ici.x + 40, ici.y + 40});
+      host_.moveMouse(*vue_, ici);
+      host_.updateAll();
+    };
+    if (!bande) resaisir();
+    host_.updateAll();
+    const QImage montre = bande ? ecran_.Image() : Modele();
+    if (montre.isNull()) return ::testing::AssertionFailure() << quand << ": no picture kept";
+    // The element the tool's point names, and what a fresh snap names there.
+    auto nomme = [&] {
+      const Fonction* outil = doc_->FonctionActive();
+      const PntC p = outil != nullptr ? outil->GetLastPntC() : PntC();
+      return std::make_tuple(static_cast<int>(p.GetType()), p.GetId1(), p.GetId2());
+    };
+    const auto point = nomme();
+    if (bande) resaisir();
+    if (bande && nomme() != point)
+      return ::testing::AssertionFailure()
+             << quand << ": the tool's point names element " << std::get<1>(point)
+             << ", a fresh snap at the same place " << std::get<1>(nomme());
+    vue_->InvalidateAll();
+    host_.updateAll();
+    const QImage juste = bande ? ecran_.Image() : Modele();
+    if (montre == juste) return ::testing::AssertionSuccess();
+    int n = 0;
+    QRect ou;
+    for (int y = 0; y < std::min(montre.height(), juste.height()); ++y)
+      for (int x = 0; x < std::min(montre.width(), juste.width()); ++x)
+        if (montre.pixel(x, y) != juste.pixel(x, y)) {
+          ++n;
+          ou |= QRect(x, y, 1, 1);
+        }
+    return ::testing::AssertionFailure()
+           << quand << ": " << n << " pixels differ from a full redraw, within (" << ou.left()
+           << ", " << ou.top() << ") to (" << ou.right() << ", " << ou.bottom() << ")";
+  }
+
+  // A click where the pointer stands, its tool `c` in hand at its first step, acts as the same
+  // click does once the band is snapped again there with the tool taken afresh: what the tool
+  // holds of the pointer names the document as it now is. Each click's steps are undone.
+  ::testing::AssertionResult ClicJuste(int32_t c, const std::string& quand) {
+    Fonction* outil = doc_->FonctionActive();
+    if (outil == nullptr || outil->GetCommande() != static_cast<uint32_t>(c) || !outil->EstFini())
+      return ::testing::AssertionSuccess();
+    const platform::Point ici = vue_->PositionPointeur();
+    auto cliquer = [&] {
+      const uint32_t avant = base_->GetNbReserves();
+      gAfficheMessageBuffer[0] = 0;
+      host_.click(*vue_, ici);
+      app_.processCommands();
+      const std::pair<uint32_t, std::string> effet{base_->GetNbReserves() - avant, Ligne()};
+      for (uint32_t i = 0; i < effet.first && base_->IsUndoable(); ++i)
+        host_.chooseCommand(TKivDoc::kCommandeAnnuler);
+      return effet;
+    };
+    const auto tel = cliquer();
+    host_.chooseCommand(c);
+    app_.processCommands();
+    host_.moveMouse(*vue_, platform::Point{ici.x + 40, ici.y + 40});
+    host_.moveMouse(*vue_, ici);
+    const auto frais = cliquer();
+    if (tel == frais) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << quand << ": the click made " << tel.first << " steps (\"" << tel.second
+           << "\"), the same click with the tool taken afresh " << frais.first << " (\""
+           << frais.second << "\")";
+  }
+
+  EcranVue ecran_;
+};
+
+// Commands that leave the plan: files, exports, printing, windows, help, the perspective runs
+// (whose result the view shows in place of the plan until the next command) and undo and redo
+// themselves.
+bool HorsDuPlan(int16_t menu, int32_t c) {
+  static const std::set<int16_t> kMenusHors = {1, 12, 5, 9, 13};
+  if (kMenusHors.count(menu) != 0) return true;
+  return c == TKivDoc::kCommandeAnnuler || c == TKivDoc::kCommandeRefaire ||
+         (c >= 27000 && c <= 27099) || c == 32260 ||
+         (c >= TApplicationKiV::kPremiereFenetre &&
+          c < TApplicationKiV::kPremiereFenetre + TApplicationKiV::kNbFenetresMenu);
+}
+
+// Where a tool asks for clicks: beside the opening, inside the L, then on the second wall, where
+// the pointer stays for the undo and redo.
+constexpr std::pair<double, double> kClics[] = {
+    {350000.0, 150000.0}, {100000.0, 300000.0}, {10000.0, 250000.0}};
+
+TEST_F(VueEtDocument, EveryCommandUndoneAndRedoneLeavesTheViewAsTheDocument) {
+  const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
+  const platform::MenuBar* barre = bundle.findMenuBar(128);
+  ASSERT_NE(barre, nullptr);
+  std::vector<std::pair<int16_t, int32_t>> commandes;  // menu (0: a palette), number
+  std::set<int32_t> vues;
+  std::vector<std::pair<int16_t, int16_t>> menus;  // menu, the menu bar's menu it hangs from
+  for (int16_t m : barre->menus) menus.push_back({m, m});
+  for (size_t i = 0; i < menus.size(); ++i)
+    if (const platform::Menu* menu = bundle.findMenu(menus[i].first))
+      for (const platform::MenuItem& item : menu->items) {
+        if (item.submenu != 0) menus.push_back({item.submenu, menus[i].second});
+        if (item.separator || item.command == 0) continue;
+        // A number seen in a menu is not taken again from a palette, kept or left out.
+        if (vues.insert(item.command).second && !HorsDuPlan(menus[i].second, item.command))
+          commandes.push_back({menus[i].second, item.command});
+      }
+  std::set<int32_t> boutons;
+  for (int16_t id = 1000; id < 1100; ++id)
+    if (const platform::ViewTemplate* t = bundle.findView(id)) BoutonsDeVue(t->root, boutons);
+  for (int32_t c : boutons)
+    if (!HorsDuPlan(0, c) && vues.insert(c).second) commandes.push_back({0, c});
+  ASSERT_GT(commandes.size(), 250u);
+
+  Plan();
+  ASSERT_TRUE(VueJuste("the plan"));
+  for (const auto& [menu, c] : commandes) {
+    SCOPED_TRACE("command " + std::to_string(c));
+    // The second wall selected first, for the commands that act on the selection.
+    Bouger(10000, 250000);
+    Clic(10000, 250000);
+    const uint32_t reserves = base_->GetNbReserves();
+    Bouger(150000, 250000);
+    host_.chooseCommand(c);
+    app_.processCommands();
+    for (const auto& [x, y] : kClics) {
+      Bouger(x, y);
+      Clic(x, y);
+      app_.processCommands();
+    }
+    EXPECT_TRUE(VueJuste("after the command"));
+    const uint32_t pas = base_->GetNbReserves() - reserves;
+    uint32_t defaits = 0;
+    // Undone and redone with the command's tool still in hand and the pointer not moved.
+    if (pas != 0 && base_->IsUndoable()) {
+      host_.chooseCommand(TKivDoc::kCommandeAnnuler);
+      EXPECT_TRUE(VueJuste("undone", true));
+      host_.chooseCommand(TKivDoc::kCommandeRefaire);
+      EXPECT_TRUE(VueJuste("redone", true));
+      host_.chooseCommand(TKivDoc::kCommandeAnnuler);
+      defaits = 1;
+      EXPECT_TRUE(ClicJuste(c, "undone again"));
+    }
+    // Back to the plan for the next command, the default tool taken from its palette.
+    host_.chooseCommand(TKivDoc::kCommandeOutilDefaut);
+    app_.processCommands();
+    Bouger(150000, 250000);
+    for (; defaits < pas && base_->IsUndoable(); ++defaits)
+      host_.chooseCommand(TKivDoc::kCommandeAnnuler);
+    EXPECT_TRUE(VueJuste("back to the plan"));
+    if (HasFailure()) break;
+  }
+}
+
+}  // namespace
