@@ -23,7 +23,7 @@ TEST(ProgrammeEditionTest, SwapHiddenUndoAndImportedPointsShowInThePlan) {
   const fs::path points = seance.Racine() / "points.ppm";
   const fs::path fichier = seance.Racine() / "points.txt";
   const fs::path plan = seance.Racine() / "plan.kiv";
-  // One point 60 pixels under the view's centre, drawn as a small cross.
+  // One point 60 pixels under the view's centre, drawn as a small square.
   std::ofstream(fichier) << "// x y z in millimetres\n0 -30000 0\n";
 
   // The plan shows 1 pixel for 5 cm around the model's origin, at the view's centre (392, 284).
@@ -46,11 +46,11 @@ TEST(ProgrammeEditionTest, SwapHiddenUndoAndImportedPointsShowInThePlan) {
       EXPECT_TRUE(vuePoints.SombrePres(x, y, true)) << "with the points " << x;
     }
   }
-  // The point's cross: no point before the import.
-  for (int d : {-2, 2}) {
-    EXPECT_FALSE(vueRendue.SombrePres(392 + d, 344, true)) << d;
-    EXPECT_TRUE(vuePoints.SombrePres(392 + d, 344, true)) << d;
-    EXPECT_TRUE(vuePoints.SombrePres(392, 344 + d, false)) << d;
+  // The point's square, 4 pixels each side of it: no point before the import.
+  for (int d : {-4, 4}) {
+    EXPECT_FALSE(vueRendue.SombrePres(392 + d, 344, false)) << d;
+    EXPECT_TRUE(vuePoints.SombrePres(392 + d, 344, false)) << d;
+    EXPECT_TRUE(vuePoints.SombrePres(392, 344 + d, true)) << d;
   }
 
   // The saved document holds them: reopened, it shows the same plan.
@@ -61,7 +61,7 @@ TEST(ProgrammeEditionTest, SwapHiddenUndoAndImportedPointsShowInThePlan) {
   Image vueRouverte;
   ASSERT_TRUE(vueRouverte.Lire(rouvert));
   for (int x = 210; x <= 590; x += 20) EXPECT_TRUE(vueRouverte.SombrePres(x, 288, true)) << x;
-  for (int d : {-2, 2}) EXPECT_TRUE(vueRouverte.SombrePres(392 + d, 344, true)) << d;
+  for (int d : {-4, 4}) EXPECT_TRUE(vueRouverte.SombrePres(392 + d, 344, false)) << d;
 }
 
 }  // namespace
