@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "app/PlaceFenetre.h"
 #include "app/PreparationPalette.h"
 #include "app/TKivDoc.h"
 #include "foundation/Messages.h"
@@ -279,8 +280,10 @@ PalKiV* CreatePal(int16_t gabarit, uint32_t id, TKivDoc* doc, platform::Point po
     coin.x = std::max(ecran.left, std::min(coin.x, ecran.right - std::max(f.width(), pleine.x)));
     coin.y = std::max(ecran.top, std::min(coin.y, ecran.bottom - std::max(f.height(), pleine.y)));
   }
-  palette->setFrame(platform::Rect{coin.x, coin.y, coin.x + f.width(), coin.y + f.height()},
-                    false);
+  // Never over the menus of its document's window.
+  palette->setFrame(
+      SousLaBarreDeMenus(doc, platform::Rect{coin.x, coin.y, coin.x + f.width(), coin.y + f.height()}),
+      false);
   if (doc != nullptr) doc->MAJPictButton();
   return palette;
 }
