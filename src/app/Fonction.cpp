@@ -285,7 +285,13 @@ void Fonction::ShowCoord(const XPoint3* point) {
   platform::Window* w = FenetreCoordonnees(fDoc);
   if (d == nullptr || w == nullptr || point == nullptr || d->GetProj() == nullptr) return;
   const auto* abs = dynamic_cast<platform::Control*>(w->findSubView(FourCC("abs-")));
-  const XPoint3 ref = abs != nullptr && abs->value() != 0 ? XPoint3(0, 0, 0) : LastClickPt();
+  const bool absolu = abs != nullptr && abs->value() != 0;
+  const XPoint3 ref = absolu ? XPoint3(0, 0, 0) : LastClickPt();
+  // The line under the box says which reference the differences are taken from.
+  if (platform::View* v = w->findSubView(FourCC("mrel")); v != nullptr && v->isShown() == absolu)
+    v->show(!absolu);
+  if (platform::View* v = w->findSubView(FourCC("mabs")); v != nullptr && v->isShown() != absolu)
+    v->show(absolu);
 
   PlanProj travail;
   d->GetPlanTravail(travail);

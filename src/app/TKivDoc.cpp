@@ -162,6 +162,9 @@ TKivDocLayout::TKivDocLayout() {
   PreferenceDoc::ReleaseDocumentPrefs(fPrefs);
   fPrefs = PreferenceDoc::InitDocumentPrefs(this, kNomPrefDocLY);
   if (fPrefs == nullptr) return;
+  // The sheet's own settings name layers, styles and libraries of its lists as a drawing's do, and
+  // as reading the sheet back will: a sheet saved new and saved again once opened is the same file.
+  fBase->ForceInListe();
   fBase->GetEchelleImp().Set(1.0);
   fBase->Modified(0);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/PlaceFenetre.h"
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
@@ -238,4 +239,37 @@ int16_t OuvrirCoordonnees(TKivDoc& doc, int16_t) {
 int16_t PalettesAtLaunch() {
   RegistreCommandes::Instance().Commande(TKivDoc::kCommandeCoordonnees, OuvrirCoordonnees);
   return 0;
+}
+
+namespace {
+
+// The document window of `doc`: its window with the menu bar; the front one when `doc` is null.
+const platform::Window* FenetreDocument(const TKivDoc* doc) {
+  const auto principale = [](const platform::Window* w) {
+    return w != nullptr && w->isOpen() && !w->isFloating() && w->menuBar() != 0;
+  };
+  if (doc != nullptr) {
+    for (const platform::Window* w : doc->windows())
+      if (principale(w)) return w;
+    return nullptr;
+  }
+  if (platform::Application* app = platform::Application::current())
+    for (const platform::Window* w : app->windows())
+      if (principale(w)) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+platform::Rect SousLaBarreDeMenus(const TKivDoc* doc, platform::Rect cadre) {
+  const platform::Window* fenetre = FenetreDocument(doc);
+  if (fenetre == nullptr) return cadre;
+  // The menu bar stands above the window's content, the message line at its top; a window's
+  // title bar stands above its own content.
+  constexpr int32_t kBarre = 24, kLigne = 18, kTitre = 28;
+  const platform::Rect d = fenetre->frame();
+  const bool dessus = cadre.left < d.right && cadre.right > d.left &&
+                      cadre.top - kTitre < d.top + kLigne && cadre.bottom > d.top - kBarre;
+  if (!dessus) return cadre;
+  return cadre.offset(platform::Point{0, d.top + kLigne + kTitre - cadre.top});
 }

@@ -27,10 +27,12 @@ int16_t FoncCadrerPrint::IFonction(TKivDoc* doc, uint32_t commande) {
   return r;
 }
 
-void FoncCadrerPrint::Reticule2(XPoint3& point) {
+void FoncCadrerPrint::Reticule2(XPoint3&) {
   TDessin* d = GetDessin();
   if (d == nullptr || d->GetProj() == nullptr || fDoc == nullptr) return;
-  const XPoint2 p = d->Projette(point);
+  // The pointer's place in the view: in an elevation its point on the working plane would lie on
+  // the plane's edge.
+  const XPoint2 p = GetLastPntP();
   TKiVPrintHandler::DrawCadreImpression(*fDoc, *d, &p);
   // Where the frame is now, in the selection colour.
   if (fBase != nullptr) {
@@ -49,8 +51,9 @@ void FoncCadrerPrint::Reticule2(XPoint3& point) {
 int16_t FoncCadrerPrint::Do() {
   fEtape = 0;
   if (fBase == nullptr || fDoc == nullptr) return -1;
+  // The click's place in the view, whatever the view looks from.
   XPoint2 p(0, 0);
-  GetPnt2(&p, 1);
+  GetPntP(&p, 1);
   fBase->GetOrigineImpX().Set(p.x);
   fBase->GetOrigineImpY().Set(p.y);
   fBase->Modified(1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CommandesKiV.h"
+#include "app/PlaceFenetre.h"
 #include "app/TKivDoc.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -190,6 +191,29 @@ void ActionMenuPref(void* popup) {
 
 // ---- Windows
 
+namespace {
+class FermerPref : public platform::Command {
+ public:
+  FermerPref(TKivDoc* doc, uint32_t id)
+      : platform::Command(platform::kCommandClose, doc, false, false), fDoc(doc), fId(id) {}
+  void doIt() override {
+    if (platform::Window* w = FenetrePref(fDoc, fId)) w->close();
+  }
+
+ private:
+  TKivDoc* fDoc;
+  uint32_t fId;
+};
+}  // namespace
+
+void BoutonFinPref::hit() {
+  platform::Window* w = window();
+  platform::Application* app = platform::Application::current();
+  if (w == nullptr || app == nullptr) return;
+  app->postCommand(
+      std::make_unique<FermerPref>(dynamic_cast<TKivDoc*>(w->document()), w->identifier()));
+}
+
 platform::Window* FenetrePref(TKivDoc* doc, uint32_t id) {
   if (doc != nullptr) {
     for (platform::Window* w : doc->windows())
@@ -233,6 +257,9 @@ platform::Window* SelectPalKivPref(platform::Window* fenetre, int16_t commande,
   if (nouvelle && cadre != nullptr && cadre[0] != 0 && cadre[1] != 0 && cadre[2] != 0 &&
       cadre[3] != 0)
     fenetre->setFrame(platform::Rect{cadre[0], cadre[1], cadre[2], cadre[3]}, false);
+  else if (nouvelle)
+    // Where the user has not put it yet: clear of the menus of the document's window.
+    fenetre->setFrame(SousLaBarreDeMenus(doc, fenetre->frame()), false);
   if (!fenetre->isOpen()) fenetre->open();
   fenetre->showWindow(true);
   fenetre->select();

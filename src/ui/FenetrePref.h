@@ -14,6 +14,14 @@ class Window;
 }
 
 inline constexpr uint32_t kSignatureListPref = platform::fourCharCode("lprf");
+// The window's OK button ('bfin'): the pages take each change as it is made, so it only closes the
+// window, once the click is over.
+inline constexpr uint32_t kSignatureFinPref = platform::fourCharCode("bfin");
+class BoutonFinPref : public platform::Control {
+ public:
+  uint32_t controlKind() const override { return platform::kButtonSignature; }
+  void hit() override;
+};
 inline constexpr int16_t kGabaritFenetrePref = 1011;
 // The units page, where a click on a unit's name only selects its row.
 inline constexpr int16_t kPageUnites = 32113;

@@ -104,6 +104,14 @@ void ChoisirForme(platform::Window& fenetre, int32_t forme) {
   }
 }
 
+// The line under the fields says what they are measured from: the last point, or the drawing's
+// origin once 'abso' is ticked.
+void MontrerMode(platform::Window& fenetre) {
+  const bool absolu = GetKbdPntEdite().GetMode() == KbdPnt3::kAbsolu;
+  if (platform::View* relatif = fenetre.findSubView(FourCC("mrel"))) relatif->show(!absolu);
+  if (platform::View* origine = fenetre.findSubView(FourCC("mabs"))) origine->show(absolu);
+}
+
 class DialogueSaisie : public platform::ModalWindow {
  public:
   explicit DialogueSaisie(platform::Window& fenetre) : ModalWindow(fenetre) {}
@@ -122,6 +130,7 @@ class DialogueSaisie : public platform::ModalWindow {
       KbdPnt3& k = GetKbdPntEdite();
       const uint8_t mode = controle->value() != 0 ? KbdPnt3::kAbsolu : KbdPnt3::kRelatif;
       if (mode != k.GetMode()) k.SetMode(mode);
+      MontrerMode(window());
       Rafraichir(window(), 0);
       return;
     }
@@ -129,6 +138,7 @@ class DialogueSaisie : public platform::ModalWindow {
       GetKbdPntEdite() = GetKbdPntReference();
       if (auto* boite = dynamic_cast<platform::Control*>(window().findSubView(kAbsolu)))
         boite->setValue(GetKbdPntEdite().GetMode() == KbdPnt3::kAbsolu ? 1 : 0);
+      MontrerMode(window());
       Rafraichir(window(), 0);
       return;
     }
@@ -164,6 +174,7 @@ uint32_t PoserFenetreSaisieClavier(TKivDoc& doc) {
     if (BEditVal* champ = Remplacer(*fenetre, c.item)) champ->Init(Valeur(k, c.item), ActionConvertir);
   if (auto* boite = dynamic_cast<platform::Control*>(fenetre->findSubView(kAbsolu)))
     boite->setValue(k.GetMode() == KbdPnt3::kAbsolu ? 1 : 0, false);
+  MontrerMode(*fenetre);
   ChoisirForme(*fenetre, GetEditClickType());
   return dialogue.pose();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "app/PlaceFenetre.h"
 #include "app/PreparationPalette.h"
 #include "app/TKivDoc.h"
 #include "foundation/Messages.h"
@@ -279,8 +280,11 @@ PalKiV* CreatePal(int16_t gabarit, uint32_t id, TKivDoc* doc, platform::Point po
     coin.x = std::max(ecran.left, std::min(coin.x, ecran.right - std::max(f.width(), pleine.x)));
     coin.y = std::max(ecran.top, std::min(coin.y, ecran.bottom - std::max(f.height(), pleine.y)));
   }
-  palette->setFrame(platform::Rect{coin.x, coin.y, coin.x + f.width(), coin.y + f.height()},
-                    false);
+  // A page never opens over the menus of its document's window; a pop-up shows where the pointer
+  // is, for the moment of a choice.
+  platform::Rect cadre{coin.x, coin.y, coin.x + f.width(), coin.y + f.height()};
+  if (gabarit != kGabaritPopUp) cadre = SousLaBarreDeMenus(doc, cadre);
+  palette->setFrame(cadre, false);
   if (doc != nullptr) doc->MAJPictButton();
   return palette;
 }

@@ -120,6 +120,7 @@ void InitUBItem() {
   r.add<BListElemListe>("BListElemListe", kSignatureBListElemListe);
   r.add<TKiVCalqueList>("TKiVCalqueList", kSignatureTKiVCalqueList);
   r.add<TKiVListPrefView>("TKiVListPrefView", kSignatureListPref);
+  r.add<BoutonFinPref>("BoutonFinPref", kSignatureFinPref);
   r.add<TKiVDrawingFlagList>("TKiVDrawingFlagList", kSignatureDrawingFlagList);
   r.add<TKiVDrawingFlagList0>("TKiVDrawingFlagList0", kSignatureDrawingFlagList0);
   r.add<TKiVDrawingFlagList2>("TKiVDrawingFlagList2", kSignatureDrawingFlagList2);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -277,6 +278,29 @@ TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {
       app_.openFile(fs::path(KIV_TEST_DATA) / "documents" / "new-document.kiv"));
   ASSERT_NE(drawing, nullptr) << app_.lastError();
   EXPECT_FALSE(drawing->IsLayout());
+}
+
+// A new drawing and a new layout sheet, saved, opened again and saved under another name: the two
+// files hold the same bytes.
+TEST_F(DocumentTest, ADocumentReopenedAndSavedAgainGivesTheSameBytes) {
+  for (const platform::CommandNumber commande :
+       {platform::kCommandNew, platform::CommandNumber(TApplicationKiV::kCommandeLayout)}) {
+    SCOPED_TRACE(commande);
+    TKivDoc* doc = NewDocument(commande);
+    ASSERT_NE(doc, nullptr);
+    const fs::path premier = Home() / ("premier" + std::to_string(commande) + ".kiv");
+    const fs::path second = Home() / ("second" + std::to_string(commande) + ".kiv");
+    ASSERT_EQ(SaveAs(doc, premier), platform::kNoErr);
+    doc->close();
+    auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(premier));
+    ASSERT_NE(rouvert, nullptr) << app_.lastError();
+    ASSERT_EQ(SaveAs(rouvert, second), platform::kNoErr);
+    rouvert->close();
+    const std::string a = ReadAll(premier), b = ReadAll(second);
+    ASSERT_EQ(a.size(), b.size());
+    const auto ecart = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_EQ(ecart.first, a.end()) << "the files differ from byte " << (ecart.first - a.begin());
+  }
 }
 
 namespace {

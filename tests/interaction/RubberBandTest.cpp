@@ -44,7 +44,8 @@ class RubberBandTest : public essai::DocumentInteraction {
     w->setFloating(true);
     w->setClosesDocument(false);
     for (const char* item :
-         {"abs-", "xxx3", "yyy3", "zzz3", "zoom", "xxx2", "yyy2", "zzz2", "dddd", "aaaa"}) {
+         {"abs-", "mrel", "mabs", "xxx3", "yyy3", "zzz3", "zoom", "xxx2", "yyy2", "zzz2", "dddd",
+          "aaaa"}) {
       auto c = std::make_unique<platform::Control>();
       const char code[5] = {item[0], item[1], item[2], item[3], 0};
       c->setIdentifier(platform::fourCharCode(code));
@@ -219,6 +220,9 @@ TEST_F(RubberBandTest, CoordinatesWindowFollowsThePointer) {
   outil->ShowCoord(&loin);
   EXPECT_EQ(Item(w, "xxx3"), "********");
   EXPECT_EQ(Item(w, "yyy3"), Longueur(5));
+  // The line under the box says the differences are from the origin now, no longer the click.
+  EXPECT_FALSE(w->findSubView(FourCC("mrel"))->isShown());
+  EXPECT_TRUE(w->findSubView(FourCC("mabs"))->isShown());
 
   // The pointer's moves fill the window.
   dynamic_cast<platform::Control*>(w->findSubView(FourCC("abs-")))->setValue(0);
@@ -227,6 +231,8 @@ TEST_F(RubberBandTest, CoordinatesWindowFollowsThePointer) {
   const XPoint3 m = vue_->PointCourant();
   EXPECT_EQ(Item(w, "xxx3"), Longueur(std::rint(m.x - 10000)));
   EXPECT_EQ(Item(w, "yyy3"), Longueur(std::rint(m.y - 20000)));
+  EXPECT_TRUE(w->findSubView(FourCC("mrel"))->isShown());
+  EXPECT_FALSE(w->findSubView(FourCC("mabs"))->isShown());
 
   // A closed window is left alone.
   w->close();

@@ -442,6 +442,41 @@ TEST(Journey, WindowsPlacement) {
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 
+// Options > Document Settings… opens the settings window clear of the document window's menu bar
+// and message line, its title bar included: the menus stay within reach while it is open, and its
+// OK (at (496, 6) of the window, 74 by 22) closes it.
+TEST(Journey, WindowsSettingsClearOfTheMenus) {
+  JOURNEY_SESSION(s, "windows-settings-menus");
+  const auto doc = s.Window("Untitled");
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(s.Menu("Options", "Document Settings\u2026")) << s.error();
+  ASSERT_TRUE(s.WaitWindow("Document settings")) << "no settings window";
+  s.Settle();
+  JOURNEY_QUIET(s);
+  const auto frame = s.Frame("Document settings");
+  const auto settings = s.Window("Document settings");
+  ASSERT_TRUE(frame && settings);
+  // The menu bar and the message line: the top 20 and next 18 pixels of the document window.
+  const Rect bars{doc->x, doc->y, doc->w, 38};
+  const bool over = frame->x < bars.x + bars.w && frame->x + frame->w > bars.x &&
+                    frame->y < bars.y + bars.h && frame->y + frame->h > bars.y;
+  EXPECT_FALSE(over) << "the settings window at " << frame->x << ", " << frame->y
+                     << " covers the document window's bars from " << bars.y << " to "
+                     << bars.y + bars.h;
+  if (::testing::Test::HasFailure()) s.Record("settings");
+  // A menu of the document window is reached with the settings window open.
+  ASSERT_TRUE(s.Menu("Options", "Document Lists\u2026")) << s.error();
+  ASSERT_TRUE(s.WaitWindow("Document lists")) << "no lists window";
+  s.Settle();
+  ASSERT_TRUE(s.CloseByWindowManager("Document lists"));
+  ASSERT_TRUE(s.WaitGone("Document lists"));
+  s.Settle();
+  s.Click(settings->x + 533, settings->y + 17);
+  EXPECT_TRUE(s.WaitGone("Document settings")) << "OK left the settings window open";
+  JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
 // Two documents, the first in front: Alt+Ctrl+P brings the second forward as it is, at its size
 // and place, with its palettes where they were and every window of the program still open; the
 // first stays where it was too.

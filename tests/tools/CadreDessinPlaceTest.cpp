@@ -43,6 +43,8 @@ class CadreDessinPlaceTest : public outils_essai::DocumentOutils {
     base_->GetAcc2Liste()->Ajouter(&e);
     base_->GetAcc2Liste()->Unlock();
     e.OublierBase();
+    // Chosen in the drawings palette, as adding it there chooses it.
+    doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
   }
   // Some pixel within two of the model point (x, y) of the sheet is painted (neither clear nor
   // white).

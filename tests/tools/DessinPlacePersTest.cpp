@@ -94,6 +94,8 @@ class DessinPlacePersTest : public DocumentOutils {
     ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
     base_->GetAcc2Liste()->Unlock();
     e.OublierBase();
+    // Chosen in the drawings palette, as adding it there chooses it.
+    doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
   }
 
   // Named drawing n placed by a click; its ID.

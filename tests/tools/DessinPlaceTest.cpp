@@ -48,6 +48,8 @@ class DessinPlaceTest : public DocumentOutils {
     ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
     base_->GetAcc2Liste()->Unlock();
     e.OublierBase();
+    // Chosen in the drawings palette, as adding it there chooses it.
+    doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
   }
   std::vector<uint32_t> Dessins() { return Vivants(kTypeAccessoire2D); }
   Accessoire2D* Dessin(uint32_t id) { return static_cast<Accessoire2D*>(base_->GetElemBase(id)); }
@@ -288,6 +290,8 @@ TEST_F(DessinPlaceTest, APlacedPlanShowsAllItsWallsOnceTheViewTakesThemIn) {
   ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
   base_->GetAcc2Liste()->Unlock();
   e.OublierBase();
+  // Chosen in the drawings palette, as adding it there chooses it.
+  doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
   Acc2Param& p = *doc_->GetPrefs()->fAcc2Param;
   p.fDessin.Set(static_cast<int16_t>(1));
   p.fReglageCalque1.Set(1u);
@@ -344,6 +348,8 @@ TEST_F(DessinPlaceTest, CheckingTheLibrariesRecomputesThePlacedDrawings) {
   ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
   base_->GetAcc2Liste()->Unlock();
   e.OublierBase();
+  // Chosen in the drawings palette, as adding it there chooses it.
+  doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
   Poser(0, 0);
   Poser(10000, 5000);

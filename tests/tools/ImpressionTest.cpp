@@ -603,6 +603,23 @@ TEST_F(ImpressionTest, FramingToolMovesThePrintOrigin) {
   EXPECT_TRUE(doc_->FonctionActive()->EstRepetitive());
 }
 
+// In an elevation the framing tool puts the frame where the click is in the view, across as well
+// as up and down: the clicked point of the view, not its point on the working plane.
+TEST_F(ImpressionTest, FramingToolInAnElevationPutsTheFrameWhereTheClickIs) {
+  ASSERT_TRUE(host_.chooseCommand(32340));  // elevation from -Y
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  for (const platform::Point pixel : {platform::Point{120, 90}, platform::Point{260, 210}}) {
+    SCOPED_TRACE(std::to_string(pixel.x) + ", " + std::to_string(pixel.y));
+    ASSERT_TRUE(host_.chooseCommand(TKiVPrintHandler::kCommandeCadrage));
+    host_.click(*vue_, pixel);
+    double x = 0, y = 0;
+    d_->DeviceToUserCoord(pixel.x, pixel.y, &x, &y);
+    const double pixelTaille = d_->GetPixelTaille();
+    EXPECT_NEAR(base_->GetOrigineImpX().Get(), x, pixelTaille);
+    EXPECT_NEAR(base_->GetOrigineImpY().Get(), y, pixelTaille);
+  }
+}
+
 // A print of many pages serves the windows at every page, its message line telling the page; a
 // tap of Escape that comes as an event while it serves (the keyboard never shows it down at a
 // poll) stops it before the next page, and the pages done go out. So does an Escape held.

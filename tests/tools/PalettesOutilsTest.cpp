@@ -289,6 +289,37 @@ TEST_F(PalettesOutils, PagesOpenWhereTheyWereLeftOrCascaded) {
   OublierPlacesPages();
 }
 
+// A page opened at the palettes' first place and the document's settings window, which open over
+// the document window's top where it stands below the screen's top, come below its menu bar and
+// message line; the settings window's OK closes it.
+TEST_F(PalettesOutils, WindowsOpenClearOfTheDocumentsMenusAndTheSettingsOkClosesThem) {
+  OublierPlacesPages();
+  platform::Window* fenetre = vue_->window();
+  fenetre->setFrame(platform::Rect{22, 60, 822, 660}, false);
+  // Clear of the menu bar and the message line, even with a title bar of 24 pixels above.
+  const int32_t degage = fenetre->frame().top + 18 + 24;
+  PalKiV* dessins = Ouvrir(1039, kTaillePleine, platform::Point{40, 60});
+  ASSERT_NE(dessins, nullptr);
+  EXPECT_GE(dessins->frame().top, degage);
+  EXPECT_EQ(dessins->frame().left, 40) << "moved down only";
+  // Elsewhere a page opens where it is asked.
+  PalKiV* murs = Ouvrir(1003, kTaillePleine, platform::Point{300, 200});
+  ASSERT_NE(murs, nullptr);
+  EXPECT_EQ(murs->frame().topLeft(), (platform::Point{300, 200}));
+
+  doc_->doMenuCommand(32189);
+  app_.processCommands();
+  platform::Window* reglages = FenetrePref(doc_, kivtest::Code("PRF1"));
+  ASSERT_NE(reglages, nullptr);
+  EXPECT_GE(reglages->frame().top, degage);
+  auto* ok = dynamic_cast<platform::Control*>(reglages->findSubView(kivtest::Code("okok")));
+  ASSERT_NE(ok, nullptr) << "the settings window has no OK";
+  host_.click(*ok, platform::Point{5, 5});
+  app_.processCommands();
+  EXPECT_EQ(FenetrePref(doc_, kivtest::Code("PRF1")), nullptr);
+  OublierPlacesPages();
+}
+
 // Every palette of the page table has its template; the views palette holds the three slots and
 // the ring of views around the plan, and its buttons show the view they name.
 TEST_F(PalettesOutils, EveryPaletteOpensAndTheViewsPaletteShowsItsViews) {

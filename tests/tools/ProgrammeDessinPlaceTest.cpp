@@ -67,6 +67,8 @@ class ProgrammeDessinPlaceTest : public DocumentOutils {
     base_->GetAcc2Liste()->Ajouter(&e);
     base_->GetAcc2Liste()->Unlock();
     e.OublierBase();
+    // Chosen in the drawings palette, as adding it there chooses it.
+    doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
   }
   void Glisser(double x0, double y0, double x1, double y1) {
     host_.moveMouse(*vue_, Pixel(x0, y0));

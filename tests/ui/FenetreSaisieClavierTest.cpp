@@ -1,6 +1,7 @@
 // The typed point window of a Control-click as the user interface poses it: each key typed in a
 // field converts its form into the others before the window ends, only the chosen form's fields
-// are enabled, 'abso' and 'rvrt' act at once, and OK gives the point typed.
+// are enabled, 'abso' and 'rvrt' act at once (the line under the fields saying which reference
+// they are from), and OK gives the point typed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,11 +139,25 @@ TEST_F(FenetreSaisieClavierTest, AbsoluteAndRevertActAtOnce) {
   kivtest::DialogueScripte s(app_);
   const KbdPnt3& k = GetKbdPntEdite();
   std::string x;
-  s.Etape([&] { x = Texte(s, "xxxx"); })
+  // The line under the fields that says what they are measured from: "mrel" or "mabs".
+  auto ligne = [&s] {
+    std::string shown;
+    for (const char* id : {"mrel", "mabs"}) {
+      auto* v = s.Item<platform::View>(id);
+      EXPECT_NE(v, nullptr) << id;
+      if (v != nullptr && v->isShown()) shown += id;
+    }
+    return shown;
+  };
+  s.Etape([&] {
+     x = Texte(s, "xxxx");
+     EXPECT_EQ(ligne(), "mrel");
+   })
       .Presser("abso")
       .Etape([&] {
         EXPECT_NEAR(k.fX.Get(), kPointeur.x, 1e-6);
         EXPECT_NE(Texte(s, "xxxx"), x);
+        EXPECT_EQ(ligne(), "mabs");
       })
       .Touche('7')
       .Presser("rvrt")
@@ -152,6 +167,7 @@ TEST_F(FenetreSaisieClavierTest, AbsoluteAndRevertActAtOnce) {
         EXPECT_NEAR(k.fX.Get(), kPointeur.x - kReference.x, 1e-6);
         EXPECT_EQ(Texte(s, "xxxx"), x);
         EXPECT_EQ(s.Item<platform::Control>("abso")->value(), 0);
+        EXPECT_EQ(ligne(), "mrel");
       })
       .Presser("okok");
   XPoint3 point = kPointeur;

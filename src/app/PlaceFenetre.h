@@ -1,0 +1,12 @@
+// Where a window the program opens by itself (a palette, a settings window) goes: never over the
+// menu bar of its document's window, whose menus must stay within reach.
+#pragma once
+
+#include "platform/framework/Events.h"
+
+class TKivDoc;
+
+// `cadre` (a window's content, in screen coordinates) moved down, when its title bar would lie
+// over the menu bar or the message line of the document window of `doc` (of the front document
+// window when `doc` is null), to just below them; unchanged otherwise.
+platform::Rect SousLaBarreDeMenus(const TKivDoc* doc, platform::Rect cadre);
