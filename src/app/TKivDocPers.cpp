@@ -84,6 +84,10 @@ namespace {
 
 constexpr int16_t kMessageEtape[RapportPers::kNbTemps] = {145, 146, 147, 297, 174};
 constexpr int16_t kMessageFin = 165;
+// The section a run cut by, said after its summary: a named entry of the section list, or the
+// document's own section settings.
+constexpr int16_t kMessageCoupeNommee = 167;
+constexpr int16_t kMessageCoupeReglages = 168;
 constexpr int16_t kMessageProbleme = 148;
 // A run that lasts longer than this shows a progress bar.
 constexpr uint64_t kDureeBarre = 500000;
@@ -121,6 +125,31 @@ TDessin* Dessin(const TKivDoc& doc) {
 
 PersParam* Reglages(const TKivDoc& doc) {
   return doc.GetPrefs() != nullptr ? doc.GetPrefs()->fPersParam : nullptr;
+}
+
+// The sentence that names the section a run of the document cuts by, a blank before it; empty
+// when its runs cut by none. The section is the entry of the section list the settings name,
+// else the document's section settings (as the run's preparation takes them).
+std::string SectionDuRun(const TKivDoc& doc, BaseDD* base) {
+  const PersParam* reglages = Reglages(doc);
+  if (reglages == nullptr || reglages->fEtatPers == 0 || doc.GetPrefs()->fCoupeParam == nullptr)
+    return {};
+  char nom[2 * ElemCoupe::kTailleNom] = {};
+  CoupeListe* liste = base != nullptr ? base->GetCoupeListe() : nullptr;
+  const uint32_t n = reglages->fCoupe.GetValeur();
+  if (liste != nullptr && n != 0 && n <= liste->GetNbElem()) {
+    if (auto* e = static_cast<ElemCoupe*>(liste->GetElement(n))) e->GetName(nom);
+    liste->Unlock();
+  }
+  char texte[256];
+  const char* format = GetKivMessage(nom[0] != 0 ? kMessageCoupeNommee : kMessageCoupeReglages);
+  if (nom[0] != 0) {
+    if (!ArgumentsConviennent(format, "s")) format = "Section: %s.";
+    std::snprintf(texte, sizeof texte, format, nom);
+  } else {
+    std::snprintf(texte, sizeof texte, "%s", format);
+  }
+  return std::string(" ") + texte;
 }
 
 // A duration of microseconds as hours, minutes, seconds and hundredths.
@@ -912,8 +941,12 @@ void TKivDoc::PrintMessageFinPers(const uint64_t stamps[5], int32_t count) {
   const char* format = GetKivMessage(kMessageFin);
   if (!ArgumentsConviennent(format, "llsssss")) format = "%ld %ld %s %s %s %s %s";
   const long elements = fBase != nullptr ? static_cast<long>(fBase->GetNbElem()) : 0;
-  AfficheMessage(format, static_cast<long>(count), elements, d1.c_str(), d2.c_str(), d3.c_str(),
-                 d4.c_str(), total.c_str());
+  char resume[512];
+  std::snprintf(resume, sizeof resume, format, static_cast<long>(count), elements, d1.c_str(),
+                d2.c_str(), d3.c_str(), d4.c_str(), total.c_str());
+  // A section stays on from run to run until it is switched off: the summary says it cut.
+  const std::string coupe = SectionDuRun(*this, fBase);
+  AfficheMessage("%s%s", resume, coupe.c_str());
 }
 
 void TKivDoc::ProblemeFinPers(int16_t result, uint32_t arenaBytes, int32_t count) {

@@ -16,7 +16,6 @@
 #include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
-#include "elements/building/Section.h"
 #include "foundation/Messages.h"
 #include "interaction/FoncSelect.h"
 #include "params/ElemParam.h"
@@ -28,12 +27,10 @@
 #include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/FoncAcc.h"
+#include "tools/MurSousClic.h"
 #include "tools/NouvelElement.h"
 
 namespace {
-
-// Faces 1, 3, 4 and 5 excluded: only the long sides of a wall.
-constexpr uint32_t kFacesNonLaterales = 58;
 
 // How far a corner may stand outside a face, in length units.
 constexpr double kTolerance = 1.0;
@@ -85,62 +82,6 @@ bool Traversee(const BlocGeo& g, const XPoint3& p, const XVecteur3& v, double* t
   *t0 = a;
   *t1 = b;
   return true;
-}
-
-// The distance from p to the segment from a to b.
-double DistanceSegment(const XPoint3& a, const XPoint3& b, const XPoint3& p) {
-  const XVecteur3 t = b - a;
-  const double l2 = t * t;
-  double u = l2 > 0.0 ? ((p - a) * t) / l2 : 0.0;
-  u = std::clamp(u, 0.0, 1.0);
-  return (p - (a + t * u)).Norme();
-}
-
-// The wall a click means and its long side: the block the point lies in, else the block whose
-// long side (face 0 or 2) passes nearest the point in the working plane, within the pick radius.
-// The side is the one of that block whose trace in the working plane passes nearest the point.
-struct MurClique {
-  uint32_t id = 0;
-  int32_t face = -1;
-};
-
-MurClique MurSousPoint(BaseDD& base, TDessin& d, const XPoint3& p, double rayon) {
-  XPoint3 q = p;
-  ElemBase* dedans = ChercherUn(base, &q, rayon, 0x87E2, BlocSeul);
-  const uint32_t idDedans = dedans != nullptr ? dedans->GetID() : 0;
-  base.Unlock();
-  XPoint3 origine;
-  XVecteur3 normale;
-  d.GetPlanTravail(origine, normale);
-  MurClique r;
-  double meilleure = 2e20;
-  const uint32_t nb = base.GetNbElem();
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = base.GetElemBase(id);
-    if (e == nullptr || e->GetType() != kTypeBloc || e->Is(kElemTue) || !e->Is(0x87E2)) continue;
-    if (idDedans != 0 && id != idDedans) continue;
-    ElemSec coupes[6];
-    const int32_t n =
-        CacheSections::Dessin().Coupe(*static_cast<Bloc*>(e), origine, normale, coupes, 6);
-    for (int32_t k = 0; k < n; ++k) {
-      if (coupes[k].fFace != 0 && coupes[k].fFace != 2) continue;
-      const double dist = DistanceSegment(coupes[k].fDebut, coupes[k].fFin, p);
-      if (dist < meilleure && (id == idDedans || dist <= rayon)) {
-        meilleure = dist;
-        r.id = id;
-        r.face = coupes[k].fFace;
-      }
-    }
-  }
-  base.Unlock();
-  // A block the working plane does not cut, the point inside it: its nearer long side.
-  if (r.id == 0 && idDedans != 0) {
-    r.id = idDedans;
-    if (Bloc* b = BlocVivant(&base, idDedans))
-      r.face = b->FaceProche(&q, nullptr, kFacesNonLaterales);
-    base.Unlock();
-  }
-  return r;
 }
 
 }  // namespace
@@ -230,8 +171,8 @@ Ouv* FoncCrOuv::CalculOuv(const PntC& pnt, Bloc** bloc) {
   return ouv;
 }
 
-Ouv* FoncCrOuv::Construire(uint32_t idBloc, const PntC* refs, uint32_t nbRefs,
-                           const double* params, uint32_t nbParams) {
+Ouv* FoncCrOuv::Construire(uint32_t idBloc, const PntC* refs, uint32_t nbRefs, const double* params,
+                           uint32_t nbParams) {
   PreferenceDoc* prefs = fDoc->GetPrefs();
   Bloc* b = BlocVivant(fBase, idBloc);
   if (b == nullptr) {
@@ -440,8 +381,7 @@ int16_t FoncCrOuvOnFace::Do() {
 
 Ouv* FoncCrOuv2Pt::CalculOuv(const PntC& pnt, Bloc** bloc) {
   if (bloc != nullptr) *bloc = nullptr;
-  if (fDoc == nullptr || fBase == nullptr || fDoc->GetPrefs()->fOuvParam == nullptr)
-    return nullptr;
+  if (fDoc == nullptr || fBase == nullptr || fDoc->GetPrefs()->fOuvParam == nullptr) return nullptr;
   if (fIdBloc == 0 && !SelectionnerFaceSeg(pnt)) return nullptr;
   const PntC refs[2] = {GetPntC(1), pnt};
   const double params[3] = {static_cast<double>(fFaceChoisie), static_cast<double>(fAreteChoisie),
@@ -453,8 +393,7 @@ Ouv* FoncCrOuv2Pt::CalculOuv(const PntC& pnt, Bloc** bloc) {
 
 Ouv* FoncCrOuv4Pt::CalculOuv(const PntC& pnt, Bloc** bloc) {
   if (bloc != nullptr) *bloc = nullptr;
-  if (fDoc == nullptr || fBase == nullptr || fIdBloc == 0 ||
-      fDoc->GetPrefs()->fOuvParam == nullptr)
+  if (fDoc == nullptr || fBase == nullptr || fIdBloc == 0 || fDoc->GetPrefs()->fOuvParam == nullptr)
     return nullptr;
   const PntC refs[4] = {GetPntC(1), GetPntC(2), GetPntC(3), pnt};
   const double params[2] = {static_cast<double>(fFaceChoisie),
@@ -824,13 +763,17 @@ void EnregistrerOutilsOuv() {
   r.Outil(kCmdOuv, &FabriquerOuv);
   r.Outil(kCmdOuvVert, &FabriquerOuv);
   r.Commande(kCmdOuvHuis, &CommandeOuvHui);
-  r.Outil(kCmdOuv2Pt, [](int16_t c) -> Fonction* { return new FoncCrOuv2Pt(static_cast<uint32_t>(c)); });
-  r.Outil(kCmdOuv4Pt, [](int16_t c) -> Fonction* { return new FoncCrOuv4Pt(static_cast<uint32_t>(c)); });
+  r.Outil(kCmdOuv2Pt,
+          [](int16_t c) -> Fonction* { return new FoncCrOuv2Pt(static_cast<uint32_t>(c)); });
+  r.Outil(kCmdOuv4Pt,
+          [](int16_t c) -> Fonction* { return new FoncCrOuv4Pt(static_cast<uint32_t>(c)); });
   r.Outil(kCmdReprendOuv, &FabriquerReprend);
   r.Outil(kCmdEffaceOuv, &FabriquerEfface);
 }
 
 void RetirerOutilsOuv() {
   RegistreCommandes& r = RegistreCommandes::Instance();
-  for (int16_t c : {kCmdOuv, kCmdOuvVert, kCmdOuvHuis, kCmdOuv2Pt, kCmdOuv4Pt, kCmdReprendOuv, kCmdEffaceOuv}) r.Retirer(c);
+  for (int16_t c :
+       {kCmdOuv, kCmdOuvVert, kCmdOuvHuis, kCmdOuv2Pt, kCmdOuv4Pt, kCmdReprendOuv, kCmdEffaceOuv})
+    r.Retirer(c);
 }

@@ -25,6 +25,7 @@
 #include "render/CalageBase.h"
 #include "render/DessinElements.h"
 #include "render/TDessin.h"
+#include "tools/MurSousClic.h"
 
 namespace {
 
@@ -310,11 +311,17 @@ uint32_t FoncRaccord::ChercherBloc(XPoint3* p) {
   PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
   if (d == nullptr || fBase == nullptr || prefs == nullptr || prefs->fSelectParam == nullptr)
     return 0;
+  // A wall is taken as the opening tools take it: under the click, or the one whose side passes
+  // nearest it within the pick radius (a block's own test is inside or out, to the unit).
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* e = ChercherUn(*fBase, p, rayon, 0x87E2, BlocSeul);
-  const uint32_t id = e != nullptr ? e->GetID() : 0;
-  fBase->Unlock();
-  return id;
+  return MurSousPoint(*fBase, *d, *p, rayon, kCotesVerticaux).id;
+}
+
+void FoncRaccord::DireSansMur() const {
+  if (fDoc == nullptr) return;
+  fDoc->AfficheMessageSon(
+      0x40000, "%s",
+      GetKivMessage(fIdBloc1 == 0 ? kMessageRaccordSansMur1 : kMessageRaccordSansMur2));
 }
 
 int16_t FoncRaccord::FaceParCoin(uint32_t bloc, XPoint3* p, int16_t fin1, int16_t fin3) {
@@ -365,14 +372,20 @@ int16_t FoncRaccord::DoPaire(bool droit) {
   XPoint3 p;
   if (fIdBloc1 == 0) {
     const uint32_t id = ChercherBloc(&p);
-    if (id == 0) return -1;
+    if (id == 0) {
+      DireSansMur();
+      return 0;
+    }
     fIdBloc1 = id;
     fFaceBloc1 = fCommande == kCmdRaccordT ? FaceParCoin(id, &p, 1, 3)
                                            : static_cast<int16_t>(FaceProche(id, &p));
     if (fIdBloc2 == 0) return 0;
   } else {
     const uint32_t id = ChercherBloc(&p);
-    if (id == 0) return -1;
+    if (id == 0) {
+      DireSansMur();
+      return 0;
+    }
     fIdBloc2 = id;
     fFaceBloc2 = static_cast<int16_t>(FaceProche(id, &p));
     if ((fCommande == kCmdRaccordT || fCommande == kCmdRaccord0) &&
@@ -453,7 +466,10 @@ int16_t FoncRaccordL::Do() {
     return s < 0 ? -1 : static_cast<int16_t>(f + 256 * s);
   };
   const uint32_t id = ChercherBloc(&p);
-  if (id == 0) return -1;
+  if (id == 0) {
+    DireSansMur();
+    return 0;
+  }
   if (fIdBloc1 == 0) {
     const int16_t f = face(id, 1, 3 + 256 * 2);
     if (f < 0) return -1;

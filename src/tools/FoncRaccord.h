@@ -24,12 +24,14 @@ constexpr int16_t kCmdRaccordLFaces = 23008;  // L joint of the faces clicked
 constexpr int16_t kCmdRaccordTFaces = 23009;  // T joint of the faces clicked
 
 // Messages of the join tools (list 1999).
-constexpr int16_t kMessageRaccordRemplace = 156;   // an earlier joint on that face was replaced
-constexpr int16_t kMessageRaccord0Existe = 326;    // the straight joint is there already
-constexpr int16_t kMessageRaccordLFaces = 611;     // an L joint moves end faces, not long sides
+constexpr int16_t kMessageRaccordRemplace = 156;    // an earlier joint on that face was replaced
+constexpr int16_t kMessageRaccord0Existe = 326;     // the straight joint is there already
+constexpr int16_t kMessageRaccordLFaces = 611;      // an L joint moves end faces, not long sides
 constexpr int16_t kMessageRaccordLSansEffet = 612;  // the L joint left both walls as they were
-constexpr int16_t kMessageRaccordMemeMur = 657;    // both clicks picked the same wall
-constexpr int16_t kQuestionFaceHorizontale = 179;  // the face picked is the top or the bottom
+constexpr int16_t kMessageRaccordMemeMur = 657;     // both clicks picked the same wall
+constexpr int16_t kQuestionFaceHorizontale = 179;   // the face picked is the top or the bottom
+constexpr int16_t kMessageRaccordSansMur1 = 658;    // no wall under or beside the first click
+constexpr int16_t kMessageRaccordSansMur2 = 659;    // none under or beside the second
 
 // Makes the mesh that stands in for face `face` of block `bloc`, unless it has one: 0 when made or
 // already there; the mesh's replay status, or -1 without room or block.
@@ -54,9 +56,13 @@ class FoncRaccord : public Fonction {
   int16_t GetFaceBloc2() const { return fFaceBloc2; }
 
  protected:
-  // The block under the click (within the pick radius, among the selectable blocks of the active
-  // layer); 0 when none. *p receives the click.
+  // The wall under the click, else the one whose side (long side or end) passes nearest it within
+  // the pick radius, among the selectable blocks of the active layer; 0 when none. *p receives
+  // the click.
   uint32_t ChercherBloc(XPoint3* p);
+  // Says that no wall was found for the click to come (the first or the second); the first wall
+  // picked stays.
+  void DireSansMur() const;
   // End face of a block by its corner nearest p: `fin1` for the corners at its second click's end
   // (1, 2, 5, 6), else `fin3`.
   int16_t FaceParCoin(uint32_t bloc, XPoint3* p, int16_t fin1, int16_t fin3);

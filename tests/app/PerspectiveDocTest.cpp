@@ -23,6 +23,7 @@
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ElemBase.h"
+#include "database/ElemCoupe.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
 #include "database/EnvironnementTrv.h"
@@ -44,6 +45,7 @@
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmPers.h"
 #include "hiddenline/TableM.h"
+#include "params/CoupeParam.h"
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
@@ -519,6 +521,34 @@ TEST_F(PerspectiveDocTest, SectionSwitchesOptionAndTheNumbersLeftOver) {
   EXPECT_EQ(doc_->GetPrmPers(), nullptr);
   platform::keyboardState().clear();
   for (int16_t c = 27004; c <= 27010; ++c) EXPECT_EQ(doc_->DoCmdPers(c), 2) << c;
+}
+
+// A section stays on from run to run: every run's summary says what cuts it (the entry of the
+// section list the settings name, else the document's section) until it is switched off.
+TEST_F(PerspectiveDocTest, TheSummaryNamesTheSectionThatCutsTheRun) {
+  Maison();
+  PersParam* reglages = doc_->GetPrefs()->fPersParam;
+  auto coupe = [this] {
+    const std::string l = Ligne();
+    EXPECT_NE(l.find(" of "), std::string::npos) << "no summary: " << l;
+    const size_t i = l.find("Cut by");
+    return i == std::string::npos ? std::string() : l.substr(i);
+  };
+  EXPECT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_EQ(coupe(), "");
+  EXPECT_EQ(doc_->DoMenuChoice(27003), 3);
+  EXPECT_EQ(coupe(), GetKivMessage(168));
+  // Hidden Lines again: the section is still on, and said.
+  EXPECT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_EQ(coupe(), GetKivMessage(168));
+  CoupeParam param;
+  CoupeListe* liste = doc_->GetBase()->GetCoupeListe();
+  ASSERT_EQ(liste->AddCoupeListe("Upper floor", &param), 0);
+  reglages->fCoupe.Set(static_cast<uint16_t>(liste->GetNbElem()));
+  EXPECT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_NE(coupe().find("Upper floor"), std::string::npos) << Ligne();
+  EXPECT_EQ(doc_->DoMenuChoice(27002), 3);
+  EXPECT_EQ(coupe(), "");
 }
 
 // Escape held during a run stops it: message 174 on the line and no alert, the user's stop being

@@ -227,8 +227,10 @@ TEST(Journey, OpeningsWithFrame) {
     const auto [cx, cy] = at(planX, 1.4);
     const uint32_t fond = faces.at(cx, mur.y - 20);
     const int leaf = planX == xf ? 7 : 5;  // a quarter of the frame's width, in pixels
-    EXPECT_NE(faces.at(cx - leaf, cy), fond) << "no left leaf at (" << cx - leaf << ", " << cy << ")";
-    EXPECT_NE(faces.at(cx + leaf, cy), fond) << "no right leaf at (" << cx + leaf << ", " << cy << ")";
+    EXPECT_NE(faces.at(cx - leaf, cy), fond)
+        << "no left leaf at (" << cx - leaf << ", " << cy << ")";
+    EXPECT_NE(faces.at(cx + leaf, cy), fond)
+        << "no right leaf at (" << cx + leaf << ", " << cy << ")";
     bool gap = false;
     for (int x = cx - 2; x <= cx + 2; ++x) gap = gap || faces.at(x, cy) == fond;
     EXPECT_TRUE(gap) << "the hole does not show between the leaves at (" << cx << ", " << cy << ")";
@@ -420,4 +422,59 @@ TEST(Journey, OpeningsBesidePartition) {
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("No wall under the click"), std::string::npos) << said[0];
   EXPECT_LT(after.differences(before, {xa, ya - 10, xb - xa + 10, yb - ya + 20}), 3);
+}
+
+// Building ▸ T Joint with real input: a wall stops 8 pixels short of another's upper face; the
+// first click falls in it near its end, the second 2 pixels above the other wall's face, in the
+// gap. The wall's sides now run down to that face, and nothing says the operation failed.
+TEST(Journey, TJointBesideTheFace) {
+  JOURNEY_SESSION(s, "t-joint-beside");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const int dehorsX = w->x + 600, dehorsY = w->y + 500;
+  const int xa = w->x + 150, xb = w->x + 550, yh = w->y + 350, xv = w->x + 300;
+  ASSERT_TRUE(s.Menu("Building", "Wall")) << s.error();
+  s.Click(xa, yh);
+  s.Click(xb, yh);
+  s.Click(xv, w->y + 100);
+  s.Click(xv, yh - 40);
+  s.Move(dehorsX, dehorsY);
+  const Shot walls = s.Settle();
+  JOURNEY_QUIET(s);
+  const Rect long_ = InkBox(walls, {xa + 200, yh - 20, 40, 40});
+  const Rect arret = InkBox(walls, {xv - 20, w->y + 200, 40, 40});
+  ASSERT_GT(long_.h, 4) << "no long wall drawn";
+  ASSERT_GT(arret.w, 4) << "no stopped wall drawn";
+  const int face = long_.y;
+  // The stopped wall's end: the last row of its band's side line.
+  int fin = w->y + 200;
+  while (fin < face && walls.inked(arret.x, fin + 1)) ++fin;
+  ASSERT_GT(face - fin, 4) << "the walls already meet";
+
+  ASSERT_TRUE(s.Menu("Building", "T Joint")) << s.error();
+  s.Settle();
+  s.Lines();
+  JOURNEY_QUIET(s);
+  s.Move(xv, fin - 10);
+  s.Settle();
+  s.Click(xv, fin - 10);
+  s.Move(xv + 80, face - 2);
+  s.Settle();
+  s.Click(xv + 80, face - 2);
+  s.Move(dehorsX, dehorsY);
+  const Shot joined = s.Settle();
+  s.Record("t-joint");
+  JOURNEY_QUIET(s);
+  for (const std::string& line : s.Lines())
+    EXPECT_EQ(line.find("could not be completed"), std::string::npos) << line;
+  // Both side lines of the stopped wall run on through the gap to the face.
+  for (const int x : {arret.x, arret.x + arret.w - 1}) {
+    int inked = 0;
+    for (int r = fin + 1; r < face; ++r) {
+      bool ink = false;
+      for (int dx = -1; dx <= 1; ++dx) ink = ink || joined.inked(x + dx, r);
+      inked += ink ? 1 : 0;
+    }
+    EXPECT_EQ(inked, face - fin - 1) << "the side at x " << x << " does not reach the face";
+  }
 }

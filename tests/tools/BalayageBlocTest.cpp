@@ -63,6 +63,19 @@ class BalayageBlocTest : public balayage_essai::MaisonOutils {
     }
     return !(gauche && droite);
   }
+  // Whether the wall `mur` holds the point or passes nearest it (to within a length unit: on the
+  // line where two walls meet, either).
+  bool ParmiLesPlusProches(const std::map<uint32_t, Coins>& murs, const XPoint3& p, uint32_t mur) {
+    std::map<uint32_t, double> d;
+    double dmin = 1e300;
+    for (const auto& [id, c] : murs) {
+      d[id] = 1e300;
+      for (int i = 0; i < 4; ++i) d[id] = std::min(d[id], DistanceSegment(c[i], c[(i + 1) % 4], p));
+      if (Dans(c, p)) d[id] = 0.0;
+      dmin = std::min(dmin, d[id]);
+    }
+    return d.at(mur) <= dmin + 1.0;
+  }
   // The side face of the wall nearest the point (by the bottom edges), and whether another face
   // is as near to within a length unit.
   static int FaceProche(const Coins& c, const XPoint3& p, bool* egalite) {
@@ -249,8 +262,8 @@ TEST_F(BalayageBlocTest, AnAutomaticRoomIsTheRoomThatHoldsTheClick) {
 }
 
 // The partition's north end T-joined again to the north wall, the first click around its end,
-// the second around the north wall's inner face: either the end lies on that face as before, or
-// nothing changed and the message line says why.
+// the second around the north wall's inner face, in the walls or a few pixels beside them: either
+// the end lies on that face as before, or nothing changed and the message line says why.
 TEST_F(BalayageBlocTest, ATJointJoinsTheWallsClickedOrSaysWhyNot) {
   const std::map<uint32_t, Coins> avant = Etat();
   const double b = kDemiY - kDemiEp;
@@ -277,9 +290,10 @@ TEST_F(BalayageBlocTest, ATJointJoinsTheWallsClickedOrSaysWhyNot) {
         EXPECT_TRUE(dit || Dit(kCmdRaccordT)) << Ligne();
         continue;
       }
-      // The partition against the wall's inner face, the walls as they were.
-      EXPECT_TRUE(Dans(avant.at(cloison_), m1)) << Ligne();
-      EXPECT_TRUE(Dans(avant.at(nord_), m2)) << Ligne();
+      // The partition against the wall's inner face, the walls as they were: each click took the
+      // wall it lies in or beside.
+      EXPECT_TRUE(ParmiLesPlusProches(avant, m1, cloison_)) << Ligne();
+      EXPECT_TRUE(ParmiLesPlusProches(avant, m2, nord_)) << Ligne();
       const std::map<uint32_t, Coins> apres = Etat();
       for (uint32_t id : Murs())
         for (int i = 0; i < 8; ++i)

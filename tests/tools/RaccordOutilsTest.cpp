@@ -35,8 +35,9 @@ TEST_F(RaccordOutilsTest, LJointByTheEndsReplacesOnlyWithAJointThatHolds) {
   ASSERT_TRUE(host_.chooseCommand(kCmdRaccordL));
   auto* outil = dynamic_cast<FoncRaccordL*>(doc_->FonctionActive());
   ASSERT_NE(outil, nullptr);
-  // Nothing under the click; then the same wall twice: refused, nothing kept.
-  EXPECT_TRUE(Refuse(250000, 300000));
+  // Nothing under the click nor near it: said; then the same wall twice: refused, nothing kept.
+  EXPECT_FALSE(Refuse(250000, 300000));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageRaccordSansMur1));
   EXPECT_FALSE(Refuse(470000, 0));
   EXPECT_EQ(outil->GetIdBloc1(), w1);
   EXPECT_EQ(outil->GetFaceBloc1(), 1);
@@ -113,7 +114,8 @@ TEST_F(RaccordOutilsTest, TJointGoesToTheFacingSideAndARefusedOneLeavesTheEarlie
   ASSERT_TRUE(host_.chooseCommand(kCmdRaccordT));
   auto* outil = dynamic_cast<FoncRaccordT*>(doc_->FonctionActive());
   ASSERT_NE(outil, nullptr);
-  EXPECT_TRUE(Refuse(250000, 300000));
+  EXPECT_FALSE(Refuse(250000, 300000));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageRaccordSansMur1));
   // w2's end, then w1 clicked beyond its middle: w2 stops at w1's near face.
   EXPECT_FALSE(Refuse(500000, 60000));
   EXPECT_EQ(outil->GetFaceBloc1(), 1);

@@ -41,6 +41,9 @@ TEST_F(ToitTest, HippedRoofOverTheWallsAsOneStep) {
   ASSERT_NE(Mur(400000, 300000, 0, 300000), 0u);
   ASSERT_NE(Mur(0, 300000, 0, 0), 0u);
   ASSERT_TRUE(host_.chooseCommand(kCmdToit));
+  // The prompt says where the eaves go.
+  EXPECT_NE(Ligne().find("eaves go at the height of the working plane"), std::string::npos)
+      << Ligne();
   Clic(200000, 150000);
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 1);
   Clic(800000, 700000);
@@ -58,6 +61,15 @@ TEST_F(ToitTest, HippedRoofOverTheWallsAsOneStep) {
   ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
   EXPECT_TRUE(Vivants(kTypeMultiFace).empty());
   EXPECT_EQ(Vivants(kTypeBloc).size(), 4u);
+
+  // The working plane raised to 2.5 m raises the eaves with it, as the prompt says.
+  d_->SetPlanTravail(XPoint3(0, 0, 250000), XVecteur3(0, 0, 1));
+  ASSERT_TRUE(host_.chooseCommand(kCmdToit));
+  Clic(200000, 150000);
+  Clic(800000, 700000);
+  const std::vector<uint32_t> haut = Vivants(kTypeMultiFace);
+  ASSERT_EQ(haut.size(), 1u) << Ligne();
+  EXPECT_NEAR(Etendue(haut[0])[4], 250000 + (260000 + 2 * kDebordToit) / 2, 1);
 }
 
 TEST_F(ToitTest, WithoutWallsTheSearchAreaIsRoofed) {
