@@ -206,12 +206,14 @@ class FermerPref : public platform::Command {
 };
 }  // namespace
 
+void FermerPrefApres(TKivDoc* doc, uint32_t id) {
+  if (platform::Application* app = platform::Application::current())
+    app->postCommand(std::make_unique<FermerPref>(doc, id));
+}
+
 void BoutonFinPref::hit() {
-  platform::Window* w = window();
-  platform::Application* app = platform::Application::current();
-  if (w == nullptr || app == nullptr) return;
-  app->postCommand(
-      std::make_unique<FermerPref>(dynamic_cast<TKivDoc*>(w->document()), w->identifier()));
+  if (platform::Window* w = window())
+    FermerPrefApres(dynamic_cast<TKivDoc*>(w->document()), w->identifier());
 }
 
 platform::Window* FenetrePref(TKivDoc* doc, uint32_t id) {

@@ -91,6 +91,8 @@ platform::Window* SelectPalPrefApp(int16_t commande);
 
 // The open window of that identifier: of the document, or of the application when doc is null.
 platform::Window* FenetrePref(TKivDoc* doc, uint32_t id);
+// Closes that window after the current event, when it is still open.
+void FermerPrefApres(TKivDoc* doc, uint32_t id);
 // The page list of a window; null when it has none.
 TKiVListPrefView* ListePref(platform::View* vue);
 // The page view shown in a window ('oprf'); null when none.

@@ -2,15 +2,12 @@
 // its window on the page (the alias numbers open the page they stand for), the drawings and layer
 // commands close the list window when they are asked again on their own page, and the application
 // pages and the key-shortcut window are reached from any document.
-#include <memory>
 
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
 #include "app/TKivDocEtat.h"
 #include "foundation/FourCC.h"
-#include "platform/framework/Application.h"
-#include "platform/framework/Command.h"
 #include "platform/framework/Window.h"
 #include "ui/FenetrePref.h"
 #include "ui/PagesPreferences.h"
@@ -40,20 +37,6 @@ const CommandePage kCommandes[] = {
     {32120, 32120, SelectPalPrefPersSection}, {32192, 32120, SelectPalPrefPersSection},
 };
 
-// Closes a window after the current event, when it is still open.
-class FermerFenetre : public platform::Command {
- public:
-  FermerFenetre(TKivDoc* doc, uint32_t id)
-      : platform::Command(platform::kCommandClose, doc, false, false), fDoc(doc), fId(id) {}
-  void doIt() override {
-    if (platform::Window* w = FenetrePref(fDoc, fId)) w->close();
-  }
-
- private:
-  TKivDoc* fDoc;
-  uint32_t fId;
-};
-
 int16_t OuvrirPage(TKivDoc& doc, int16_t commande) {
   for (const CommandePage& c : kCommandes) {
     if (c.commande != commande) continue;
@@ -68,8 +51,7 @@ int16_t OuvrirPage(TKivDoc& doc, int16_t commande) {
 int16_t Basculer(TKivDoc& doc, int16_t commande) {
   platform::Window* w = FenetrePref(&doc, FourCC("PRF2"));
   if (w != nullptr && GetLastPreferenceDocListeCommandNumber() == commande) {
-    if (platform::Application* app = platform::Application::current())
-      app->postCommand(std::make_unique<FermerFenetre>(&doc, FourCC("PRF2")));
+    FermerPrefApres(&doc, FourCC("PRF2"));
     return 3;
   }
   if (commande == 32108)

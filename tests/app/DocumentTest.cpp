@@ -1122,8 +1122,25 @@ TEST_F(DocumentTest, DocumentsOfOneNameAreToldApartByTheirFolder) {
   docs[0]->SetFormatSortie(11);
   EXPECT_EQ(docs[0]->proposedSaveName(TApplicationKiV::kCommandeCopie), "doc.kiv.WRL");
   docs[0]->SetFormatSortie(1);
+  // Save As opens in the document's own folder.
+  host_.dialogs().cancelFile();
+  docs[0]->doSave(platform::kCommandSaveAs);
+  ASSERT_FALSE(host_.dialogs().posedFileDialogs().empty());
+  EXPECT_EQ(host_.dialogs().posedFileDialogs().back().startAt, cas[0].file.parent_path());
 
-  docs[1]->close();
+  // The close question of a document behind another comes over its window, brought forward, and
+  // names it with its folder.
+  docs[1]->setChanged(true);
+  docs[0]->GetKiVWin()->select();
+  host_.dialogs().answerDialog(platform::kDontSaveItem);
+  EXPECT_TRUE(docs[1]->close());
+  ASSERT_FALSE(host_.dialogs().posedDialogs().empty());
+  const platform::DialogValues& question = host_.dialogs().posedDialogs().back().initial;
+  ASSERT_EQ(question.count(fourCharCode("stat")), 1u);
+  EXPECT_NE(platform::shownTextToUtf8(question.at(fourCharCode("stat")).text)
+                .find("\"doc.kiv \u2014 b/p\""),
+            std::string::npos)
+      << platform::shownTextToUtf8(question.at(fourCharCode("stat")).text);
   docs[2]->close();
   app_.setupMenus();
   EXPECT_EQ(docs[0]->GetKiVWin()->title(), "doc.kiv");

@@ -109,6 +109,14 @@ class FileDialogHost {
     (void)filters;
     return chooseNameToSave(prompt, proposedName);
   }
+  // The same, the dialog opening in `folder` (the folder of the file saved before); an empty path
+  // leaves the place to the toolkit.
+  virtual std::optional<std::filesystem::path> chooseNameToSaveIn(
+      const std::string& prompt, const std::string& proposedName,
+      const std::vector<FileTypeFilter>& filters, const std::filesystem::path& folder) {
+    (void)folder;
+    return chooseNameToSaveAs(prompt, proposedName, filters);
+  }
 };
 
 // The hosts the program uses; null until a back end installs one.

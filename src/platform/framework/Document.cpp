@@ -92,7 +92,17 @@ std::optional<ItemId> askAbout(int16_t dialog, const std::string& title, const s
 
 bool Document::allowClose() {
   if (!isChanged()) return true;
-  const std::optional<ItemId> answer = askAbout(kSaveChangesDialog, title_, "before closing");
+  // The question comes over the document's own window, brought to the front, and names the
+  // document as that window does (with the folder that tells it from another of the same name):
+  // a quit that goes through several documents asks about the one the user sees.
+  std::string nom = title_;
+  for (Window* w : windows_)
+    if (w->isOpen() && w->title().rfind(title_, 0) == 0) {
+      w->select();
+      nom = w->title();
+      break;
+    }
+  const std::optional<ItemId> answer = askAbout(kSaveChangesDialog, nom, "before closing");
   if (!answer) return false;
   if (*answer == kSaveItem) return doSave(kCommandSave) == kNoErr;
   return *answer == kDontSaveItem;
@@ -177,7 +187,9 @@ std::optional<std::filesystem::path> FileBasedDocument::poseSaveDialog(CommandNu
     }
   }
   ScopedModalState modal;
-  return host->chooseNameToSaveAs(savePrompt(command), name, types);
+  // A document that has a file is saved again, by default, beside it.
+  return host->chooseNameToSaveIn(savePrompt(command), name, types,
+                                  file_.empty() ? std::filesystem::path() : file_.parent_path());
 }
 
 int32_t FileBasedDocument::doSave(CommandNumber command) {

@@ -156,4 +156,12 @@ std::optional<std::filesystem::path> HeadlessDialogs::chooseNameToSaveAs(
   return nextFileAnswer("save");
 }
 
+std::optional<std::filesystem::path> HeadlessDialogs::chooseNameToSaveIn(
+    const std::string& prompt, const std::string& proposedName,
+    const std::vector<FileTypeFilter>& filters, const std::filesystem::path& folder) {
+  posedFileDialogs_.push_back(
+      PosedFileDialog{FileDialogKind::Save, prompt, filters, proposedName, folder});
+  return nextFileAnswer("save");
+}
+
 }  // namespace platform

@@ -47,7 +47,7 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
     std::string prompt;
     std::vector<FileTypeFilter> filters;  // open dialogs, and save dialogs that offer types
     std::string proposedName;             // save dialogs
-    std::filesystem::path startAt;        // open dialogs: where they open, when said
+    std::filesystem::path startAt;        // where they open, when said (a save dialog: its folder)
   };
 
   const std::vector<PosedDialog>& posedDialogs() const { return posedDialogs_; }
@@ -77,6 +77,9 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
   std::optional<std::filesystem::path> chooseNameToSaveAs(
       const std::string& prompt, const std::string& proposedName,
       const std::vector<FileTypeFilter>& filters) override;
+  std::optional<std::filesystem::path> chooseNameToSaveIn(
+      const std::string& prompt, const std::string& proposedName,
+      const std::vector<FileTypeFilter>& filters, const std::filesystem::path& folder) override;
 
  private:
   struct DialogAnswer {

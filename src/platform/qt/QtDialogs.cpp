@@ -230,10 +230,19 @@ std::optional<std::filesystem::path> QtDialogs::chooseNameToSave(const std::stri
 std::optional<std::filesystem::path> QtDialogs::chooseNameToSaveAs(
     const std::string& prompt, const std::string& proposedName,
     const std::vector<FileTypeFilter>& filters) {
+  return chooseNameToSaveIn(prompt, proposedName, filters, {});
+}
+
+std::optional<std::filesystem::path> QtDialogs::chooseNameToSaveIn(
+    const std::string& prompt, const std::string& proposedName,
+    const std::vector<FileTypeFilter>& filters, const std::filesystem::path& folder) {
   // A '/' cannot stand in a Linux file name: it becomes ':' there, as the colon names map it.
   QString name = QString::fromStdString(proposedName);
   name.replace(QLatin1Char('/'), QLatin1Char(':'));
-  const QString start = QDir::current().filePath(name);
+  const QDir dossier = folder.empty() || !std::filesystem::is_directory(folder)
+                           ? QDir::current()
+                           : QDir(QString::fromStdString(folder.string()));
+  const QString start = dossier.filePath(name);
   const QString types = fileDialogFilter(filters);
   QString first = types.section(QStringLiteral(";;"), 0, 0);
   const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(),

@@ -66,6 +66,9 @@ class QtDialogs : public DialogHost, public FileDialogHost {
   std::optional<std::filesystem::path> chooseNameToSaveAs(
       const std::string& prompt, const std::string& proposedName,
       const std::vector<FileTypeFilter>& filters) override;
+  std::optional<std::filesystem::path> chooseNameToSaveIn(
+      const std::string& prompt, const std::string& proposedName,
+      const std::vector<FileTypeFilter>& filters, const std::filesystem::path& folder) override;
 
  private:
   const ResourceBundle* bundle_;
