@@ -308,6 +308,7 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 701}, "ii"},            // OpenGL lists built: how many, of how many
       {{1999, 330}, "iiiiiiiiiiii"},  // element counts of a document, by kind
       {{1999, 430}, "i"},             // parts of a document skipped in one reading: how many
+      {{1999, 167}, "s"},             // the section that cuts a hidden-line run: its name
       {{1999, 429}, "ssss"},          // the survey's room headings: their units
       {{1999, 500}, "s"},             // a folder opened as a document: its name
       {{1999, 501}, "s"},             // a document that may not be read: its name
