@@ -116,7 +116,8 @@ class Session {
   // Clicks the close button of the window manager's title bar over the window titled `title` (the
   // last button at its right); false when there is no such window.
   bool CloseByWindowManager(const std::string& title);
-  // The titles of the viewable top-level windows of the program.
+  // The titles of the viewable top-level windows of the program, from the bottom of the stack up
+  // (the X server lists the window manager's frames in their stacking order).
   std::vector<std::string> Titles() const;
   // The title of a viewable window that contains `part`, waited for; empty after the timeout.
   std::string WaitTitle(const std::string& part, int timeoutMs = 60000);

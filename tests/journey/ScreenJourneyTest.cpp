@@ -2,8 +2,6 @@
 // opening undone by its key leaves the wall whole in the plan and lets the same click cut it again;
 // every menu closed by a held Escape leaves the plan drawn; the Window menu's third entry brings
 // the third document forward.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,36 +46,9 @@ std::pair<int, int> InkRows(const Shot& shot, int x, int y0, int y1) {
   return {first, last};
 }
 
-// The titles of the program's windows from the bottom of the window manager's stack up.
-std::vector<std::string> StackedTitles(const Session& s) {
-  std::vector<std::string> titles;
-  Display* d = XOpenDisplay(s.displayName().c_str());
-  if (d == nullptr) return titles;
-  const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-  const Atom stacking = XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False);
-  Atom type;
-  int format;
-  unsigned long count = 0, after;
-  unsigned char* data = nullptr;
-  XGetWindowProperty(d, DefaultRootWindow(d), stacking, 0, 1024, False, XA_WINDOW, &type, &format,
-                     &count, &after, &data);
-  const std::vector<::Window> list(reinterpret_cast<::Window*>(data),
-                                   reinterpret_cast<::Window*>(data) + (data ? count : 0));
-  if (data) XFree(data);
-  for (::Window w : list) {
-    unsigned char* name = nullptr;
-    XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &name);
-    titles.push_back(name ? std::string(reinterpret_cast<char*>(name), count) : "");
-    if (name) XFree(name);
-  }
-  XCloseDisplay(d);
-  return titles;
-}
-
 // Whether the window titled `a` is stacked above the one titled `b`.
 bool StackedAbove(const Session& s, const std::string& a, const std::string& b) {
-  const std::vector<std::string> titles = StackedTitles(s);
+  const std::vector<std::string> titles = s.Titles();
   const auto ia = std::find(titles.begin(), titles.end(), a);
   const auto ib = std::find(titles.begin(), titles.end(), b);
   return ia != titles.end() && ib != titles.end() && ia > ib;
