@@ -10,6 +10,7 @@
 
 #include "database/BaseDD.h"
 #include "database/PntC.h"
+#include "render/CalageBase.h"
 #include "foundation/TObject.h"
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"

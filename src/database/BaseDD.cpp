@@ -304,12 +304,17 @@ void BaseDD::SupprimerSousListes() {
 
 BaseDD::~BaseDD() {
   SupprimerSousListes();
+  // The elements go here rather than with the list, so that the views forget the database only
+  // once every list of its elements was released.
+  Unlock();
+  Vider();
   ServicesDocument& services = ServicesDocument::Actifs();
   if (fListeGLBase != 0) services.LibererListeGL(this, static_cast<uint32_t>(fListeGLBase));
   for (int32_t name : fListeGL)
     if (name != 0) services.LibererListeGL(this, static_cast<uint32_t>(name));
   fListeGLBase = 0;
   for (auto& n : fListeGL) n = 0;
+  services.OublierBaseGL(this);
 }
 
 // =============================================================================================

@@ -71,24 +71,6 @@ class ListeUnRe : public Liste {
   const BaseDD* fBaseDe = nullptr;
 };
 
-// An element filter of the searches: true SKIPS the element.
-using FiltreElem = bool (*)(ElemBase* e);
-// The database's filters: each skips every element except those named.
-bool BlocSeul(ElemBase* e);           // blocks
-bool ContourSeul(ElemBase* e);        // contours and rooms
-bool ContourPieceSeul(ElemBase* e);   // rooms
-bool Acc2DSeul(ElemBase* e);          // 2D accessories
-bool Acc3DSeul(ElemBase* e);          // 3D accessories other than door and window frames
-bool CercleSeul(ElemBase* e);         // circles
-bool SegmentSeul(ElemBase* e);        // segments
-bool SegmentBlocCercle(ElemBase* e);  // segments, blocks and circles
-bool SegmentOuCercle(ElemBase* e);    // segments and circles
-bool ElementAvecPlan(ElemBase* e);    // texts, blocks, circles, dimensions and contours
-bool UneCotation(ElemBase* e);        // dimensions
-bool UneCotationL(ElemBase* e);       // linear dimensions
-// The tools' default: lets openings through, skips children, and top elements not drawable.
-bool Visible(ElemBase* e);
-
 // Walker over the database's sub-lists (DoToAllListe); it receives absent lists too.
 using ActionSousListe = void (*)(Liste* liste, void* data);
 

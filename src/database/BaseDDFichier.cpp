@@ -289,7 +289,8 @@ void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size) {
 int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
   const uint32_t unite = base.GetUniteLongeurIndex();
   int16_t status = file->Write(&unite);
-  // The document's unit becomes the unit of every length value again.
+  // The document's unit becomes the unit of every length value for the rest of the save
+  // (WriteKiVFile gives the unit in use before back at its end).
   base.SetUniteLongeur(unite);
   if (status == 0 && base.GetUniteLongeur() != nullptr) ELBDD::SetUnit(base.GetUniteLongeur());
   uint32_t couleur = 0;
@@ -495,6 +496,15 @@ int16_t WriteKiVFile(BaseDD& base, TKivFile* file) {
   const int32_t longueur = kTailleFileEntete;
   int16_t status = file->Write(&tag);
   status |= file->Write(&longueur);
+  // The document's unit is the unit of every length value while it is written (WriteAnnexParam);
+  // the unit in use before comes back at the end, so that a document saved behind another (a close
+  // at Quit) leaves the lengths of the one in front shown in that one's unit.
+  Unite avant;
+  avant = *ELBDD::GetUnit();
+  struct Retour {
+    const Unite& unite;
+    ~Retour() { ELBDD::SetUnit(&unite); }
+  } retour{avant};
   // The header record is the program's own, filled when it started; one left empty (the reading
   // of another file may have cleared it) is filled for this save, so no document carries an empty
   // record. The body is always written in format 3.

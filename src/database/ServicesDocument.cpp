@@ -22,6 +22,7 @@ bool ServicesDocument::MetriquesPolice(const char*, int16_t, double*, double*) {
 void ServicesDocument::AplatirPoint(Projection*, XPoint3*) {}
 void ServicesDocument::DetruireListeGL(uint32_t) {}
 void ServicesDocument::LibererListeGL(const BaseDD*, uint32_t name) { DetruireListeGL(name); }
+void ServicesDocument::OublierBaseGL(const BaseDD*) {}
 void ServicesDocument::CompilerListeGL(ElemBase&, ProcDessin*, uint8_t) {}
 bool ServicesDocument::PlanTravailDessin(TDessin*, XPlan*) { return false; }
 

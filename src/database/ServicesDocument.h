@@ -54,6 +54,9 @@ class ServicesDocument : public ServicesPreferences {
   // The same for a list of the database `base` or of one of its elements, which lives in the
   // context of the view that compiled it; here it goes to the one above.
   virtual void LibererListeGL(const BaseDD* base, uint32_t name);
+  // The database goes (its lists and its elements' were released): whatever the views knew of
+  // it is forgotten, so that a database made later at the same address starts with nothing.
+  virtual void OublierBaseGL(const BaseDD* base);
   // Compiles an element's family (or, with green, its working-plane cut) into its own OpenGL
   // list through the device's sink; nothing here.
   virtual void CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green);

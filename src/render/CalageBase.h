@@ -3,7 +3,7 @@
 // opening and the point along the line of sight under the cursor, and ChercherPntC, which turns a
 // pointer position into a construction point. Every search walks the elements once by ID, the
 // cheap tests first; it gives back the list's lock when the list was not locked on entry, except
-// where said. The element filters (BlocSeul, Visible...) are declared with the database.
+// where said.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,24 @@ class PrefSnap;
 class TDessin;
 class XPoint2;
 class XPoint3;
+
+// An element filter of the searches: true SKIPS the element.
+using FiltreElem = bool (*)(ElemBase* e);
+// The filters of the searches: each skips every element except those named.
+bool BlocSeul(ElemBase* e);           // blocks
+bool ContourSeul(ElemBase* e);        // contours and rooms
+bool ContourPieceSeul(ElemBase* e);   // rooms
+bool Acc2DSeul(ElemBase* e);          // 2D accessories
+bool Acc3DSeul(ElemBase* e);          // 3D accessories other than door and window frames
+bool CercleSeul(ElemBase* e);         // circles
+bool SegmentSeul(ElemBase* e);        // segments
+bool SegmentBlocCercle(ElemBase* e);  // segments, blocks and circles
+bool SegmentOuCercle(ElemBase* e);    // segments and circles
+bool ElementAvecPlan(ElemBase* e);    // texts, blocks, circles, dimensions and contours
+bool UneCotation(ElemBase* e);        // dimensions
+bool UneCotationL(ElemBase* e);       // linear dimensions
+// The tools' default: lets openings through, skips children, and top elements not drawable.
+bool Visible(ElemBase* e);
 
 // The element nearest p by its DistPtElem, at most radius (the later one on a tie); the list
 // stays locked when one is found.

@@ -34,6 +34,7 @@ class ServicesRendu : public ServicesDocument {
   // The lists live in the device's GL context (TDessinGL.cpp).
   void CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green) override;
   void LibererListeGL(const BaseDD* base, uint32_t name) override;
+  void OublierBaseGL(const BaseDD* base) override;
   void EffacerFamilleDuDocument(TKivDoc* doc, ElemBase* e) override;
   bool DebutDessinDocument(TKivDoc* doc) override;
   void EffacerFamilleDansDessin(TKivDoc* doc, ElemBase* e) override;

@@ -552,6 +552,26 @@ void ServicesRendu::LibererListeGL(const BaseDD* base, uint32_t name) {
   if (avant != nullptr && avant != contexte) avant->use();
 }
 
+// A database that goes (its elements and its own lists released): the model's slices, which its
+// elements named but did not release, are released in the context that holds them, and the
+// database is forgotten by every view: the maps are keyed by its address, which a database made
+// later may take.
+void ServicesRendu::OublierBaseGL(const BaseDD* base) {
+  TDessin2D* vue = VueDesListes(base);
+  platform::gfx::GLContext* contexte = vue != nullptr ? vue->ContexteGL() : nullptr;
+  const auto tranches = contexte != nullptr ? gTranchesModele.find({vue, base}) : gTranchesModele.end();
+  if (tranches != gTranchesModele.end() && !tranches->second.empty()) {
+    platform::gfx::GLContext* avant = platform::gfx::currentGLContext();
+    if (avant == contexte || contexte->use()) {
+      for (const TrancheModele& t : tranches->second) contexte->gl().deleteLists(t.nom, 1);
+      if (avant != nullptr && avant != contexte) avant->use();
+    }
+  }
+  for (auto it = gTranchesModele.begin(); it != gTranchesModele.end();)
+    it = it->first.second == base ? gTranchesModele.erase(it) : std::next(it);
+  gVuesDesListes.erase(base);
+}
+
 // =============================================================================================
 // The database
 

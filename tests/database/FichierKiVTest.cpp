@@ -28,10 +28,12 @@
 #include "database/PntC.h"
 #include "database/Raccord.h"
 #include "database/ServicesEssai.h"
+#include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
 #include "foundation/TFileName.h"
+#include "foundation/Unite.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
@@ -225,6 +227,24 @@ TEST_F(FichierKiVTest, ParameterBlocksTravelInTheAnnexChunk) {
   ASSERT_NE(prm, std::string::npos);
   EXPECT_EQ(U32(fichier, prm + 4), 218u + kTailleParam);
   EXPECT_EQ(U32(fichier, prm + 8 + 214), static_cast<uint32_t>(kTailleParam));
+}
+
+// A document saved behind another (a close at Quit) leaves the unit the lengths are shown in as
+// it was; the saved document's own unit is the one written.
+TEST_F(FichierKiVTest, ASaveLeavesTheLengthUnitInUseAsItFoundIt) {
+  ASSERT_NE(base.GetUniteLongeur(), nullptr);
+  Unite pieds;
+  pieds.InitPiedPouce();
+  ASSERT_STRNE(pieds.GetNamePtr(), base.GetUniteLongeur()->GetNamePtr());
+  Unite avant;
+  avant = *ELBDD::GetUnit();
+  ELBDD::SetUnit(&pieds);
+  const std::vector<uint8_t> fichier = Ecrire(base);
+  EXPECT_STREQ(ELBDD::GetUnit()->GetNamePtr(), pieds.GetNamePtr());
+  ELBDD::SetUnit(&avant);
+  const size_t prm = Chercher(fichier, "PRM8");
+  ASSERT_NE(prm, std::string::npos);
+  EXPECT_EQ(U32(fichier, prm + 8), base.GetUniteLongeurIndex());
 }
 
 // ---- Reading ----

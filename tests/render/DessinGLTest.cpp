@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -772,6 +773,66 @@ TEST_F(DessinGL, TwoViewsOfOneDocumentDrawnInTurnKeepABoundedSetOfLists) {
     vues[0].CleanupOpenGL();
     vues[1].CleanupOpenGL();
   }
+}
+
+// A database that goes releases every list it had in its view's context, the model's slices
+// among them, and leaves nothing behind under its address: a database made later at the same
+// address and drawn in another view sends nothing to the first view's context.
+TEST_F(DessinGL, ADatabaseThatGoesLeavesNoListAndNothingUnderItsAddress) {
+  // The lists the context holds after its calls so far.
+  const auto vivantes = [](const GLRecorder& r) {
+    std::set<double> noms;
+    for (const auto& c : r.calls()) {
+      if (c.name == "genLists")
+        for (double n = 0; n < c.args[0]; ++n) noms.insert(c.args[1] + n);
+      else if (c.name == "deleteLists")
+        for (double n = 0; n < c.args[1]; ++n) noms.erase(c.args[0] + n);
+    }
+    return noms.size();
+  };
+  platform::gfx::Recorder port1{800, 600}, port2{800, 600};
+  TDessin vues[2];
+  GLRecordingContext* contextes[2] = {nullptr, nullptr};
+  platform::gfx::Recorder* ports[2] = {&port1, &port2};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(vues[i].ITDessinDevice(nullptr, 0, 0), 0);
+    vues[i].GetDrawPort(ports[i], 0);
+    vues[i].SetDrawArea(800, 600);
+    vues[i].SetModeOpenGL(kOpenGLFaces);
+    ASSERT_EQ(vues[i].SetupOpenGL(), 0);
+    contextes[i] = gDernier;
+  }
+  const size_t avant = vivantes(contextes[0]->recorder);
+  std::optional<BaseDD> doc;
+  doc.emplace();
+  const BaseDD* adresse = &*doc;
+  ASSERT_EQ(doc->IBaseDD(nullptr, 0, 1), 0);
+  // A run of elements: the model goes into a slice.
+  for (int k = 0; k < 20; ++k)
+    AjouterBoite(*doc, XPoint3(2000.0 * k, 0, 0), XPoint3(2000.0 * k + 1000, 1000, 1000));
+  vues[0].BeginDrawing(1);
+  TracerBase(*doc, &vues[0], nullptr, 1);
+  vues[0].EndDrawing(&*doc);
+  doc->Unlock();
+  ASSERT_GT(vivantes(contextes[0]->recorder), avant);
+  doc.reset();
+  // The view's working-plane slices are its own, kept while its context stands.
+  EXPECT_EQ(vivantes(contextes[0]->recorder), avant + vues[0].TranchesGreen().size())
+      << "every list of the database released";
+
+  doc.emplace();
+  ASSERT_EQ(&*doc, adresse);
+  ASSERT_EQ(doc->IBaseDD(nullptr, 0, 1), 0);
+  AjouterBoite(*doc, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+  contextes[0]->recorder.forget();
+  vues[1].BeginDrawing(1);
+  TracerBase(*doc, &vues[1], nullptr, 1);
+  vues[1].EndDrawing(&*doc);
+  doc->Unlock();
+  EXPECT_EQ(contextes[0]->recorder.calls().size(), 0u);
+  doc.reset();
+  vues[0].CleanupOpenGL();
+  vues[1].CleanupOpenGL();
 }
 
 TEST_F(DessinGL, TheWholeDatabaseListReleasesItsPredecessor) {
