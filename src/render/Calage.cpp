@@ -284,7 +284,10 @@ bool GetPtOnOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
     bool arret = false;
     for (int32_t k = 0; k < n; ++k) {
       if (conique && t[k] < 0.0) continue;
-      // Where the section cuts the volume away there is nothing to meet.
+      // Where the section cuts the volume away there is nothing to meet. The opening's volume
+      // comes from the perspective services, which have no section form of its line query: each
+      // hit is judged where it lies instead, so no entry on the section plane itself is offered
+      // (the block's section form offers none either).
       if (section != nullptr && section->IsAffichable(o + u * t[k]) == kCodeCA) continue;
       if (option != 0 && services->PointDansOuverture(e, proj.DeplaceTravail(*p))) {
         meilleure = t[k] + 1.0;
