@@ -1160,12 +1160,19 @@ XPoint3 TKivDoc::Saisie(TKiVView* view, int32_t h, int32_t v, bool moving) {
     plan = std::make_unique<PlanOutil>(dessin, trame, q, normale);
   }
 
+  // The hidden-line result the main view shows: the depth searches do not meet what its section
+  // cuts away.
+  PrmPers* montre = GetPrmPers();
+  if (montre != nullptr &&
+      (GetKiVView() != view || !dessin->IsPers() || montre->GetObjet() == nullptr))
+    montre = nullptr;
+
   XPoint3 resultat = projection->Saisie(p);
   PntC pc;
   auto* outilT = dynamic_cast<FonctionT*>(outil);
   const int16_t trouve = ChercherPntC(*fBase, dessin, &resultat, &pc, &snap, rayon, 0x7E0,
                                       platform::keyboardState().optionDown() ? 1 : 0,
-                                      outilT != nullptr ? outilT->GetFiltre() : nullptr);
+                                      outilT != nullptr ? outilT->GetFiltre() : nullptr, montre);
   outil->SetLastPntS(p, pc, fBase, projection);
   pc.GetPt(&resultat, fBase);
 

@@ -7,6 +7,8 @@
 #include "foundation/FileArchive.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "hiddenline/Envelope.h"
+#include "hiddenline/EqListe.h"
 #include "params/PreferenceApp.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -59,6 +61,15 @@ void Element3D::TraceEncombrement(TDessin* device) {
   ServicesDocument& services = ServicesDocument::Actifs();
   services.PhaseDessin(device);
   services.BoiteDessin(device, mini, maxi);
+}
+
+bool Element3D::IsIn(EqListe* masks) {
+  EqPers* premier = masks != nullptr ? masks->GetFirst() : nullptr;
+  XPoint3 mn, mx;
+  if (premier == nullptr || !GetEncombrement(&mn, &mx)) return false;
+  Envelope boite;
+  boite.InitMinMax(mn, mx);
+  return premier->ExactVoir(boite) == kCodeCA;
 }
 
 int16_t Element3D::ModifierElem(TMatrice4*, uint8_t) {

@@ -36,6 +36,8 @@ class Element3D : public ElemBase {
   // The box drawn as its edges, the dashes restarted.
   void TraceEncombrement(TDessin* device) override;
   bool EstVide() const override { return fMin == fMax; }
+  // Region selection: the first mask of the list hides the whole box ('__CA').
+  bool IsIn(EqListe* masks) override;
   // Marks the element modified; the kinds transform their geometry and then call it.
   int16_t ModifierElem(TMatrice4* m, uint8_t mode) override;
 

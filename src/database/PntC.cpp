@@ -162,6 +162,8 @@ int16_t PntC::GetPt(XPoint3* out, BaseDD* base) const {
       Projeter(out);
       break;
     case eCoupeSegment:
+      // A negative segment number (an element with no edge across the plane) names no segment:
+      // the stored point stays.
       if (e1 != nullptr && fMod1 >= 0) {
         XPoint3 a, b;
         e1->GetSegment(static_cast<uint32_t>(fMod1), a, b);

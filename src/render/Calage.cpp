@@ -10,10 +10,12 @@
 #include "database/BddListe.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
+#include "database/InterFamille.h"
 #include "database/PntC.h"
 #include "database/ServicesElements.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
+#include "hiddenline/PrmPers.h"
 #include "hiddenline/Viseur.h"
 #include "params/ViewParams.h"
 #include "render/CalageBase.h"
@@ -32,6 +34,11 @@ constexpr int kNbSources = 9;
 bool AMasque(const ElemBase* e, uint32_t mask) { return e->Is(mask); }
 
 ServicesElements* Services() { return ServicesElements::Actifs(); }
+
+// The section of a hidden-line result when it takes part in the hiding; none otherwise.
+PrmCoupe* SectionQuiCache(PrmPers* prm) {
+  return prm != nullptr && prm->IsCacheCoupe() ? &prm->GetCoupe() : nullptr;
+}
 
 // The line of sight through p: for a conic projection from the observer to p, otherwise along
 // the viewing direction through p.
@@ -252,7 +259,7 @@ bool GetPtOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t*
 }
 
 bool GetPtOnOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
-                int16_t* face, int16_t* segment, double, uint8_t option) {
+                int16_t* face, int16_t* segment, double, uint8_t option, PrmPers* prm) {
   ServicesElements* services = Services();
   if (services == nullptr) return false;
   Verrou verrou(base);
@@ -261,6 +268,7 @@ bool GetPtOnOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
   XPoint3 o;
   XVecteur3 u;
   VueDepuisObservateur(proj, *p, &o, &u);
+  const PrmCoupe* section = SectionQuiCache(prm);
   double meilleure = kLoin;
   bool trouve = false;
   const uint32_t nb = base.GetNbElem();
@@ -276,6 +284,11 @@ bool GetPtOnOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
     bool arret = false;
     for (int32_t k = 0; k < n; ++k) {
       if (conique && t[k] < 0.0) continue;
+      // Where the section cuts the volume away there is nothing to meet. The opening's volume
+      // comes from the perspective services, which have no section form of its line query: each
+      // hit is judged where it lies instead, so no entry on the section plane itself is offered
+      // (the block's section form offers none either).
+      if (section != nullptr && section->IsAffichable(o + u * t[k]) == kCodeCA) continue;
       if (option != 0 && services->PointDansOuverture(e, proj.DeplaceTravail(*p))) {
         meilleure = t[k] + 1.0;
         arret = true;
@@ -296,7 +309,8 @@ bool GetPtOnOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
 }
 
 bool GetPtOnObj(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
-                int16_t* face, int16_t* segment, double radius, FiltreElem filter) {
+                int16_t* face, int16_t* segment, double radius, FiltreElem filter,
+                PrmPers* prm) {
   Verrou verrou(base);
   const Projection& proj = *device->GetProj();
   const bool conique = proj.EstDeTypeConique() != 0;
@@ -308,6 +322,7 @@ bool GetPtOnObj(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
   const double longueur = u.Norme();
   if (longueur > 0.0) u = u * (1.0 / longueur);
   viseur.CalculMasque();
+  PrmCoupe* section = SectionQuiCache(prm);
   double profondeur = kLoin, rapportMin = 1.0;
   bool trouve = false;
   const uint32_t nb = base.GetNbElem();
@@ -316,8 +331,11 @@ bool GetPtOnObj(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
     if (e == nullptr || (filter != nullptr && filter(e)) || !e->Is(kElemDessinable)) continue;
     const uint32_t type = e->GetType();
     if (type == kTypeBloc) {
+      // The block and its family: the meshes that stand in for its faces are met along the line
+      // as the block is.
       double t[32];
-      const int32_t n = e->InterDroite(oeil, oeil + u, t, 32);
+      const int32_t n = section != nullptr ? FInterDroiteCoupe(*e, oeil, oeil + u, t, 32, *section)
+                                           : FInterDroite(*e, oeil, oeil + u, t, 32);
       for (int32_t k = 0; k < n; ++k) {
         if ((conique && t[k] < 0.0) || !(t[k] < profondeur)) continue;
         XPoint3 q = oeil + u * t[k];
@@ -377,7 +395,8 @@ bool PntCIsOK(BaseDD& base, PntC* c, double* distance, XPoint3* p, double radius
 }
 
 int16_t ChercherPntC(BaseDD& base, TDessin* device, XPoint3* p, PntC* out, PrefSnap* prefs,
-                     double radius, uint32_t mask, uint8_t option, FiltreElem filter) {
+                     double radius, uint32_t mask, uint8_t option, FiltreElem filter,
+                     PrmPers* prm) {
   out->Init(p);
   if (prefs == nullptr || prefs->fOption[PrefSnap::kSnap] == 0) return 0;
   Verrou verrou(base);
@@ -439,10 +458,10 @@ int16_t ChercherPntC(BaseDD& base, TDessin* device, XPoint3* p, PntC* out, PrefS
   if (opt[PrefSnap::kReserve7] != 0 && GetPtOuv(base, p, device, &q, &id, &indice, radius))
     trouve(q, id, indice, eSommet);
   if (opt[PrefSnap::kReserve11] != 0 &&
-      GetPtOnOuv(base, p, device, &q, &id, &face, &segment, radius, option))
+      GetPtOnOuv(base, p, device, &q, &id, &face, &segment, radius, option, prm))
     trouve(q, id, face * 65536 + segment, eProche);
   if (opt[PrefSnap::kSnapL] != 0 &&
-      GetPtOnObj(base, p, device, &q, &id, &face, &segment, radius, filter))
+      GetPtOnObj(base, p, device, &q, &id, &face, &segment, radius, filter, prm))
     trouve(q, id, face * 65536 + segment, eProche);
   // The element under the cursor cut by the working plane: one of its edges, one of its faces.
   // An element with no edge across the plane (a flat mesh in a parallel working plane answers -1)

@@ -13,6 +13,7 @@
 class ElemBase;
 class PntC;
 class PrefSnap;
+class PrmPers;
 class TDessin;
 class XPoint2;
 class XPoint3;
@@ -53,16 +54,22 @@ bool ChercherPt(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
 // The point of an opening nearest the cursor on screen, strictly within radius.
 bool GetPtOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id, int16_t* index,
               double radius);
-// Where the line of sight enters the nearest opening's volume.
+// Where the line of sight enters the nearest opening's volume. prm: the hidden-line parameters
+// of the result the device shows, if any; when their section hides, what it cuts away is not met.
 bool GetPtOnOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
-                int16_t* face, int16_t* segment, double radius, uint8_t option);
-// The point on the nearest object along the line of sight.
+                int16_t* face, int16_t* segment, double radius, uint8_t option,
+                PrmPers* prm = nullptr);
+// The point on the nearest object along the line of sight (a block with its family); prm as for
+// GetPtOnOuv.
 bool GetPtOnObj(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_t* id,
-                int16_t* face, int16_t* segment, double radius, FiltreElem filter);
+                int16_t* face, int16_t* segment, double radius, FiltreElem filter,
+                PrmPers* prm = nullptr);
 // Resolves c in the database; *distance its distance to p on the device's projection; true when
 // resolved and at most radius away.
 bool PntCIsOK(BaseDD& base, PntC* c, double* distance, XPoint3* p, double radius, TDessin* device);
 // The construction point a pointer position snaps to: 1 and out when a source found one, else
 // 0 and out a free point at p.
+// prm: the hidden-line parameters of the result the device shows, if any (GetPtOnObj).
 int16_t ChercherPntC(BaseDD& base, TDessin* device, XPoint3* p, PntC* out, PrefSnap* prefs,
-                     double radius, uint32_t mask, uint8_t option, FiltreElem filter);
+                     double radius, uint32_t mask, uint8_t option, FiltreElem filter,
+                     PrmPers* prm = nullptr);

@@ -34,11 +34,14 @@ void EffaceUneFamille(ElemBase& e, TDessin* device) {
   device->EndDrawing(e.GetBase());
 }
 
-// On an OpenGL device the family's list would be compiled empty; OpenGL is off here, so the
-// family is drawn in the erasing mode.
+// On an OpenGL device the family's list is compiled empty; elsewhere the family is drawn in the
+// erasing mode.
 void EffaceFamille(ElemBase& e, TDessin* device) {
   const int16_t ancien = device->SetWrMode(kModeEfface);
-  e.TraceFamille(device);
+  if (device->UseOpenGL())
+    ViderListeGL(e, *device);
+  else
+    e.TraceFamille(device);
   device->SetWrMode(ancien);
 }
 

@@ -18,8 +18,12 @@ class XVecteur3;
 // A pass of its own on the device for the element's family, in write mode 1 (draw) or 2 (erase).
 void TraceUneFamille(ElemBase& e, TDessin* device);
 void EffaceUneFamille(ElemBase& e, TDessin* device);
-// The family drawn in the erasing mode inside the device's current drawing.
+// The family drawn in the erasing mode inside the device's current drawing; on an OpenGL device
+// its list compiled empty (ViderListeGL).
 void EffaceFamille(ElemBase& e, TDessin* device);
+// The element's OpenGL list compiled empty in the device's context, its list flag (0x20000)
+// cleared; nothing without a context or while a band list is compiled.
+void ViderListeGL(ElemBase& e, TDessin& device);
 
 // The line-end symbol of ElementPlat::DoExtremite drawn on a device through a drawing sink; 0.
 int16_t TraceExtremite(TDessin& device, XPoint3& end, XVecteur3& dir, XVecteur3& normal,

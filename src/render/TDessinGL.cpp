@@ -24,6 +24,7 @@
 #include "params/ViewParams.h"
 #include "platform/framework/Busy.h"
 #include "platform/gfx/GLInterface.h"
+#include "render/DessinElements.h"
 #include "render/Interruption.h"
 #include "render/PhotoProjection.h"
 #include "render/ProcDessinGL.h"
@@ -489,6 +490,28 @@ bool ReticuleGL(TDessin& device, const XPoint3& p, double angle) {
 // =============================================================================================
 // The elements' lists
 
+namespace {
+
+// The name of the element's own list in the device's context: a new one when it has none, or when
+// its name is that of a model slice, which it leaves (the slice is released with the next
+// frame's compile, and the model list then calls the element's own list).
+uint32_t ListePropre(ElemBase& e, TDessin& device, GLInterface& g) {
+  BaseDD* base = e.GetBase();
+  if (base != nullptr) NoterVue(*base, device);
+  uint32_t nom = e.GetIndexGL();
+  if (nom != 0 && EstTranche(device, base, nom)) {
+    nom = 0;
+    if (base != nullptr) base->SetChangeGL(1);
+  }
+  if (nom == 0) {
+    nom = g.genLists(1);
+    e.SetIndexGL(nom);
+  }
+  return nom;
+}
+
+}  // namespace
+
 void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green) {
   TDessin* device = sink != nullptr ? sink->device : nullptr;
   GLInterface* g = device != nullptr ? device->GL() : nullptr;
@@ -513,23 +536,23 @@ void ServicesRendu::CompilerListeGL(ElemBase& e, ProcDessin* sink, uint8_t green
     if (BaseDD* base = e.GetBase()) base->SetChangeGL(1);
     return;
   }
-  BaseDD* base = e.GetBase();
-  if (base != nullptr) NoterVue(*base, *device);
-  uint32_t nom = e.GetIndexGL();
-  if (nom != 0 && EstTranche(*device, base, nom)) {
-    // It leaves its slice (released with the next frame's compile) for a list of its own; the
-    // model list calls that one.
-    nom = 0;
-    if (base != nullptr) base->SetChangeGL(1);
-  }
-  if (nom == 0) {
-    nom = g->genLists(1);
-    e.SetIndexGL(nom);
-  }
+  const uint32_t nom = ListePropre(e, *device, *g);
   // The windows served while the family is drawn would draw into the open list.
   platform::BusyScope::Pause pause;
   g->newList(nom, gl::kCompile);
   exploser();
+  g->endList();
+  e.FlagOFF(kElemListeGL);
+}
+
+// Erasing on an OpenGL device: the family's list is compiled empty, so that the frames show
+// nothing of it until it is drawn again. Nothing goes into a band list being compiled.
+void ViderListeGL(ElemBase& e, TDessin& device) {
+  GLInterface* g = device.GL();
+  if (g == nullptr || device.GetBandeGL() != 0) return;
+  const uint32_t nom = ListePropre(e, device, *g);
+  platform::BusyScope::Pause pause;
+  g->newList(nom, gl::kCompile);
   g->endList();
   e.FlagOFF(kElemListeGL);
 }

@@ -315,6 +315,7 @@ TEST_F(SelectionTest, EscapeDeselectsQuietlyWhateverIsSelected) {
 TEST_F(SelectionTest, BoxesRightToLeftTakeBoxesLeftToRightUseTheInsideTest) {
   const uint32_t s = Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   const uint32_t loin = Segment(XPoint3(0, 300000, 0), XPoint3(100000, 300000, 0));
+  const uint32_t aCheval = Segment(XPoint3(150000, 100000, 0), XPoint3(300000, 100000, 0));
   // A point element, which has an inside test of its own.
   base_->Unlock();
   void* lieu = base_->GetNouveau(sizeof(PntB));
@@ -335,10 +336,13 @@ TEST_F(SelectionTest, BoxesRightToLeftTakeBoxesLeftToRightUseTheInsideTest) {
   EXPECT_TRUE(Selectionne(s));
   EXPECT_TRUE(Selectionne(point));
   EXPECT_FALSE(Selectionne(loin));
-  // Left to right: only what says it is inside; a segment has no such test.
+  EXPECT_FALSE(Selectionne(aCheval));
+  // Left to right: what says it is inside: a segment by its box, the point by its own test.
   Glisser(gauche, droite);
-  EXPECT_FALSE(Selectionne(s));
+  EXPECT_TRUE(Selectionne(s));
   EXPECT_TRUE(Selectionne(point));
+  EXPECT_FALSE(Selectionne(loin));
+  EXPECT_FALSE(Selectionne(aCheval));
   // A box on nothing clears, unless Shift.
   Clic(XPoint3(50000, 20000, 0));
   Glisser(XPoint3(500000, 500000, 0), XPoint3(400000, 400000, 0), platform::kShiftKey);

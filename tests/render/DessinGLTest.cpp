@@ -20,6 +20,7 @@
 #include "params/ViewParams.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/GLRecorder.h"
+#include "render/DessinElements.h"
 #include "render/PhotoProjection.h"
 #include "render/ProcDessinGL.h"
 #include "render/ServicesRendu.h"
@@ -397,6 +398,37 @@ TEST_F(DessinGL, AFrameCompilesEachElementOnceAndReplaysTheModelList) {
   EXPECT_EQ(rec().count("vertex"), 4);
   EXPECT_EQ(rec().named("newList")[0].args[0], Boite(base, deux)->GetIndexGL());
   EXPECT_EQ(contexte->frames, 4);
+  d->SetPreference(nullptr);
+}
+
+// Erasing a family on an OpenGL device compiles its list empty: the frames show nothing of it
+// and compile nothing for it until it is marked or drawn again.
+TEST_F(DessinGL, ErasingAFamilyEmptiesItsListUntilItIsDrawnAgain) {
+  AjouterBoite(base, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
+  const uint32_t deux = AjouterBoite(base, XPoint3(5000, 0, 0), XPoint3(6000, 1000, 1000));
+  PreferenceDoc prefs;
+  prefs.fOpenGLParam = new OpenGLParam;
+  d->SetPreference(&prefs);
+  Image();
+  const double nom = Boite(base, deux)->GetIndexGL();
+  ASSERT_NE(nom, 0.0);
+  ASSERT_EQ(Nombre(Contenu(nom), "vertex"), 4);
+
+  rec().forget();
+  EffaceFamille(*Boite(base, deux), d);
+  EXPECT_EQ(Boite(base, deux)->GetIndexGL(), nom);
+  EXPECT_EQ(rec().count("newList"), 1) << rec().listing();
+  EXPECT_TRUE(Contenu(nom).empty());
+  EXPECT_FALSE(Boite(base, deux)->Is(kElemListeGL));
+  rec().forget();
+  Image();
+  EXPECT_EQ(rec().count("vertex"), 0);
+
+  Boite(base, deux)->FlagON(kElemListeGL);
+  rec().forget();
+  Image();
+  EXPECT_EQ(Nombre(Contenu(nom), "vertex"), 4);
+  base.Unlock();
   d->SetPreference(nullptr);
 }
 

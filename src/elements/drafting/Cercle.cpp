@@ -328,15 +328,6 @@ int32_t Cercle::CoinProche(XPoint3* p) {
   return indice;
 }
 
-bool Cercle::IsIn(EqListe* masks) {
-  EqPers* premier = masks != nullptr ? masks->GetFirst() : nullptr;
-  XPoint3 mn, mx;
-  if (premier == nullptr || !GetEncombrement(&mn, &mx)) return false;
-  Envelope boite;
-  boite.InitMinMax(mn, mx);
-  return premier->ExactVoir(boite) == kCodeCA;
-}
-
 int16_t EnregistrerCercle() {
   return EnregistrerTypeElem<Cercle>(kTypeCercle, kTailleOrigineCercle);
 }

@@ -120,8 +120,6 @@ class Cercle : public ElementTEB {
   bool GetPointProche(Viseur& sight, XPoint3* out) override;
   double DistanceOeil(Viseur& sight) override;
   double DistanceLat(Viseur& sight) override;
-  // True when the first mask of the list hides the element's box; false for a list without one.
-  bool IsIn(EqListe* masks) override;
 
   int16_t Read(TKivFile* file) override;
   int16_t Write(TKivFile* file) override;

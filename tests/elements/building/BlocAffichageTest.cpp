@@ -10,6 +10,7 @@
 #include "BlocEssai.h"
 #include "database/PntC.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PrmPers.h"
 #include "params/PreferenceApp.h"
 #include "params/ViewParams.h"
 #include "render/CalageBase.h"
@@ -423,6 +424,60 @@ TEST_F(CalageBloc, SearchesByDistanceAndOnScreen) {
   EXPECT_EQ(indice, 6);
   EXPECT_EQ(q, p);
   EXPECT_FALSE(ChercherPt(base, &p, d, &q, &id, &indice, 0));
+  EXPECT_FALSE(base.IsLocked());
+}
+
+// A block with a mesh hung under it, off the block, in the working plane at (250000, 25000).
+struct CalageFamille : CalageBloc {
+  void SetUp() override {
+    CalageBloc::SetUp();
+    bloc = AjouterBoite(XPoint3(0, 0, 0), XPoint3(100000, 50000, 300000));
+    Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(4, 0, 0, 1), [&](ElemBase* e) {
+      auto* mf = static_cast<MultiFace*>(e);
+      mf->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+      mf->AjouterFacette4(XPoint3(200000, 0, 100000), XPoint3(300000, 0, 100000),
+                          XPoint3(300000, 50000, 100000), XPoint3(200000, 50000, 100000));
+      mf->SetIDPere(bloc);
+    });
+  }
+  bool Pris(PrmPers* prm, XPoint3* q, uint32_t* id) {
+    XPoint3 p = kSurMaille;
+    int16_t face = -1, segment = -1;
+    return GetPtOnObj(base, &p, d, q, id, &face, &segment, 5000, Visible, prm);
+  }
+  static inline const XPoint3 kSurMaille{250000, 25000, 100000};
+  uint32_t bloc = 0;
+};
+
+// Along the line of sight a block is met with its family: the mesh answers for it, the block's
+// ID given.
+TEST_F(CalageFamille, DepthPickMeetsTheBlocksFamily) {
+  XPoint3 q;
+  uint32_t id = 0;
+  ASSERT_TRUE(Pris(nullptr, &q, &id));
+  EXPECT_EQ(id, bloc);
+  EXPECT_NEAR((q - kSurMaille).Norme(), 0.0, 1.0);
+  EXPECT_FALSE(base.IsLocked());
+}
+
+// Under a hidden-line result whose section hides, the depth search meets nothing that the
+// section cuts away; a section kept without hiding changes nothing.
+TEST_F(CalageFamille, DepthPickSkipsWhatTheShownSectionCutsAway) {
+  // A plane far above the mesh: facing up, it cuts away what lies below it; facing down, what
+  // lies above.
+  PrmPers haut, bas, sansCache;
+  const auto couper = [](PrmPers& prm, double sens, uint8_t cache) {
+    prm.GetCoupe().InitCoupe(XPlan(XPoint3(0, 0, 1e6), XVecteur3(0, 0, sens)));
+    prm.SetCacheCoupe(cache);
+  };
+  couper(haut, 1000, 1);
+  couper(bas, -1000, 1);
+  couper(sansCache, 1000, 0);
+  XPoint3 q;
+  uint32_t id = 0;
+  EXPECT_FALSE(Pris(&haut, &q, &id));
+  EXPECT_TRUE(Pris(&bas, &q, &id));
+  EXPECT_TRUE(Pris(&sansCache, &q, &id));
   EXPECT_FALSE(base.IsLocked());
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "DessinEssai.h"
+#include "geometry/PVec3.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/VolBloc.h"
 #include "render/DessinEssai.h"
 
 namespace {
@@ -193,6 +195,39 @@ TEST(DessinMasque, FirstMaskHidesTheBoxOrThePoint) {
 }
 
 class ServicesTest : public dessin_essai::BaseDessin {};
+
+// A region drawn left to right takes every drafting kind whose box lies inside its prism, not
+// only circles: segments and contours answer through their box too.
+TEST_F(ServicesTest, SegmentsAndContoursAreInARegionByTheirBox) {
+  const XPoint3 bas[4] = {
+      {0, 0, -1e6}, {100000, 0, -1e6}, {100000, 100000, -1e6}, {0, 100000, -1e6}};
+  XPoint3 haut[4];
+  for (int i = 0; i < 4; ++i) haut[i] = XPoint3(bas[i].x, bas[i].y, 1e6);
+  std::vector<uint64_t> zone(1000, 0);
+  EqListe* l = new (zone.data()) EqListe;
+  l->Init(static_cast<uint32_t>(zone.size() * 8), kCodeCA);
+  VolBloc prisme;
+  prisme.Init(bas, haut);
+  PVec3 oeil;
+  oeil.Init();
+  oeil.SetNul();
+  l->AjouteFixe(kCodePA);
+  prisme.CalculEqV(*l, oeil);
+  struct Cas {
+    uint32_t id;
+    bool dedans;
+  } cas[] = {
+      {AjouterSegment(XPoint3(10000, 10000, 0), XPoint3(90000, 50000, 0)), true},
+      {AjouterSegment(XPoint3(10000, 10000, 0), XPoint3(190000, 50000, 0)), false},
+      {AjouterContour({{20000, 20000, 0}, {80000, 20000, 0}, {50000, 70000, 0}}, 0), true},
+      {AjouterContour({{20000, 20000, 0}, {80000, 20000, 0}, {50000, 170000, 0}}, 0), false},
+  };
+  for (const Cas& c : cas) {
+    ElemBase* e = base.GetElemBase(c.id);
+    EXPECT_EQ(e->IsIn(l), c.dedans) << c.id;
+  }
+  base.Unlock();
+}
 
 TEST_F(ServicesTest, SegmentsAndCirclesForTheDatabase) {
   const uint32_t s = AjouterSegment(XPoint3(1, 2, 3), XPoint3(4, 5, 6));
