@@ -19,6 +19,7 @@
 //   bench_pers --pieces N FILE [T]  writes the visible pieces of grid N, one a line: the two ends'
 //                                coordinates, then the count of anomalies the run reported; on T
 //                                threads (default: one per core).
+//   bench_pers --pieces-coupe N FILE [T]  the same for the section of grid N (--bascule's).
 //   bench_pers --grand N...      only the document run against the engine, for those n.
 //   bench_pers --bascule N       perspective and section runs of grid N in turn in one arena.
 //   bench_pers --elements N...   only the document run without its visibility pass, for those n.
@@ -90,6 +91,9 @@ std::unique_ptr<BaseDD> Document(int n) {
   return base;
 }
 
+// The section of grid n: the vertical plane through its middle, facing the eye.
+XPlan PlanCoupe(int n) { return XPlan(XPoint3(2.5 * n * grille::kMetre, 0, 0), XVecteur3(-1, 0, 0)); }
+
 PrmPers Contexte(int n) {
   PrmPers prm;
   prm.SetFiltre(true, false, false, false);
@@ -159,12 +163,14 @@ double Masques(BaseDD& base, int n, ArenePers& arene) {
 // One run through the driver of the program's runs, in the arena kept from run to run as the
 // program keeps it. The size pass ends when the driver asks for the arena, the element pass when
 // it announces the visibility pass.
-Mesure Run(BaseDD& base, int n, ArenePers& arene, std::FILE* pieces = nullptr, int32_t fils = 0) {
+Mesure Run(BaseDD& base, int n, ArenePers& arene, std::FILE* pieces = nullptr, int32_t fils = 0,
+           bool coupe = false) {
   Mesure m;
   gBilanPers.RAZGenerale();
   RAZBufPers();
   PrmPers prm = Contexte(n);
   prm.SetFils(fils);
+  if (coupe) prm.SetCoupe(PlanCoupe(n));
   const auto t0 = std::chrono::steady_clock::now();
   auto t1 = t0, t2 = t0;
   m.resultat = CalculPersDocument(
@@ -336,7 +342,7 @@ MesureDoc RunDocument(BaseDD& base, int n, int32_t fils, ArenePers& arene, bool 
   gBilanPers.RAZGenerale();
   PrmPers prm = Contexte(n);
   prm.SetFils(fils);
-  if (coupe) prm.SetCoupe(XPlan(XPoint3(2.5 * n * grille::kMetre, 0, 0), XVecteur3(-1, 0, 0)));
+  if (coupe) prm.SetCoupe(PlanCoupe(n));
   std::ofstream("/proc/self/clear_refs") << "5";
   const int64_t avant = Statut("VmRSS:");
   const int64_t fautes = Fautes();
@@ -575,13 +581,14 @@ int main(int argc, char** argv) {
     PasseElements(tailles);
     return gPartiel ? 1 : 0;
   }
-  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--pieces") == 0) {
+  const bool piecesCoupe = argc >= 2 && std::strcmp(argv[1], "--pieces-coupe") == 0;
+  if ((argc == 4 || argc == 5) && (std::strcmp(argv[1], "--pieces") == 0 || piecesCoupe)) {
     const int n = std::atoi(argv[2]);
     std::FILE* f = std::fopen(argv[3], "w");
     if (f == nullptr) return 1;
     std::unique_ptr<BaseDD> base = Document(n);
     ArenePers arene;
-    const Mesure m = Run(*base, n, arene, f, argc == 5 ? std::atoi(argv[4]) : 0);
+    const Mesure m = Run(*base, n, arene, f, argc == 5 ? std::atoi(argv[4]) : 0, piecesCoupe);
     return std::fclose(f) == 0 && m.resultat == kPersFait ? 0 : 1;
   }
   constexpr int kRuns = 9;

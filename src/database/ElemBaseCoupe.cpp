@@ -146,7 +146,7 @@ void ElemBase::CreeObjInterCoupe(PrmPers& prm, int32_t interval) {
     aux->AjouteFixe(kCodePA);
     s.SetMasque(aux);
     coupe.CreeMasqueInterPlan(*aux, interval);
-    s.CalculVisible();
+    s.CalculVisibleIci();
     aux->Init(kCodeCA);
   }
   ModifAttribut m;

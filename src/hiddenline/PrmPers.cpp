@@ -348,6 +348,25 @@ void PrmPers::CalculVisible() {
   }
 }
 
+void PrmPers::CalculVisibleIci() {
+  if (fObjet == nullptr) {
+    Bug(122, __LINE__);
+    return;
+  }
+  // As the pass: an object is cut by the whole list, then loses its short pieces; nothing to cut
+  // when the list can hide nothing of the group.
+  if (fMasque == nullptr || fMasque->EstVide() || fObjet->GetEtat() == kCodeCA ||
+      fMasque->Voir(fObjet->GetVolume()) == kCodeVI) {
+    fObjet->KillPetitSeg();
+    return;
+  }
+  PersObj* o = fObjet->GetFirst();
+  for (int32_t i = 0; i < fObjet->GetNbElem(); ++i, o = fObjet->GetNext(o)) {
+    fMasque->PartVisible(*o);
+    o->KillPetitSeg();
+  }
+}
+
 void PrmPers::AppliqueClipping() {
   if (fClip == nullptr) return;
   if (fObjet == nullptr) {

@@ -287,6 +287,10 @@ class PrmPers final : public PrmMasque {
   // observer, each object meets only the members that may hide part of it. The pieces are the
   // same either way.
   void CalculVisible();
+  // The same cut on the calling thread, object after object, without the pass's threads, pools
+  // and culling index: for the few objects of one element (a section domain's clip), which the
+  // pass would cost more to set up than to cut. The pieces are those CalculVisible gives.
+  void CalculVisibleIci();
   // The boxes of the main list's members as the element pass records them (none: none kept; a
   // context given another list keeps none), the
   // threads of the visibility pass (0: one per core) and its progress (the share done, asked on

@@ -307,7 +307,7 @@ void Bloc::CreeObjInterCoupeBis(PrmPers& prm, int32_t d, EqPers* clip, uint8_t f
     aux->AjouteFixe(kCodePA);
     aux->AjouteClip(n, plans);
     s.SetMasque(aux);
-    s.CalculVisible();
+    s.CalculVisibleIci();
     aux->Init(kCodeCA);
   }
   if (const ModifAttribut* m = AttributInter(prm, d)) s.GetObjet()->Modifier(*m);
