@@ -37,6 +37,7 @@
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Images.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
@@ -776,6 +777,32 @@ TEST_F(Preferences, ThePresetsPopUpChoosesPresetsPastSixteenBitPositions) {
   }
   ui::InstallerChoixMenu(avant);
   EXPECT_TRUE(doc_->isChanged());
+}
+
+// The presets of a legacy drawing that find no room in memory are left out, and the message line
+// says how many of how many.
+TEST_F(Preferences, LegacyPresetsLeftOutForWantOfMemoryAreCountedAndSaid) {
+  kivtest::TempHome home("prefs-reglages-omis");
+  const std::filesystem::path dessin = home.root() / "plan.drw";
+  kivtest::EcrireDessinReglages(dessin, 3000, {});
+  LReglageCalque* reglages = doc_->GetBase()->GetReglageCalque();
+  TKivFile f;
+  f.Specify(dessin);
+  Old2DMacLoader chargeur;
+  ASSERT_EQ(chargeur.IOld2DMacLoader(&f), 0);
+  ASSERT_NE(chargeur.Ressources(), nullptr);
+  gAfficheMessageBuffer[0] = 0;
+  uint32_t lus = 0;
+  {
+    platform::ScopedAllocationLimit limite(64 * 1024);
+    EXPECT_EQ(chargeur.LoadLayerPresets(reglages, doc_->GetBase()->GetListeCalque()), 0);
+    lus = reglages->GetNbElem();
+  }
+  ASSERT_GT(lus, 0u);
+  ASSERT_LT(lus, 3000u);
+  const std::string attendu = std::to_string(3000 - lus) + " of the 3000 layer presets";
+  EXPECT_NE(std::string(gAfficheMessageBuffer).find(attendu), std::string::npos)
+      << gAfficheMessageBuffer;
 }
 
 TEST_F(Preferences, ThePlaneCountShowsTheOptionalPlanesRows) {
