@@ -5,6 +5,9 @@
 // - BM_OuvrirReglages/<n>: n presets read from the drawing's resource fork (4,096 and 65,536).
 // - BM_MenuQt/<n>: beside it, n items as a Qt menu (the way every pop-up opened before the list),
 //   shown, painted once and closed.
+// Measured (release, offscreen, 8 cores shared with other builds at load average 25): the pop-up
+// over 4,096 presets 1.0 ms, over 65,536 presets 11 ms (9.6 ms CPU); in the same run a Qt menu of
+// 512 items 21 ms and of 4,096 items 152 ms (101 ms CPU).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

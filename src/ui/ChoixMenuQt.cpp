@@ -138,11 +138,13 @@ int32_t ChoisirDansListe(ui::TPopup& menu, QPoint coin, const QRect& ecran) {
   return choix;
 }
 
-}  // namespace
-
+// Whether `nbItems` items of `hauteurItem` pixels each are shown as a scrolled list rather than a
+// menu on a screen of `hauteurEcran` pixels: when the menu would not fit on it.
 bool ChoixEnListe(int32_t nbItems, int hauteurItem, int hauteurEcran) {
   return int64_t(nbItems) * std::max(hauteurItem, 1) > hauteurEcran;
 }
+
+}  // namespace
 
 int32_t ChoixMenuQt::Choisir(ui::TPopup& menu, platform::Modifiers) {
   const platform::Point p = menu.localToGlobal(platform::Point{0, menu.frame().height()});

@@ -12,7 +12,3 @@ class ChoixMenuQt : public ui::ChoixMenu {
  public:
   int32_t Choisir(ui::TPopup& menu, platform::Modifiers modifiers) override;
 };
-
-// Whether `nbItems` items of `hauteurItem` pixels each are shown as a scrolled list rather than a
-// menu on a screen of `hauteurEcran` pixels: when the menu would not fit on it.
-bool ChoixEnListe(int32_t nbItems, int hauteurItem, int hauteurEcran);
