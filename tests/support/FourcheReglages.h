@@ -114,10 +114,11 @@ inline void EcrireDessinReglages(const std::filesystem::path& chemin, uint32_t n
   std::ofstream(chemin.parent_path() / ("._" + chemin.filename().string()), std::ios::binary)
       .write(reinterpret_cast<const char*>(sidecar.data()),
              static_cast<std::streamsize>(sidecar.size()));
-  // Version 4, the length of the records, one segment record on layer 1 from (0, 0) to
-  // (100, 100), four zero bytes.
-  const std::vector<uint8_t> dessin = {0, 0, 0, 4, 0, 0, 0, 14, 1, 0, 0, 14, 0, 0,
-                                       0, 0, 0, 0, 0, 100, 0, 100, 0, 0, 0, 0};
+  // Version 4, the length of the records, the attributes record (pen 5, red), one segment on
+  // layer 1 from (0, 0) to (100, 100), four zero bytes.
+  const std::vector<uint8_t> dessin = {0, 0, 0, 4, 0, 0, 0, 26, 0, 0, 0, 12, 0, 5, 0xFF, 0xFF,
+                                       0, 0, 0, 0, 1, 0, 0, 14, 0, 0, 0, 0, 0, 0, 0, 100,
+                                       0, 100, 0, 0, 0, 0};
   std::ofstream(chemin, std::ios::binary)
       .write(reinterpret_cast<const char*>(dessin.data()),
              static_cast<std::streamsize>(dessin.size()));
