@@ -15,6 +15,7 @@
 #include "database/ECalque.h"
 #include "exchange/RessourcesMac.h"
 #include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "foundation/TKivFile.h"
 
 const int16_t gMac2dNbShort[9] = {0, 4, 9, 13, 12, 12, 10, 15, 0};
@@ -22,6 +23,9 @@ const int16_t gMac2dNbShort[9] = {0, 4, 9, 13, 12, 12, 10, 15, 0};
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The line that says how many of the file's layer presets were left out, for want of memory.
+constexpr int kMessageReglagesOmis = 1110;
 
 int16_t Court(const uint8_t* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
 uint16_t Mot(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
@@ -406,7 +410,8 @@ int16_t Old2DMacLoader::LoadLayerNames(LCalque* layers) {
 int16_t Old2DMacLoader::LoadLayerPresets(LReglageCalque* presets, LCalque* layers) {
   const RessourcesMac* ressources = Ressources();
   if (presets == nullptr || layers == nullptr || ressources == nullptr) return 0;
-  // One walk over the presets, in fork order.
+  // One walk over the presets, in fork order; those that find no room are counted and said.
+  int32_t lus = 0;
   for (const RessourcesMac::Ressource& r : ressources->DuType(FourCC("eCa2"))) {
     const uint32_t n = layers->GetNbElem();
     const uint32_t taille = EReglageCalque::TaillePour(n);
@@ -419,6 +424,7 @@ int16_t Old2DMacLoader::LoadLayerPresets(LReglageCalque* presets, LCalque* layer
       presets->Unlock();
       continue;
     }
+    ++lus;
     const uint8_t* etats = ressources->Donnees(r);
     for (uint32_t i = 0; i < 256 && i < r.taille; ++i) {
       int16_t* pos = reglage->GetCalquePos(i + 1);
@@ -433,6 +439,12 @@ int16_t Old2DMacLoader::LoadLayerPresets(LReglageCalque* presets, LCalque* layer
     }
     presets->AjouterNouveau();
     presets->Unlock();
+  }
+  const int32_t total = ressources->Compter(FourCC("eCa2"));
+  if (lus < total) {
+    const char* format = GetKivMessage(kMessageReglagesOmis);
+    if (ArgumentsConviennent(format, "ll"))
+      PrintMessage(format, static_cast<long>(total - lus), static_cast<long>(total));
   }
   return 0;
 }

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-inline constexpr int16_t kCommandeSansOpenGL = 32270;   // plain drawing
-inline constexpr int16_t kCommandeLignesOpenGL = 32271;  // OpenGL lines
-inline constexpr int16_t kCommandeFacesOpenGL = 32272;   // OpenGL shaded faces
+inline constexpr int16_t kCommandeSansOpenGL = 32350;   // plain drawing
+inline constexpr int16_t kCommandeLignesOpenGL = 32351;  // OpenGL lines
+inline constexpr int16_t kCommandeFacesOpenGL = 32352;   // OpenGL shaded faces
 
 class TKivDoc;
 

@@ -257,29 +257,21 @@ void WindowParam::Reset() {
   for (int16_t& s : fPleineTaille) s = 0;
 }
 
-// The application preference window's frame travels with the document: it is written from the
-// application's preferences and given back to them on reading. A failed transfer shows in the
-// status, as in every other block.
+// Rectangle 8, the application preference window's frame, is the document's own like the others:
+// what the document read, or what storing the frames put there. Reading a document hands it to the
+// application's preferences, so the window opens there; writing never takes the application's
+// current frame, which another document's reading or the user's move changes, so a document opened
+// and saved keeps its bytes. A failed transfer shows in the status, as in every other block.
 template <class Archive>
 void WindowParam::Transfer(Archive& ar) {
-  for (int i = 0; i < kNbFenetres; ++i) {
-    if constexpr (Archive::kWriting) {
-      if (i == kFenetrePRFA && gPref != nullptr) {
-        LRect cadre{gPref->fCadrePrefApp[0], gPref->fCadrePrefApp[1], gPref->fCadrePrefApp[2],
-                    gPref->fCadrePrefApp[3]};
-        ar(cadre);
-        continue;
-      }
-    }
-    ar(fFenetre[i]);
-  }
+  for (int i = 0; i < kNbFenetres; ++i) ar(fFenetre[i]);
   for (int i = 0; i < kNbPalettes; ++i) {
     ar(fPalette[i]);
     ar(fPleineTaille[i]);
   }
   if constexpr (Archive::kReading) {
-    if (ar.Status() == 0 && gPref != nullptr) {
-      const LRect& cadre = fFenetre[kFenetrePRFA];
+    const LRect& cadre = fFenetre[kFenetrePRFA];
+    if (ar.Status() == 0 && gPref != nullptr && !cadre.isEmpty()) {
       gPref->fCadrePrefApp[0] = cadre.left;
       gPref->fCadrePrefApp[1] = cadre.top;
       gPref->fCadrePrefApp[2] = cadre.right;

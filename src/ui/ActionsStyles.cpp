@@ -22,7 +22,7 @@ namespace {
 
 // The style the pop-up showed when it was opened: the item checked then.
 uint32_t ValeurAvant(BPopMenu& p) {
-  for (int16_t i = 1; i <= p.NbItems(); ++i)
+  for (int32_t i = 1; i <= p.NbItems(); ++i)
     if (p.Item(i).coche) return p.IdentifiantItem(i);
   return 0;
 }
@@ -49,7 +49,7 @@ Suite Agir(BPopMenu& p, EValue& valeur) {
   Liste* liste = p.GetListe();
   auto* doc = dynamic_cast<TKivDoc*>(p.document());
   if (liste == nullptr || doc == nullptr || doc->GetBase() == nullptr) return Suite::kRien;
-  const int16_t courant = p.ItemCourant();
+  const int32_t courant = p.ItemCourant();
   if (courant <= p.GetNbFixes()) {
     const uint32_t avant = ValeurAvant(p);
     const uint32_t id = liste->DialAdd(doc);

@@ -51,7 +51,7 @@ void BPopMenu::SetVal(uint32_t v) {
   if (fValeur != nullptr) EcrireEntier(fValeur, v);
 }
 
-uint32_t BPopMenu::IdentifiantItem(int16_t position) const {
+uint32_t BPopMenu::IdentifiantItem(int32_t position) const {
   if (position < 1 || static_cast<size_t>(position) > fIdentifiants.size()) return 0;
   return fIdentifiants[position - 1];
 }
@@ -74,7 +74,7 @@ void BPopMenu::RestoreValue() {
       fIdentifiants.push_back(0);
     }
   }
-  int16_t choisi = static_cast<int16_t>(v);
+  int32_t choisi = v <= uint32_t(INT32_MAX) ? static_cast<int32_t>(v) : 0;
   if (fListe != nullptr) {
     choisi = 0;
     if (fTrier != 0) fListe->Trier(1);
@@ -97,7 +97,7 @@ void BPopMenu::RestoreValue() {
 
 bool BPopMenu::StoreValue() {
   if (fValeur == nullptr) return false;
-  const int16_t courant = ItemCourant();
+  const int32_t courant = ItemCourant();
   if (fListe == nullptr) {
     SetVal(static_cast<uint32_t>(courant - fNbFixes));
   } else {
@@ -108,17 +108,17 @@ bool BPopMenu::StoreValue() {
 
 void BPopMenu::CheckSelectItem() {
   if (fValeur == nullptr) return;
-  for (int16_t p = std::max<int16_t>(fNbFixes, 1); p <= NbItems(); ++p) {
+  for (int32_t p = std::max<int32_t>(fNbFixes, 1); p <= NbItems(); ++p) {
     Item(p).coche = false;
     if (!Item(p).separateur) Item(p).actif = true;
   }
   const uint32_t v = GetVal();
   if (fListe != nullptr) {
-    for (int16_t p = 1; p <= NbItems(); ++p)
+    for (int32_t p = 1; p <= NbItems(); ++p)
       if (IdentifiantItem(p) != 0 && IdentifiantItem(p) == v) Item(p).coche = true;
   } else {
     const int64_t p = int64_t(v) + fNbFixes;
-    if (p >= 1 && p <= NbItems()) Item(static_cast<int16_t>(p)).coche = true;
+    if (p >= 1 && p <= NbItems()) Item(static_cast<int32_t>(p)).coche = true;
   }
 }
 
@@ -203,7 +203,7 @@ std::unique_ptr<BPopMenuAttach> BPopMenuAttach::Clone() const {
 
 void BCmdPopMenu::doEvent(int32_t eventNumber, platform::EventHandler* source) {
   if (source == this) {
-    const int16_t courant = ItemCourant();
+    const int32_t courant = ItemCourant();
     platform::Application* app = platform::Application::current();
     if (app != nullptr && courant >= 1 && courant <= NbItems() && Item(courant).commande != 0)
       app->postCommand(std::make_unique<TCommandKiV>(Item(courant).commande,

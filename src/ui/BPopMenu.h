@@ -52,7 +52,7 @@ class BPopMenu : public ui::TPopup {
   void SetProcPtr(ProcItem proc) { fProc = proc; }
   int16_t GetNbFixes() const { return fNbFixes; }
   // The record identifier each item stands for (0 for fixed items and separators).
-  uint32_t IdentifiantItem(int16_t position) const;
+  uint32_t IdentifiantItem(int32_t position) const;
   bool GriseVide() const { return fGriseVide != 0; }
 
   bool doMouseCommand(platform::Point where, const platform::MouseEvent& event,

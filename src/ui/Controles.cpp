@@ -114,11 +114,11 @@ void TPopup::AjouterSeparateur() {
   fItems.push_back(item);
 }
 
-void TPopup::SetItemCourant(int16_t position, bool redraw) { setValue(position, redraw); }
+void TPopup::SetItemCourant(int32_t position, bool redraw) { setValue(position, redraw); }
 
 bool TPopup::SuivreMenu(platform::Modifiers modifiers) {
   if (gChoixMenu == nullptr || fItems.empty()) return false;
-  const int16_t choix = gChoixMenu->Choisir(*this, modifiers);
+  const int32_t choix = gChoixMenu->Choisir(*this, modifiers);
   if (choix < 1 || choix > NbItems() || Item(choix).separateur || !Item(choix).actif) return false;
   SetItemCourant(choix);
   return true;
@@ -131,7 +131,7 @@ bool TPopup::doMouseCommand(platform::Point, const platform::MouseEvent& event, 
 }
 
 std::string TPopup::TexteFerme() const {
-  const int16_t courant = ItemCourant();
+  const int32_t courant = ItemCourant();
   return courant >= 1 && courant <= NbItems() ? Item(courant).texte : std::string();
 }
 

@@ -33,7 +33,7 @@ class ChoixMenu {
  public:
   virtual ~ChoixMenu() = default;
   // The position (from 1) chosen in `menu`, or 0 when the user chose nothing.
-  virtual int16_t Choisir(TPopup& menu, platform::Modifiers modifiers) = 0;
+  virtual int32_t Choisir(TPopup& menu, platform::Modifiers modifiers) = 0;
 };
 // The installed chooser (kept by the caller); none by default, and then a click chooses nothing.
 void InstallerChoixMenu(ChoixMenu* choix);
@@ -60,15 +60,17 @@ class TPopup : public platform::Control {
                       platform::Point hysteresis) override;
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
 
-  int16_t NbItems() const { return static_cast<int16_t>(fItems.size()); }
-  const ItemMenu& Item(int16_t position) const { return fItems.at(position - 1); }
-  ItemMenu& Item(int16_t position) { return fItems.at(position - 1); }
+  // Positions are 32-bit: a menu bound to a list holds one item per record, and a document may
+  // hold tens of thousands of layer presets.
+  int32_t NbItems() const { return static_cast<int32_t>(fItems.size()); }
+  const ItemMenu& Item(int32_t position) const { return fItems.at(size_t(position) - 1); }
+  ItemMenu& Item(int32_t position) { return fItems.at(size_t(position) - 1); }
   const std::vector<ItemMenu>& Items() const { return fItems; }
   void SupprimerItems();
   void AjouterItem(const std::string& texte, int32_t commande = 0);
   void AjouterSeparateur();
-  int16_t ItemCourant() const { return static_cast<int16_t>(value()); }
-  void SetItemCourant(int16_t position, bool redraw = true);
+  int32_t ItemCourant() const { return value(); }
+  void SetItemCourant(int32_t position, bool redraw = true);
 
  protected:
   // Opens the menu and takes the choice; true when an item was chosen.

@@ -309,7 +309,7 @@ void ActionFit(void* item) {
 void ActionPrintScaleSelection2D(void* item) {
   auto* menu = dynamic_cast<ui::TPopup*>(static_cast<platform::View*>(item));
   if (menu == nullptr || gEdition.echelle == nullptr) return;
-  const int16_t i = menu->ItemCourant();
+  const int32_t i = menu->ItemCourant();
   if (i < 1 || i > menu->NbItems()) return;
   double denominateur = 0.0;
   if (!EchelleImpression(menu->Item(i).texte, &denominateur)) return;

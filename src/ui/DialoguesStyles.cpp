@@ -274,7 +274,7 @@ uint32_t gStyleTexteAvant = 0;
 void ActionUniteStyle(void* popup) {
   auto* p = dynamic_cast<BPopMenu*>(static_cast<platform::View*>(popup));
   if (p == nullptr) return;
-  const int16_t courant = p->ItemCourant();
+  const int32_t courant = p->ItemCourant();
   if (courant > p->GetNbFixes() && IsKivOptionKeyDown() && p->GetListe() != nullptr) {
     const uint32_t id = p->IdentifiantItem(courant);
     if (auto* unite = dynamic_cast<ElemUnite*>(p->GetListe()->GetElement(id))) {
@@ -291,7 +291,7 @@ void ActionTextStyle(void* popup) {
   auto* p = dynamic_cast<BPopMenu*>(static_cast<platform::View*>(popup));
   if (p == nullptr || p->GetListe() == nullptr) return;
   auto* doc = dynamic_cast<TKivDoc*>(p->document());
-  const int16_t courant = p->ItemCourant();
+  const int32_t courant = p->ItemCourant();
   if (courant <= p->GetNbFixes()) {
     const uint32_t id = p->GetListe()->DialAdd(doc);
     p->SetVal(id != 0 ? id : gStyleTexteAvant);

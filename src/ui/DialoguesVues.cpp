@@ -259,7 +259,7 @@ void ActionPlanCoupeD(void* item) {
   auto* popup = static_cast<BPopMenu*>(item);
   if (popup == nullptr || popup->identifier() != FourCC("mpln") || gTravailD == nullptr) return;
   platform::View* racine = Racine(popup);
-  const int16_t choisi = popup->ItemCourant();
+  const int32_t choisi = popup->ItemCourant();
   if (choisi == 1) {
     gTravailD->vue.Set(0);
     Montrer(racine, "sens", false, true);

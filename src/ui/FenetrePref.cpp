@@ -150,7 +150,7 @@ void TKiVListPrefView::SetPictList(const PagePref* table, int16_t nb, int16_t co
   }
   invalidateAll();
   if (menu != nullptr && menu->ItemCourant() != PremiereSelection())
-    menu->SetItemCourant(static_cast<int16_t>(PremiereSelection()));
+    menu->SetItemCourant(static_cast<int32_t>(PremiereSelection()));
 
   platform::Application* app = platform::Application::current();
   const platform::ViewTemplate* modele =
@@ -184,7 +184,7 @@ void ActionMenuPref(void* popup) {
   if (menu == nullptr || menu->window() == nullptr) return;
   TKiVListPrefView* liste = ListePref(menu->window());
   if (liste == nullptr || liste->GetTable() == nullptr) return;
-  const int16_t i = menu->ItemCourant();
+  const int32_t i = menu->ItemCourant();
   if (i < 1 || i > liste->GetNb()) return;
   Poster(liste->GetTable()[i - 1].commande, dynamic_cast<TKivDoc*>(menu->document()));
 }

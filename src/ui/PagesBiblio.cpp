@@ -85,7 +85,7 @@ uint32_t Utilisations(BaseDD& base, uint32_t quoi, uint32_t id) {
 void ChoixOption(BPopMenu& pop, const Bibliotheque& b) {
   auto* doc = dynamic_cast<TKivDoc*>(pop.document());
   BaseDD* base = Base(&pop);
-  const int16_t courant = pop.ItemCourant();
+  const int32_t courant = pop.ItemCourant();
   const uint32_t id = pop.IdentifiantItem(courant);
   if (doc == nullptr || base == nullptr || b.liste == nullptr || id == 0) return;
   ElemBddListe* entree = b.liste->GetEntree(id);

@@ -372,7 +372,7 @@ void ActionReglageCalque(void* item) {
   if (menu == nullptr || doc == nullptr || doc->GetBase() == nullptr) return;
   BaseDD* base = doc->GetBase();
   LReglageCalque* reglages = base->GetReglageCalque();
-  const int16_t choix = menu->ItemCourant();
+  const int32_t choix = menu->ItemCourant();
   if (reglages == nullptr || choix == 2) return;
   if (choix == 1) {
     menu->RestoreValue();
@@ -380,8 +380,10 @@ void ActionReglageCalque(void* item) {
     RedessinCalques(doc, false);
     return;
   }
-  reglages->Trier(reglages->GetOrdre());
-  auto* r = static_cast<EReglageCalque*>(reglages->GetElementTrier(uint32_t(choix - 2)));
+  // The item names its preset by identifier: erased presets have no item, so a position is not a
+  // place in the list.
+  const uint32_t id = menu->IdentifiantItem(choix);
+  EReglageCalque* r = id != 0 ? reglages->GetReglage(id) : nullptr;
   if (r == nullptr) {
     reglages->Unlock();
     return;
@@ -400,21 +402,16 @@ void ActionReglageCalque(void* item) {
   reglages->Unlock();
   const uint32_t reponse = Question(kVueReglage, kMessageReglage);
   if (reponse == FourCC("dele")) {
-    if (auto* e = static_cast<EReglageCalque*>(reglages->GetElementTrier(uint32_t(choix - 2))))
-      e->Effacer();
+    if (EReglageCalque* e = reglages->GetReglage(id)) e->Effacer();
     reglages->Unlock();
     reglages->Compacter();
     menu->SetItemCourant(2);
   } else if (reponse == FourCC("rena")) {
-    if (auto* e = static_cast<EReglageCalque*>(reglages->GetElementTrier(uint32_t(choix - 2))))
-      e->Edit(doc);
+    if (EReglageCalque* e = reglages->GetReglage(id)) e->Edit(doc);
     reglages->Unlock();
   } else if (reponse == FourCC("upda")) {
-    const ElemListe* e = reglages->GetElementTrier(uint32_t(choix - 2));
-    const uint32_t id = e != nullptr ? e->GetID() : 0;
-    reglages->Unlock();
     // A preset made before the later layers first takes room for them.
-    if (id != 0 && reglages->AgrandirReglage(id, base->GetListeCalque()->GetNbElem()) == 0) {
+    if (reglages->AgrandirReglage(id, base->GetListeCalque()->GetNbElem()) == 0) {
       reglages->GetReglage(id)->SetState(base->GetListeCalque());
       reglages->Unlock();
     }

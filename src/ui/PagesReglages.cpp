@@ -224,7 +224,7 @@ void ActionModifOmbre(void* item) {
   TKivDoc* doc = DocDe(item);
   PersParam* p = Pers(doc);
   if (menu == nullptr || p == nullptr) return;
-  const int16_t i = menu->ItemCourant();
+  const int32_t i = menu->ItemCourant();
   if (i < 1 || i > 3) return;
   p->fModeOmbre = static_cast<uint8_t>(i - 1);
   if (platform::View* face = RacineDe(item)->findSubView(FourCC("face"))) ActionPersPrefFace(face);
@@ -261,7 +261,7 @@ void ActionPrintScaleSelection(void* item) {
   auto* menu = static_cast<ui::TPopup*>(item);
   TKivDoc* doc = DocDe(item);
   if (menu == nullptr || doc == nullptr || doc->GetBase() == nullptr) return;
-  const int16_t i = menu->ItemCourant();
+  const int32_t i = menu->ItemCourant();
   if (i < 1 || i > menu->NbItems()) return;
   double echelle = 0;
   if (!EchelleImpression(menu->Item(i).texte, &echelle)) return;

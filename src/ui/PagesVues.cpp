@@ -112,7 +112,7 @@ void ActionGreenSelection(void* popup) {
   TDessin* dessin = doc != nullptr ? Dessin(*doc) : nullptr;
   if (pop == nullptr || prefs == nullptr || liste == nullptr || prefs->fGreenParam == nullptr)
     return;
-  const int16_t courant = pop->ItemCourant();
+  const int32_t courant = pop->ItemCourant();
   if (courant == 1) {
     pop->Add();
     pop->invalidateAll();

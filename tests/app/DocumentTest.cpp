@@ -36,6 +36,7 @@
 #include "hiddenline/Attribut.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
+#include "params/ViewParams.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/Locale.h"
@@ -281,19 +282,41 @@ TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {
 }
 
 // A new drawing and a new layout sheet, saved, opened again and saved under another name: the two
-// files hold the same bytes.
+// files hold the same bytes; so too a drawing opened again and saved after another document, which
+// left the application preference window elsewhere, was opened.
 TEST_F(DocumentTest, ADocumentReopenedAndSavedAgainGivesTheSameBytes) {
-  for (const platform::CommandNumber commande :
-       {platform::kCommandNew, platform::CommandNumber(TApplicationKiV::kCommandeLayout)}) {
-    SCOPED_TRACE(commande);
-    TKivDoc* doc = NewDocument(commande);
-    ASSERT_NE(doc, nullptr);
-    const fs::path premier = Home() / ("premier" + std::to_string(commande) + ".kiv");
-    const fs::path second = Home() / ("second" + std::to_string(commande) + ".kiv");
-    ASSERT_EQ(SaveAs(doc, premier), platform::kNoErr);
-    doc->close();
+  struct Cas {
+    platform::CommandNumber commande;
+    bool autreOuvert;
+  };
+  const LRect kCadre{40, 60, 520, 500}, kCadreAutre{40, 60, 520, 488};
+  for (const Cas& c : {Cas{platform::kCommandNew, false},
+                       Cas{platform::CommandNumber(TApplicationKiV::kCommandeLayout), false},
+                       Cas{platform::kCommandNew, true}}) {
+    SCOPED_TRACE(std::to_string(c.commande) + (c.autreOuvert ? " after another" : ""));
+    const std::string n = std::to_string(c.commande) + (c.autreOuvert ? "-autre" : "");
+    const fs::path premier = Home() / ("premier" + n + ".kiv");
+    const fs::path second = Home() / ("second" + n + ".kiv");
+    const fs::path autre = Home() / ("autre" + n + ".kiv");
+    // Each document saved with the application preference window somewhere else, as the user
+    // left it.
+    auto creer = [&](const fs::path& chemin, const LRect& cadre) {
+      TKivDoc* doc = NewDocument(c.commande);
+      ASSERT_NE(doc, nullptr);
+      const int32_t bords[4] = {cadre.left, cadre.top, cadre.right, cadre.bottom};
+      std::memcpy(gPref->fCadrePrefApp, bords, sizeof bords);
+      ASSERT_EQ(SaveAs(doc, chemin), platform::kNoErr);
+      doc->close();
+    };
+    creer(premier, kCadre);
+    if (c.autreOuvert) creer(autre, kCadreAutre);
     auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(premier));
     ASSERT_NE(rouvert, nullptr) << app_.lastError();
+    if (c.autreOuvert) {
+      auto* deuxieme = dynamic_cast<TKivDoc*>(app_.openFile(autre));
+      ASSERT_NE(deuxieme, nullptr) << app_.lastError();
+      deuxieme->close();
+    }
     ASSERT_EQ(SaveAs(rouvert, second), platform::kNoErr);
     rouvert->close();
     const std::string a = ReadAll(premier), b = ReadAll(second);

@@ -290,6 +290,7 @@ TEST(MessageFormatTest, MessageArgumentsAreCheckedAgainstTheConversions) {
 TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
   const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
       {{1999, 13}, "i"},              // name of a document's first named drawing: its number
+      {{1999, 1110}, "ll"},           // layer presets of an imported file left out, of all
       {{1999, 160}, "ss"},            // tool prompt: the command's name and the prompt
       {{1999, 145}, "l"},             // hidden-line steps: the step's number
       {{1999, 146}, "l"},

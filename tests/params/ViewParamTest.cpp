@@ -201,7 +201,7 @@ TEST(ViewParamTest, CaptureDistanceFollowsTheDeviceScale) {
   EXPECT_EQ(sel.GetRayonCalage(0, 5000), 0);
 }
 
-TEST(ViewParamTest, WindowFramesCarryTheApplicationPreferenceWindow) {
+TEST(ViewParamTest, WindowFramesCarryTheDocumentsOwnApplicationPreferenceWindowFrame) {
   PreferenceApp app;
   struct Garde {
     PreferenceApp* ancien = gPref;
@@ -209,10 +209,12 @@ TEST(ViewParamTest, WindowFramesCarryTheApplicationPreferenceWindow) {
   } garde;
   gPref = &app;
   const int32_t cadre[4] = {10, 20, 300, 400};
-  std::memcpy(app.fCadrePrefApp, cadre, sizeof cadre);
+  const int32_t ailleurs[4] = {1, 2, 3, 4};
+  std::memcpy(app.fCadrePrefApp, ailleurs, sizeof ailleurs);
 
+  // The document's own frame is written, not where the application's window is now.
   WindowParam w;
-  w.fFenetre[WindowParam::kFenetrePRFA] = LRect{1, 1, 1, 1};  // the application's frame wins
+  w.fFenetre[WindowParam::kFenetrePRFA] = LRect{10, 20, 300, 400};
   w.fPalette[0] = LRect{5, 6, 7, 8};
   w.fPleineTaille[0] = 1;
   w.fPalette[18] = LRect{-1, -2, -3, -4};
@@ -229,6 +231,11 @@ TEST(ViewParamTest, WindowFramesCarryTheApplicationPreferenceWindow) {
   ASSERT_EQ(Lire(autre, b), 0);
   EXPECT_EQ(0, std::memcmp(app.fCadrePrefApp, cadre, sizeof cadre));
   EXPECT_EQ(autre.fPalette[18], (LRect{-1, -2, -3, -4}));
+
+  // A document that stored no frame leaves the application's frame alone.
+  WindowParam sans;
+  ASSERT_EQ(Lire(sans, Ecrire(WindowParam())), 0);
+  EXPECT_EQ(0, std::memcmp(app.fCadrePrefApp, cadre, sizeof cadre));
 
   // A short file is reported and leaves the application's frame alone.
   std::memset(app.fCadrePrefApp, 0, sizeof app.fCadrePrefApp);

@@ -116,7 +116,7 @@ class DialogueScripte : public platform::EventHandler,
     });
   }
   // The pop-up menu is clicked and position `position` chosen (0: nothing chosen).
-  DialogueScripte& Choisir(const char* id, int16_t position) {
+  DialogueScripte& Choisir(const char* id, int32_t position) {
     reponses_.push_back(position);
     return Presser(id);
   }
@@ -201,10 +201,10 @@ class DialogueScripte : public platform::EventHandler,
     }
     return EventHandler::doKeyEvent(event);
   }
-  int16_t Choisir(ui::TPopup& menu, platform::Modifiers) override {
+  int32_t Choisir(ui::TPopup& menu, platform::Modifiers) override {
     menus_.push_back(menu.Items());
     if (reponses_.empty()) return 0;
-    const int16_t reponse = reponses_.front();
+    const int32_t reponse = reponses_.front();
     reponses_.pop_front();
     return reponse;
   }
@@ -214,7 +214,7 @@ class DialogueScripte : public platform::EventHandler,
   int16_t modele_;
   platform::Window* fenetre_ = nullptr;
   std::deque<std::function<void()>> etapes_;
-  std::deque<int16_t> reponses_;
+  std::deque<int32_t> reponses_;
   std::vector<std::vector<ui::ItemMenu>> menus_;
   platform::ItemId congedie_ = platform::kNoItem;
   ui::ChoixMenu* choixPrecedent_ = nullptr;

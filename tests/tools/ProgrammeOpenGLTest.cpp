@@ -39,7 +39,7 @@ TEST(ProgrammeOpenGLTest, ARoomOfFourWallsIsShadedWithItsHiddenFacesRemoved) {
        // The software renderer's driver is unloaded at exit with two blocks of its own still
        // allocated, and their frames can no longer be named for a suppression.
        {"ASAN_OPTIONS", "detect_leaks=0"},
-       {"KIV_AUTOMATION_SCRIPT", murs + "32337; 32272; shot:VKIV:" + image.string() + "; 32; 36"},
+       {"KIV_AUTOMATION_SCRIPT", murs + "32337; 32352; shot:VKIV:" + image.string() + "; 32; 36"},
        {"KIV_AUTOMATION_FILES", plan.string()}}));
   seance.Muette();
 

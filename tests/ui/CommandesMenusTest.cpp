@@ -114,6 +114,7 @@ TEST_F(CommandesMenus, NoNumberHasTwoHandlers) {
         if (item.submenu != 0) menus.push_back(item.submenu);
         if (!item.separator && item.command != 0) numeros.push_back(item.command);
       }
+  const size_t avantFenetres = numeros.size();
   for (int32_t i = 0; i < TApplicationKiV::kNbFenetresMenu; ++i)
     numeros.push_back(TApplicationKiV::kPremiereFenetre + i);
   const size_t avantBoutons = numeros.size();
@@ -132,11 +133,8 @@ TEST_F(CommandesMenus, NoNumberHasTwoHandlers) {
 
   std::string doubles;
   for (int32_t c : numeros) {
-    // Page setup and print are the document's before the framework's, by design. The Window
-    // menu's tenth to twelfth entries share their numbers with the drawing modes of the View menu
-    // (32270 to 32272): known, left for a renumbering of its own.
-    if (c == platform::kCommandPageSetup || c == platform::kCommandPrint || (c >= 32270 && c <= 32272))
-      continue;
+    // Page setup and print are the document's before the framework's, by design.
+    if (c == platform::kCommandPageSetup || c == platform::kCommandPrint) continue;
     const int handlers =
         (DuCadre(c) ? 1 : 0) + (DeLApplication(c) ? 1 : 0) +
         (RegistreCommandes::Instance().Enregistree(static_cast<int16_t>(c)) ? 1 : 0);
@@ -144,6 +142,16 @@ TEST_F(CommandesMenus, NoNumberHasTwoHandlers) {
       doubles += " " + std::to_string(c) + " ";
   }
   EXPECT_TRUE(doubles.empty()) << "answered twice:" << doubles;
+  // The Window menu's entries are the application's alone: no menu item, button, page or key
+  // issues a number of their range, whoever would answer it.
+  const int32_t premiere = TApplicationKiV::kPremiereFenetre;
+  const int32_t derniere = premiere + TApplicationKiV::kNbFenetresMenu - 1;
+  std::string partages;
+  for (size_t i = 0; i < numeros.size(); ++i)
+    if ((i < avantFenetres || i >= avantBoutons) && numeros[i] >= premiere &&
+        numeros[i] <= derniere)
+      partages += " " + std::to_string(numeros[i]);
+  EXPECT_TRUE(partages.empty()) << "issued beside the Window menu:" << partages;
 }
 
 // With three documents, the Window menu's third entry brings the third forward: it opens no page

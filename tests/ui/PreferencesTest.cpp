@@ -37,11 +37,14 @@
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Images.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
 #include "render/DessinElements.h"
+#include "exchange/Old2DMacLoader.h"
 #include "support/DialogueScripte.h"
+#include "support/FourcheReglages.h"
 #include "support/TempHome.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopItem.h"
@@ -391,8 +394,8 @@ TEST_F(Preferences, ImportedSectionsReplaceTheDocumentsAndAForeignFileIsIgnored)
 
 // Answers every pop-up menu with one item.
 struct ChoixFixe : ui::ChoixMenu {
-  int16_t item = 0;
-  int16_t Choisir(ui::TPopup&, platform::Modifiers) override { return item; }
+  int32_t item = 0;
+  int32_t Choisir(ui::TPopup&, platform::Modifiers) override { return item; }
 };
 
 // With the hidden-line result on display, a change of the section's saved view or of its
@@ -735,6 +738,71 @@ TEST_F(Preferences, UpdatingAPresetMadeForFewerLayersStoresEveryLayer) {
   for (uint32_t i = 1; i <= 4; ++i) EXPECT_EQ(*r->GetCalquePos(i), etats[i - 1]) << i;
   reglages->Unlock();
   EXPECT_TRUE(doc_->isChanged());
+}
+
+// A legacy drawing's 69,600 presets on the layer page: the pop-up lists them all behind its two
+// fixed items, and the preset chosen past 32,767 and past 65,535 items is the one applied.
+TEST_F(Preferences, ThePresetsPopUpChoosesPresetsPastSixteenBitPositions) {
+  kivtest::TempHome home("prefs-reglages-loin");
+  const uint32_t kNb = 69600, kLoin1 = 40000, kLoin2 = 65600;
+  const std::filesystem::path dessin = home.root() / "plan.drw";
+  kivtest::EcrireDessinReglages(dessin, kNb, {kLoin1, kLoin2});
+  LCalque* calques = doc_->GetBase()->GetListeCalque();
+  LReglageCalque* reglages = doc_->GetBase()->GetReglageCalque();
+  TKivFile f;
+  f.Specify(dessin);
+  Old2DMacLoader chargeur;
+  ASSERT_EQ(chargeur.IOld2DMacLoader(&f), 0);
+  ASSERT_EQ(chargeur.LoadLayerPresets(reglages, calques), 0);
+  ASSERT_EQ(reglages->GetNbElem(), kNb);
+  Commande(32114);
+  platform::Window* w = Fenetre("PRF2");
+  ASSERT_NE(w, nullptr);
+  auto* rcal = dynamic_cast<BPopMenu*>(w->findSubView(Code("rcal")));
+  ASSERT_NE(rcal, nullptr);
+  ChoixFixe choix;
+  ui::ChoixMenu* avant = ui::ChoixMenuInstalle();
+  ui::InstallerChoixMenu(&choix);
+  for (const uint32_t loin : {kLoin1, kLoin2}) {
+    SCOPED_TRACE(loin);
+    for (uint32_t i = 1; i <= 2; ++i) calques->GetCalque(i)->SetState(kCalqueActif);
+    calques->Unlock();
+    choix.item = static_cast<int32_t>(loin) + 2;
+    Cliquer(rcal, platform::Point{10, 10});
+    ASSERT_EQ(rcal->NbItems(), static_cast<int32_t>(kNb) + 2);
+    EXPECT_EQ(rcal->Item(choix.item).texte, " Far " + std::to_string(loin));
+    EXPECT_EQ(calques->GetCalque(1)->GetState(), kCalqueCache);
+    EXPECT_EQ(calques->GetCalque(2)->GetState(), kCalqueVisible);
+    calques->Unlock();
+  }
+  ui::InstallerChoixMenu(avant);
+  EXPECT_TRUE(doc_->isChanged());
+}
+
+// The presets of a legacy drawing that find no room in memory are left out, and the message line
+// says how many of how many.
+TEST_F(Preferences, LegacyPresetsLeftOutForWantOfMemoryAreCountedAndSaid) {
+  kivtest::TempHome home("prefs-reglages-omis");
+  const std::filesystem::path dessin = home.root() / "plan.drw";
+  kivtest::EcrireDessinReglages(dessin, 3000, {});
+  LReglageCalque* reglages = doc_->GetBase()->GetReglageCalque();
+  TKivFile f;
+  f.Specify(dessin);
+  Old2DMacLoader chargeur;
+  ASSERT_EQ(chargeur.IOld2DMacLoader(&f), 0);
+  ASSERT_NE(chargeur.Ressources(), nullptr);
+  gAfficheMessageBuffer[0] = 0;
+  uint32_t lus = 0;
+  {
+    platform::ScopedAllocationLimit limite(64 * 1024);
+    EXPECT_EQ(chargeur.LoadLayerPresets(reglages, doc_->GetBase()->GetListeCalque()), 0);
+    lus = reglages->GetNbElem();
+  }
+  ASSERT_GT(lus, 0u);
+  ASSERT_LT(lus, 3000u);
+  const std::string attendu = std::to_string(3000 - lus) + " of the 3000 layer presets";
+  EXPECT_NE(std::string(gAfficheMessageBuffer).find(attendu), std::string::npos)
+      << gAfficheMessageBuffer;
 }
 
 TEST_F(Preferences, ThePlaneCountShowsTheOptionalPlanesRows) {

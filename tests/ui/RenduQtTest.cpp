@@ -1,11 +1,17 @@
 // One page of every dialog item kind on the display (under Xvfb): the Qt back end draws the window
 // made from the template, with the items bound to values, and the picture shows each of them. Set
-// KIV_UI_CAPTURE to a file name to keep the picture.
+// KIV_UI_CAPTURE to a file name to keep the picture. A pop-up too long for a menu, chosen from by
+// keys.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QListView>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <string>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,12 +27,23 @@
 #include "ui/BControles.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopMenu.h"
+#include "ui/ChoixMenuQt.h"
 #include "ui/TPdfView.h"
 #include "ui/UBItem.h"
 
 namespace {
 
 using platform::fourCharCode;
+
+QApplication& Qt() {
+  static int argc = 1;
+  static char nom[] = "test_ui";
+  static char* argv[] = {nom, nullptr};
+  static QApplication* qt = qobject_cast<QApplication*>(QApplication::instance()) != nullptr
+                                ? qobject_cast<QApplication*>(QApplication::instance())
+                                : new QApplication(argc, argv);
+  return *qt;
+}
 
 // Dark pixels of the picture in the rectangle.
 int Sombres(const QImage& image, const platform::Rect& r) {
@@ -41,11 +58,7 @@ TEST(RenduQt, APageOfEveryItemKindDrawsOnTheDisplay) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0')
     GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
-  static int argc = 1;
-  static char nom[] = "test_ui";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* qt = new QApplication(argc, argv);
-  (void)qt;
+  Qt();
 
   // The test page beside the program's page of shortcuts.
   kivtest::TempHome dossier("ui-rendu");
@@ -131,6 +144,49 @@ TEST(RenduQt, APageOfEveryItemKindDrawsOnTheDisplay) {
   fenetre->close();
   app.processCommands();
   platform::installPictureReader(nullptr);
+}
+
+// A pop-up of 70,000 items opens as a scrolled list on its current item, and the keys choose in
+// it: Return the current item (past 32,767), End then Return the last (past 65,535), Escape
+// nothing.
+TEST(RenduQt, APopUpTooLongForAMenuOpensAsAListThatChoosesPastSixteenBits) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run the tests under xvfb-run";
+  Qt();
+  ui::TPopup menu;
+  menu.setFrame(platform::Rect{20, 20, 220, 40});
+  for (int32_t i = 1; i <= 70000; ++i) menu.AjouterItem("Item " + std::to_string(i));
+  menu.SetItemCourant(40000, false);
+  auto touche = [](QWidget* w, int cle) {
+    QKeyEvent appui(QEvent::KeyPress, cle, Qt::NoModifier);
+    QApplication::sendEvent(w, &appui);
+  };
+  struct Cas {
+    std::vector<int> touches;
+    int32_t attendu;
+  };
+  ChoixMenuQt choix;
+  for (const Cas& c : {Cas{{Qt::Key_Return}, 40000}, Cas{{Qt::Key_End, Qt::Key_Return}, 70000},
+                       Cas{{Qt::Key_Escape}, 0}}) {
+    SCOPED_TRACE(c.attendu);
+    std::string ligneCourante;
+    // Waits for the list to show, then types; a list that never shows is closed by the test.
+    std::function<void(int)> taper = [&](int essais) {
+      QWidget* cadre = QApplication::activePopupWidget();
+      auto* vue = cadre != nullptr ? cadre->findChild<QListView*>() : nullptr;
+      if (vue == nullptr) {
+        if (essais > 0) QTimer::singleShot(20, [&, essais] { taper(essais - 1); });
+        else ADD_FAILURE() << "no list was shown";
+        return;
+      }
+      ligneCourante = vue->currentIndex().data().toString().toStdString();
+      for (int cle : c.touches) touche(vue, cle);
+    };
+    QTimer::singleShot(0, [&] { taper(250); });
+    EXPECT_EQ(choix.Choisir(menu, platform::kNoModifier), c.attendu);
+    EXPECT_EQ(ligneCourante, "Item 40000");
+  }
 }
 
 }  // namespace
