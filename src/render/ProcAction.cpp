@@ -67,12 +67,11 @@ int16_t ProcDessin::ActionPathEnd() {
   return 0;
 }
 
-// Without a current clip list a circle is wholly visible, so the circle drawer comes down to the
-// arc through the three points; the cut pieces come with the clip lists.
+// The device's circle drawer cuts the circle by the current clip list as it cuts a circle element.
 int16_t ProcDessin::TracerCercle(const XPoint3& start, const XPoint3& end, const XPoint3& through,
                                  bool plein) {
-  if (plein) return device->DrawArc(&start, &through, &end, 1);
-  return device->DrawArc(&start, &end, &through, 0);
+  device->DrawCercleTemporaire(start, end, through, plein);
+  return 0;
 }
 
 int16_t ProcDessin::ActionCer(const XPoint3& start, const XPoint3& end, const XPoint3& through) {

@@ -1,7 +1,9 @@
 // The extents sink. A circle or an arc is measured in its own plane: along each axis the circle
 // reaches r * sqrt(1 - n²) from its centre (n the axis's component of the unit normal), at the
 // point of the circle farthest along that axis; an arc adds the farthest points that it passes
-// strictly between its ends. In a horizontal plane these are the four quarter points.
+// strictly between its ends. In a horizontal plane these are the four quarter points. The box is
+// exact in every plane: two in-plane axes taken by the normal's dominant component would miss
+// part of a tilted circle (at 45 degrees about y both axes fall along y, and the box is flat).
 #include "render/ProcEncombrement.h"
 
 #include <cmath>

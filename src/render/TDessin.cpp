@@ -109,6 +109,15 @@ void TDessin::DrawAccessoire(Accessoire& a, EqListe* clip) {
 void TDessin::DrawCercle(Cercle& c) {
   if (gDessinateurs.fDrawCercle != nullptr) gDessinateurs.fDrawCercle(*this, c);
 }
+void TDessin::DrawCercleTemporaire(const XPoint3& start, const XPoint3& end, const XPoint3& through,
+                                   bool full) {
+  if (gDessinateurs.fDrawCercleTemporaire != nullptr)
+    gDessinateurs.fDrawCercleTemporaire(*this, start, end, through, full);
+  else if (full)
+    DrawArc(&start, &through, &end, 1);
+  else
+    DrawArc(&start, &end, &through, 0);
+}
 void TDessin::DrawContour(Contour& c) {
   if (gDessinateurs.fDrawContour != nullptr) gDessinateurs.fDrawContour(*this, c);
 }

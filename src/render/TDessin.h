@@ -67,6 +67,8 @@ struct TableDessinateurs {
   void (*fDrawContour)(TDessin& device, Contour& contour) = nullptr;
   void (*fDrawPntB)(TDessin& device, PntB& point) = nullptr;
   void (*fDrawTexteTemporaire)(TDessin& device, const TexteTemporaire& texte) = nullptr;
+  void (*fDrawCercleTemporaire)(TDessin& device, const XPoint3& start, const XPoint3& end,
+                                const XPoint3& through, bool full) = nullptr;
 };
 
 class TDessin : public TDessin2D {
@@ -112,6 +114,11 @@ class TDessin : public TDessin2D {
                                double s, const char* text, XPoint3& min, XPoint3& max);
   virtual void DrawAccessoire(Accessoire& acc, EqListe* clip);
   virtual void DrawCercle(Cercle& cercle);
+  // A circle (full) or an arc from start to end through `through`, built for the time of the call
+  // and drawn through DrawCercle, so that it is cut by the clip list as a circle element is.
+  // Without a circle drawer installed, the arc through the three points uncut.
+  void DrawCercleTemporaire(const XPoint3& start, const XPoint3& end, const XPoint3& through,
+                            bool full);
   virtual void DrawContour(Contour& contour);
   virtual void DrawPntB(PntB& point);
 

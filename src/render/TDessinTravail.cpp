@@ -62,7 +62,8 @@ void TDessin::DrawOptBlocTrav(const XPoint3* c) {
 //  4. otherwise the working plane's horizontal and slope directions (turned by the angle) through
 //     the point, each cut by the sides of the last drawn rectangle (within 0.1) and drawn between
 //     the two crossings.
-// OpenGL is off on the model device, so the crosshair always takes the plane path.
+// Through OpenGL the crosshair is two GL lines along the plane's axes (ReticuleGL); a plane seen
+// edge-on in a parallel view falls back to the marker here.
 void TDessin::LineVH(const XPoint3* p, double angle, const char* label) {
   PlanProj travail, proj;
   fProj->GetPlanTravail(travail);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/BibliothequeDepart.h"
 #include "app/RegistreCommandes.h"
@@ -17,6 +18,12 @@
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "foundation/Messages.h"
+#include "hiddenline/EqListe.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PrmPers.h"
+#include "hiddenline/VolBloc.h"
+#include "hiddenline/VolPers.h"
+#include "hiddenline/VolTrou.h"
 #include "interaction/FoncSelect.h"
 #include "params/ElemParam.h"
 #include "params/HuiParam.h"
@@ -25,6 +32,7 @@
 #include "params/ViewParams.h"
 #include "render/CalageBase.h"
 #include "render/DessinElements.h"
+#include "render/DessinPersDevice.h"
 #include "render/TDessin.h"
 #include "tools/FoncAcc.h"
 #include "tools/MurSousClic.h"
@@ -82,6 +90,46 @@ bool Traversee(const BlocGeo& g, const XPoint3& p, const XVecteur3& v, double* t
   *t0 = a;
   *t1 = b;
   return true;
+}
+
+// The preview of an opening: its outline (front and back quadrilaterals and the links between
+// them) as far as it lies in the wall's material. A hidden-line test of its own, in work areas of
+// the call: the block's volume, the holes of its openings included, gives widened anti-equations
+// that hide what lies outside the block or inside an opening already cut; the outline's pieces
+// left visible are drawn in the opening's pen. A block whose volume or masks find no room hides
+// nothing: the whole outline shows.
+void TracerApercu(TDessin& d, Bloc& bloc, Ouv& ouv) {
+  uint32_t trous = 0;
+  for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o)) ++trous;
+  auto zone = [](uint32_t octets) { return std::vector<uint64_t>(octets / 8 + 1, 0); };
+  const uint32_t tailleVolumes =
+      sizeof(VolGroupe) + sizeof(VolBloc) + (trous + 1) * VolTrou::EvalueTaille(8) + 1000;
+  const uint32_t tailleSegments = sizeof(PersGroupe) + 12 * PersSeg::EvalueTaille(16) + 2500;
+  const uint32_t tailleMasques = 2 * VolBloc::EvalueTailleMasque(trous) + 500;
+  std::vector<uint64_t> volumes = zone(tailleVolumes), segments = zone(tailleSegments),
+                        masques = zone(tailleMasques);
+  auto* vg = new (volumes.data()) VolGroupe;
+  vg->Init(tailleVolumes);
+  PrmPers prm;
+  prm.SetVolume(vg);
+  bloc.CreeVolumeBis(prm, nullptr, 1);
+  auto* groupe = new (segments.data()) PersGroupe;
+  groupe->Init(tailleSegments);
+  ouv.CreeSegReticule(*groupe);
+  auto* liste = new (masques.data()) EqListe;
+  liste->Init(tailleMasques, kCodeVI);
+  liste->AjouteFixe(kCodePA);
+  if (!vg->EstVide())
+    if (auto* v = dynamic_cast<VolBloc*>(vg->GetFirst())) v->CalculAntiEqLarge(*liste);
+  groupe->PartVisible(*liste);
+  groupe->TestVide();
+  if (!groupe->EstVide()) {
+    d.SelectPen(static_cast<uint32_t>(ouv.GetTexture()), static_cast<uint32_t>(ouv.GetEpaisseur()),
+                ouv.GetCouleur(0));
+    DessinPersDevice sortie(d);
+    groupe->Trace2(&sortie);
+  }
+  groupe->Vider();
 }
 
 }  // namespace
@@ -221,7 +269,9 @@ void FoncCrOuv::Reticule(XPoint3& point) {
     Ouv* apercu = CalculOuv(GetLastPntC(), &bloc);
     if (apercu != nullptr && bloc != nullptr) {
       fHorsBloc = HorsBloc(*apercu, *bloc) ? 1 : 0;
-      if (fHorsBloc == 0) {
+      if (!d->UseOpenGL()) {
+        TracerApercu(*d, *bloc, *apercu);
+      } else if (fHorsBloc == 0) {
         apercu->FlagON(kElemSeul);
         apercu->Trace(d);
       }

@@ -3,6 +3,7 @@
 // openings that would leave the wall refused with the wall unchanged.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,50 @@ TEST_F(OuvTest, OneClickCutsAWindowThroughTheWallAsOneUndoStep) {
 // Undone by its key with the pointer still where it clicked, the opening leaves the plan, and a
 // click at the same place, the pointer not moved, cuts it again: the tool's point is the
 // document's as it now is.
+// The preview is the opening's outline as far as it lies in the wall: over the wall's end an
+// opening of 1.4 m centred at 4.8 m shows its sides from 4.1 m to the wall's end at 5 m and its
+// jamb at 4.1 m, never the part beyond the end (the click there is refused); within an opening
+// already cut, its jambs across the wall's thickness do not show.
+TEST_F(OuvTest, PreviewShowsTheOutlineOnlyWhereItLiesInTheWall) {
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(480000, 10000));
+  std::vector<outils_essai::Trait> traits = TraitsDuJournal();
+  EXPECT_TRUE(Trace(traits, 410000, 20000, 500000, 20000));
+  EXPECT_TRUE(Trace(traits, 410000, -20000, 500000, -20000));
+  EXPECT_TRUE(Trace(traits, 410000, 20000, 410000, -20000));
+  // Nothing reaches past the wall's end but the pointer's crosshair.
+  const platform::Point fin = Pixel(500000, 0), pointeur = Pixel(480000, 10000);
+  for (const outils_essai::Trait& t : traits) {
+    const bool croix = (std::fabs(t.y0 - pointeur.y) <= 1 && std::fabs(t.y1 - pointeur.y) <= 1) ||
+                       (std::fabs(t.x0 - pointeur.x) <= 1 && std::fabs(t.x1 - pointeur.x) <= 1);
+    if (!croix) {
+      EXPECT_FALSE(t.x0 > fin.x + 1 || t.x1 > fin.x + 1) << t.x0 << " " << t.x1;
+    }
+  }
+  EXPECT_TRUE(outil_->IsHorsBloc());
+
+  // Wholly in the wall: the whole outline, both jambs.
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(200000, 10000));
+  traits = TraitsDuJournal();
+  EXPECT_TRUE(Trace(traits, 130000, 20000, 270000, 20000));
+  EXPECT_TRUE(Trace(traits, 130000, 20000, 130000, -20000));
+  EXPECT_TRUE(Trace(traits, 270000, 20000, 270000, -20000));
+  EXPECT_FALSE(outil_->IsHorsBloc());
+
+  // A smaller opening inside the one cut there: its jambs run through the hole.
+  Clic(200000, 10000);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  Ouvs().fLargeur.Set(50000);
+  Ouvs().fHauteur.Set(50000);
+  Ouvs().fAllege.Set(100000);
+  port_.clearLog();
+  host_.moveMouse(*vue_, Pixel(190000, 10000));
+  traits = TraitsDuJournal();
+  EXPECT_FALSE(Trace(traits, 165000, 20000, 165000, -20000));
+  EXPECT_FALSE(Trace(traits, 215000, 20000, 215000, -20000));
+}
+
 TEST_F(OuvTest, AnUndoneOpeningLeavesThePlanAndTheSameClickCutsItAgain) {
   Poser(200000, 10000);
   ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);

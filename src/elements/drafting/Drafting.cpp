@@ -105,6 +105,20 @@ void DessinerCercle(TDessin& device, Cercle& c) {
   cer->~PersCer();
 }
 
+// A circle or arc a sink received: a circle element in no database, drawn as a stored one.
+void DessinerCercleTemporaire(TDessin& device, const XPoint3& start, const XPoint3& end,
+                              const XPoint3& through, bool full) {
+  Cercle c;
+  c.SetPDep(&start);
+  c.SetPFin(&end);
+  c.SetPInter(&through);
+  if (full)
+    c.FlagON(kCercleEntier);
+  else
+    c.FlagOFF(kCercleEntier);
+  DessinerCercle(device, c);
+}
+
 // The marker: a cross along the model axes, each arm of the marker size.
 // On screen a point is a square of its marker size around it, in the view's plane, with a radius to
 // the middle of its right side; a marker smaller than a pixel is a dot.
@@ -136,6 +150,7 @@ void InstallerDessinDessin() {
   TableDessinateurs table = TDessin::Dessinateurs();
   table.fDrawSegment3 = DessinerSegment;
   table.fDrawCercle = DessinerCercle;
+  table.fDrawCercleTemporaire = DessinerCercleTemporaire;
   table.fDrawPntB = DessinerPntB;
   table.fDrawContour = DrawContour;
   table.fDrawTexte = DessinerTexte;

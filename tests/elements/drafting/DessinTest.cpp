@@ -11,6 +11,7 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/VolBloc.h"
 #include "render/DessinEssai.h"
+#include "render/ProcAction.h"
 
 namespace {
 
@@ -144,6 +145,24 @@ TEST_F(DessinDessin, CirclesAndArcsAreCutByTheSectionAndTheCut) {
     };
     for (const XPoint3& p : c.montres) EXPECT_LE(ecart(p), 3.0) << p.x << " " << p.z;
     for (const XPoint3& p : c.coupes) EXPECT_GE(ecart(p), 5.0) << p.x << " " << p.z;
+    // The same circle or arc reaching the view through a drawing sink (a library object's or a
+    // contour's explosion) is cut the same way.
+    port.clearLog();
+    ProcDessin sink(d, kModeExplosion);
+    if (c.entier)
+      sink.ActionCer(c.dep, c.fin, c.inter);
+    else
+      sink.ActionArc(c.dep, c.fin, c.inter);
+    std::vector<DevPointReel> parSink;
+    for (const dessin_essai::Ligne& l : Lignes(port)) {
+      parSink.push_back({1.0 * l.x0, 1.0 * l.y0});
+      parSink.push_back({1.0 * l.x1, 1.0 * l.y1});
+    }
+    ASSERT_EQ(parSink.size(), traces.size());
+    for (size_t i = 0; i < traces.size(); ++i) {
+      EXPECT_EQ(parSink[i].x, traces[i].x);
+      EXPECT_EQ(parSink[i].y, traces[i].y);
+    }
   }
 }
 
