@@ -14,10 +14,23 @@
 // figure is the process's CPU time beside the wall time: on a shared machine the wall time also
 // counts the time others took. Later openings in one process find the memory the earlier ones
 // gave back, as a user's second document does.
+// What the open does besides the read: its window, views and palettes made (a few ms), the first
+// drawing of the plan (tens of ms, the drawing view's picture and the copy it keeps taken fresh
+// in a new process), nothing else (no list compiled, no undo step, no element rebuilt). In a
+// fresh process what costs is the memory taken fresh from the system: the records' block (36 MB
+// for grid 128) and, before the elements' chunk was read a window at a time, a copy of the whole
+// chunk (28 MB) besides.
+// Figures (8 shared cores, load 21 to 24, medians of three): the open of grid 128 52 ms of CPU
+// (163 ms wall) beside its read 58 ms (247 ms); bench_fichier's first read in the same minutes
+// 46 ms (145 ms). In fresh processes (--premiere 128, load 22 to 30): the read 60 to 196 ms of
+// CPU, the open to its drawn windows 172 to 277 ms, of which the drawing 118 to 233 ms wall;
+// with the chunk read whole the read took 211 to 443 ms (median 316) and the open 222 to 482 ms
+// (median 357) in the same runs, against 154 to 238 ms (median 215) and 119 to 348 ms (median
+// 305) read a window at a time.
 //   bench_ouverture --premiere N   the first opening of grid N in a fresh process, as a user's
-//                                  first document: the file written by a child process, the read
-//                                  alone in another, then the open here; CPU and wall time and
-//                                  the pages taken (minor faults) of each step.
+//                                  first document: the read alone and the open, each in a process
+//                                  of its own, twice in turn; CPU and wall time and the pages
+//                                  taken (minor faults) of each.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,6 +53,7 @@
 #include "MurEssai.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/FichierKiV.h"
@@ -54,8 +68,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The application without a display, as the program starts it, its views drawing into pictures
-// of their own size.
+// The application without a display, as the program starts it, its drawing views drawing into
+// pictures of their own size (the palettes' views, whose drawing is a few buttons, without one).
 class Session {
  public:
   Session() {
@@ -67,7 +81,8 @@ class Session {
     host_.start();
     host_.setSurfaceSource([this](platform::View& v) -> platform::gfx::Surface* {
       const platform::Rect e = v.extent();
-      if (e.width() <= 0 || e.height() <= 0) return nullptr;
+      if (dynamic_cast<TKiVView*>(&v) == nullptr || e.width() <= 0 || e.height() <= 0)
+        return nullptr;
       std::unique_ptr<platform::QtSurface>& s = surfaces_[&v];
       if (s == nullptr || s->width() != e.width() || s->height() != e.height())
         s = std::make_unique<platform::QtSurface>(e.width(), e.height());
@@ -188,13 +203,11 @@ void BM_OuvrirGrille(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LireGrille)
-    ->Arg(32)
     ->Arg(128)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OuvrirGrille)
-    ->Arg(32)
     ->Arg(128)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
@@ -217,9 +230,7 @@ struct Chrono {
   double cpu = Processeur();
   std::chrono::steady_clock::time_point t = std::chrono::steady_clock::now();
   long pages = PagesPrises();
-  Pas Fin() const {
-    return Pas{1e3 * (Processeur() - cpu), Depuis(t), PagesPrises() - pages};
-  }
+  Pas Fin() const { return Pas{1e3 * (Processeur() - cpu), Depuis(t), PagesPrises() - pages}; }
 };
 
 void Montrer(const char* pas, const Pas& p) {
@@ -241,10 +252,43 @@ bool DansUnEnfant(F travail) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// One read of the file into a fresh database, in this process.
+bool LireUneFois(const fs::path& chemin) {
+  TypesElements();
+  auto* base = new BaseDD;
+  base->IBaseDD(nullptr, 0, 1);
+  const Chrono c;
+  const int16_t status = LireDocumentKiV(*base, chemin, nullptr);
+  Montrer("read into a fresh database", c.Fin());
+  std::printf("  records %.1f MB in a block of %.1f MB\n", base->GetTailleData() / 1e6,
+              base->GetTailleBloc() / 1e6);
+  return status == 0;
+}
+
+// One opening of the file up to its drawn windows, in this process.
+bool OuvrirUneFois(int argc, char** argv, const fs::path& chemin) {
+  QGuiApplication toolkit(argc, argv);
+  Session& s = LaSession();
+  double ouvrir = 0, commandes = 0, dessin = 0;
+  const Chrono c;
+  TKivDoc* doc = Ouvrir(s, chemin, &ouvrir, &commandes, &dessin);
+  const Pas tout = c.Fin();
+  const uint32_t nb = doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetNbElem() : 0;
+  Montrer("open, windows drawn", tout);
+  std::printf(
+      "  of which: made and read %.1f, posted commands %.1f, drawing %.1f (wall ms); "
+      "%u elements\n",
+      ouvrir, commandes, dessin, nb);
+  s.ToutFermer();
+  return nb != 0;
+}
+
+// Each step in a process of its own, one after the other: the file written, then read, opened,
+// read and opened again. On a virtual machine the first step to take fresh memory may pay for
+// pages the host has not backed yet, which the steps after it find backed: the second read and
+// open show the steps without that.
 int Premiere(int argc, char** argv, int n) {
   const fs::path chemin = Chemin(n);
-  uint32_t nb = 0;
-  // Written and read by children, so that this process takes its memory for the open alone.
   if (!DansUnEnfant([&] {
         TypesElements();
         return EcrireGrille(n, chemin) != 0 ? 0 : 1;
@@ -252,34 +296,14 @@ int Premiere(int argc, char** argv, int n) {
     std::fprintf(stderr, "grid %d could not be written\n", n);
     return 1;
   }
-  std::printf("grid %d: %.1f MB; first read and first opening, each in a fresh process\n", n,
+  std::printf("grid %d: %.1f MB; each step in a fresh process\n", n,
               static_cast<double>(fs::file_size(chemin)) / 1e6);
   std::printf("%-28s %9s %9s %9s\n", "step", "cpu_ms", "wall_ms", "pages");
-  if (!DansUnEnfant([&] {
-        TypesElements();
-        auto* base = new BaseDD;
-        base->IBaseDD(nullptr, 0, 1);
-        const Chrono c;
-        const int16_t status = LireDocumentKiV(*base, chemin, nullptr);
-        Montrer("read into a fresh database", c.Fin());
-        std::printf("  records %.1f MB in a block of %.1f MB\n", base->GetTailleData() / 1e6,
-                    base->GetTailleBloc() / 1e6);
-        return status == 0 ? 0 : 1;
-      }))
-    return 1;
-  QGuiApplication toolkit(argc, argv);
-  Session& s = LaSession();
-  double ouvrir = 0, commandes = 0, dessin = 0;
-  const Chrono c;
-  TKivDoc* doc = Ouvrir(s, chemin, &ouvrir, &commandes, &dessin);
-  const Pas tout = c.Fin();
-  nb = doc != nullptr && doc->GetBase() != nullptr ? doc->GetBase()->GetNbElem() : 0;
-  Montrer("open, windows drawn", tout);
-  std::printf("  of which: made and read %.1f, posted commands %.1f, drawing %.1f (wall ms); "
-              "%u elements\n",
-              ouvrir, commandes, dessin, nb);
-  s.ToutFermer();
-  return nb != 0 ? 0 : 1;
+  for (int fois = 0; fois < 2; ++fois) {
+    if (!DansUnEnfant([&] { return LireUneFois(chemin) ? 0 : 1; })) return 1;
+    if (!DansUnEnfant([&] { return OuvrirUneFois(argc, argv, chemin) ? 0 : 1; })) return 1;
+  }
+  return 0;
 }
 
 }  // namespace
