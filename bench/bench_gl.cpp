@@ -14,9 +14,14 @@
 // user's frame takes) beside their least ("_min", the one others disturbed least), and the table
 // the least of five frames and of three redraws. Targets are set on the median: a frame from the
 // lists of the 10^4 walls (BM_ImageGL_median) in 35 ms. Run pinned (taskset -c) while others work
-// beside it. Measured pinned to one core of a virtual machine of 8 cores shared with other builds
-// (load average 31 to 34, two runs): BM_ImageGL_median 49 and 57 ms of CPU, its least 48 and
-// 53 ms; the frame does not meet its target on such a machine.
+// beside it. The frame is read back in the renderer's own pixel order into a picture the
+// context keeps: read as RGBA, the renderer reordered every pixel's bytes into a picture taken
+// fresh at each frame, more than a quarter of the frame's time. Measured pinned to one core of a
+// virtual machine of 8 cores shared with other builds (load average 17 to 18, two runs), on
+// Mesa's software renderer under Xvfb: BM_ImageGL_median 45 and 48 ms of CPU (63 and 66 ms with
+// the old read-back in the same minutes), its least 45 and 46 ms. What is left is the renderer's
+// own work (vertex processing and rasterizing of the 10^4 walls' faces: nine tenths of the frame
+// in the renderer and its generated code); the frame does not meet its target on such a machine.
 //   bench_gl --immeubles [n ...]   prints only the buildings' table (the sizes given, or all).
 //   bench_gl --comparer n [stem]   compares building n's first frame drawn from lists filled one
 //                                  vertex at a time and from vertex arrays (pixels that differ).

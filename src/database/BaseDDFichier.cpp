@@ -120,6 +120,71 @@ int16_t LireCorps(TKivFile* file, uint32_t longueur, TamponLecture& tampon, uint
   return lus == static_cast<int32_t>(longueur) ? 0 : -1;
 }
 
+// The elements' chunk read a window at a time: the window holds whole records, read from memory
+// inside their bounds as a body taken whole is, without taking as much memory as the chunk (tens
+// of megabytes that a document's first opening would take fresh from the system, beside its
+// records). Positions are the chunk's own, from its first byte.
+class FenetreChunk {
+ public:
+  // Windows of this size, or of a record's size when one is longer.
+  static constexpr uint32_t kTaille = uint32_t{1} << 20;
+
+  FenetreChunk(TKivFile* file, uint32_t longueur) : fFile(file), fLongueur(longueur) {}
+
+  // Checks that the chunk's bytes are in the file; the window then starts at the chunk's start.
+  int16_t Ouvrir() {
+    if (static_cast<int64_t>(fLongueur) > fFile->OctetsRestants()) return -1;
+    if (fFile->GetDataMark(fDebutFichier) != 0) return -1;
+    return Charger(0, 0);
+  }
+  // Makes sure that the chunk's bytes from `debut`, where the view's mark is, to `fin` are in the
+  // window (a new window then starts at `debut`); false when they are not in the chunk or cannot
+  // be read.
+  bool Contenir(uint32_t debut, uint32_t fin) {
+    if (fin > fLongueur || debut > fin) return false;
+    if (debut >= fOrigine && fin <= fOrigine + fTaille) return true;
+    return Charger(debut, fin - debut) == 0;
+  }
+  // The chunk's position of the view's mark.
+  uint32_t Position() {
+    int32_t mark = 0;
+    fCorps.GetDataMark(mark);
+    return fOrigine + static_cast<uint32_t>(mark);
+  }
+  // A position of the chunk as a mark of the view (within the window).
+  int32_t EnVue(uint32_t position) const { return static_cast<int32_t>(position - fOrigine); }
+  TKivFile& Corps() { return fCorps; }
+  // Leaves the file at the chunk's end.
+  int16_t Fermer() {
+    return fFile->SetDataMark(fDebutFichier + static_cast<int32_t>(fLongueur), kMarkFromStart);
+  }
+
+ private:
+  // The window from `debut`, at least `besoin` bytes long.
+  int16_t Charger(uint32_t debut, uint32_t besoin) {
+    const uint32_t n = std::min(fLongueur - debut, std::max(kTaille, besoin));
+    uint8_t* octets = fTampon.Reserver(std::max<uint32_t>(n, 1));
+    if (octets == nullptr) return -1;
+    if (fFile->SetDataMark(fDebutFichier + static_cast<int32_t>(debut), kMarkFromStart) != 0)
+      return -1;
+    int32_t lus = static_cast<int32_t>(n);
+    if (n != 0 && (fFile->Read(octets, &lus) != 0 || lus != static_cast<int32_t>(n))) return -1;
+    fOrigine = debut;
+    fTaille = n;
+    fCorps.SpecifyMemory(octets, n);
+    fCorps.SetColorFormat(fFile->GetColorFormat());
+    return fCorps.OpenDataFork(kPermRead);
+  }
+
+  TKivFile* fFile;
+  uint32_t fLongueur;
+  int32_t fDebutFichier = 0;
+  uint32_t fOrigine = 0;  // the chunk's position of the window's first byte
+  uint32_t fTaille = 0;
+  TamponLecture fTampon;
+  TKivFile fCorps;
+};
+
 // Skips the chunk body whose length follows the tag.
 int16_t SauterChunk(TKivFile* file) {
   uint32_t longueur = 0;
@@ -652,18 +717,18 @@ uint32_t TailleLue(ElemBase* e) {
 
 }  // namespace
 
-// The chunk is taken whole into memory, then each record is read inside its own bounds: its end E
-// comes from its disk size, its reader checks its counts against E and the room reserved, and a
-// record that fails leaves a killed placeholder and reading goes on at E.
+// The chunk is read a window at a time, each window holding whole records, and each record is read
+// from memory inside its own bounds: its end E comes from its disk size, its reader checks its
+// counts against E and the room reserved, and a record that fails leaves a killed placeholder and
+// reading goes on at E.
 int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
   base.Vider();
   uint32_t longueur = 0;
   int16_t status = file->Read(&longueur);
   if (status != 0) return status;
   if (longueur < 4) return -1;
-  TamponLecture tampon;
-  uint8_t* octets = nullptr;
-  status = LireCorps(file, longueur, tampon, octets);
+  FenetreChunk fenetre(file, longueur);
+  status = fenetre.Ouvrir();
   if (status != 0) return status;
   // The records take about as many bytes in memory as on disk: room for them at once when it can
   // be had, and for half as many again, left uncleared since each record is built whole where it
@@ -672,10 +737,7 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
   base.ReserverPlace(
       static_cast<uint32_t>(std::min<uint64_t>(uint64_t{longueur} + longueur / 2, INT32_MAX)));
 
-  TKivFile corps;
-  corps.SpecifyMemory(octets, longueur);
-  corps.SetColorFormat(file->GetColorFormat());
-  if (corps.OpenDataFork(kPermRead) != 0) return -1;
+  TKivFile& corps = fenetre.Corps();
   uint32_t nb = 0;
   status = corps.Read(&nb);
   if (status != 0) return status;
@@ -690,17 +752,23 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
     uint32_t code = 0;
     uint32_t disque = 0;
     uint32_t memoire = 0;
-    status = corps.Read(&code);
-    status |= corps.Read(&disque);
-    if (status != 0) break;
-    int32_t apresDisque = 0;
-    corps.GetDataMark(apresDisque);
-    const int64_t reste = static_cast<int64_t>(longueur) - apresDisque;
-    if (disque < 4 || static_cast<int64_t>(disque) > reste) {
+    // The record's code and size, then the whole record, in the window.
+    const uint32_t debut = fenetre.Position();
+    if (!fenetre.Contenir(debut, std::min(debut + 8, longueur))) {
       status = -1;
       break;
     }
-    const int32_t fin = apresDisque + static_cast<int32_t>(disque);
+    status = corps.Read(&code);
+    status |= corps.Read(&disque);
+    if (status != 0) break;
+    const uint32_t apresDisque = debut + 8;
+    const int64_t reste = static_cast<int64_t>(longueur) - apresDisque;
+    if (disque < 4 || static_cast<int64_t>(disque) > reste ||
+        !fenetre.Contenir(apresDisque, apresDisque + disque)) {
+      status = -1;
+      break;
+    }
+    const int32_t fin = fenetre.EnVue(apresDisque + disque);
     status = corps.Read(&memoire);
     if (status != 0) break;
 
@@ -758,6 +826,7 @@ int16_t ReadListeElements(BaseDD& base, TKivFile* file) {
   }
   base.SetNOFonc(pas);
   base.Unlock();
+  if (status == 0) status = fenetre.Fermer();
   // Every walk trusts the family links: those that leave the base, loop or nest too deep go here.
   if (status == 0) base.ReparerLiensDeFamille();
   return status;

@@ -663,6 +663,33 @@ TEST_F(FichierKiVTest, TruncatedFilesAreRefusedAtEveryLength) {
   }
 }
 
+// The elements' chunk is read a window at a time: records that cross a window's end, and one longer
+// than a window, read whole and save the same bytes again; a cut in a later window is refused.
+TEST_F(FichierKiVTest, ElementsPastTheReadingWindowReadWhole) {
+  // 68 bytes a point: 33 records of about 68 KB, then one of about 1.4 MB, then three more.
+  for (uint32_t i = 0; i < 33; ++i) Ajouter(base, kTypeGroupe, 1000 + i, 2);
+  Ajouter(base, kTypeGroupe, 20000, 1);
+  for (uint32_t i = 0; i < 3; ++i) Ajouter(base, kTypeRaccordT, 1, 0, 1);
+  const std::vector<uint8_t> ecrit = Ecrire(base);
+  ASSERT_GT(ecrit.size(), size_t{3} << 20);
+
+  BaseDD lue;
+  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(Lire(lue, ecrit), 0);
+  ASSERT_EQ(lue.GetNbElem(), base.GetNbElem());
+  for (uint32_t id = 1; id <= lue.GetNbElem(); ++id)
+    EXPECT_FALSE(lue.GetElemBase(id)->Is(kElemTue));
+  lue.Unlock();
+  EXPECT_EQ(Ecrire(lue), ecrit);
+
+  for (const size_t n : {ecrit.size() / 2, ecrit.size() - 100}) {
+    SCOPED_TRACE(n);
+    BaseDD coupee;
+    ASSERT_EQ(coupee.IBaseDD(nullptr, 0, 1), 0);
+    EXPECT_NE(Lire(coupee, std::vector<uint8_t>(ecrit.begin(), ecrit.begin() + n)), 0);
+  }
+}
+
 // A damaged annex body is skipped by its length with alert 423, and the rest of the file reads.
 TEST_F(FichierKiVTest, DamagedAnnexBodyIsSkippedByItsLength) {
   Remplir(base);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/gfx/GLInterface.h"
 #include "platform/qt/QtGLContext.h"
@@ -41,9 +42,10 @@ QRgb Image(gfx::GLContext& c, uint32_t nom) {
   return image.image().pixel(4, 4);
 }
 
-TEST(QtGLContextTest, AListReleasedInItsContextLeavesTheOtherContextsListOfTheSameNumber) {
+// The toolkit on the display with the GL back end installed; false without a display.
+bool ToolkitGL() {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || display[0] == '\0') GTEST_SKIP() << "no display";
+  if (display == nullptr || display[0] == '\0') return false;
   if (QCoreApplication::instance() == nullptr) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     static int argc = 1;
@@ -52,6 +54,52 @@ TEST(QtGLContextTest, AListReleasedInItsContextLeavesTheOtherContextsListOfTheSa
     new QApplication(argc, argv);
   }
   platform::installQtGL();
+  return true;
+}
+
+// The frame comes into the picture the right way up and in its own colours, at the place asked,
+// frame after frame.
+TEST(QtGLContextTest, TheFrameIsCopiedUprightInItsColours) {
+  if (!ToolkitGL()) GTEST_SKIP() << "no display";
+  std::unique_ptr<gfx::GLContext> c = gfx::newGLContext();
+  gfx::setGLContextFactory(nullptr);
+  if (c == nullptr) GTEST_SKIP() << "no OpenGL";
+  ASSERT_TRUE(c->makeCurrent(8, 8));
+  gfx::GLInterface& g = c->gl();
+  // Red above, blue below (y goes up), on a grey clear colour.
+  const uint32_t nom = g.genLists(1);
+  g.newList(nom, gfx::gl::kCompile);
+  g.begin(gfx::gl::kQuads);
+  for (const auto& [r, b, y0, y1] : {std::tuple{1.0f, 0.0f, 0.0, 1.0}, {0.0f, 1.0f, -1.0, 0.0}}) {
+    g.colour4f(r, 0, b, 1.0f);
+    g.vertex(-1, y0, 0);
+    g.vertex(0, y0, 0);
+    g.vertex(0, y1, 0);
+    g.vertex(-1, y1, 0);
+  }
+  g.end();
+  g.endList();
+  platform::QtSurface image(12, 12);
+  image.painter().fillRect(QRect(0, 0, 12, 12), Qt::white);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(c->makeCurrent(8, 8));
+    g.viewport(0, 0, 8, 8);
+    g.clearColour(0.5f, 0.5f, 0.5f, 1);
+    g.clear(gfx::gl::kColorBufferBit | gfx::gl::kDepthBufferBit);
+    g.callList(nom);
+    c->swapBuffers(&image, 2, 3);
+    const QImage& p = image.image();
+    EXPECT_EQ(p.pixel(3, 4), qRgb(255, 0, 0));   // the frame's top left
+    EXPECT_EQ(p.pixel(3, 10), qRgb(0, 0, 255));  // its bottom left
+    EXPECT_EQ(qRed(p.pixel(8, 4)), qGreen(p.pixel(8, 4)));  // its right half: the clear colour
+    EXPECT_NE(p.pixel(8, 4), qRgb(255, 255, 255));
+    EXPECT_EQ(p.pixel(1, 1), qRgb(255, 255, 255));  // outside it, as it was
+  }
+}
+
+TEST(QtGLContextTest, AListReleasedInItsContextLeavesTheOtherContextsListOfTheSameNumber) {
+  if (!ToolkitGL()) GTEST_SKIP() << "no display";
   std::unique_ptr<gfx::GLContext> a = gfx::newGLContext();
   std::unique_ptr<gfx::GLContext> b = gfx::newGLContext();
   gfx::setGLContextFactory(nullptr);

@@ -65,12 +65,22 @@ class QtGL : public gfx::GLContext, public gfx::GLInterface {
     return true;
   }
 
+  // The frame is read in the framebuffer's own byte order, which is that of the picture's 32-bit
+  // pixels (the renderer copies its rows rather than reorder every pixel's bytes), into a picture
+  // kept from frame to frame (a new one would be fresh memory at every frame); its rows come bottom
+  // up and are turned over in place.
   void swapBuffers(gfx::Surface* target, int32_t x, int32_t y) override {
     auto* surface = dynamic_cast<QtSurface*>(target);
-    if (fbo_ == nullptr || surface == nullptr) return;
-    glFinish();
-    const QImage frame = fbo_->toImage();
-    surface->painter().drawImage(QPoint(x, y), frame);
+    if (fbo_ == nullptr || surface == nullptr || !fbo_->bind()) return;
+    const int w = fbo_->width(), h = fbo_->height();
+    if (frame_.width() != w || frame_.height() != h)
+      frame_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (frame_.isNull()) return;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame_.bits());
+    frame_.mirror();
+    surface->painter().drawImage(QPoint(x, y), frame_);
   }
 
   void begin(uint32_t mode) override { glBegin(mode); }
@@ -167,6 +177,7 @@ class QtGL : public gfx::GLContext, public gfx::GLInterface {
   QOpenGLContext context_;
   QOffscreenSurface surface_;
   std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+  QImage frame_;  // the last frame read back
 };
 
 std::unique_ptr<gfx::GLContext> newQtGL() {
