@@ -165,6 +165,7 @@ int16_t TKivDoc_AtExit() {
   InstallerDessinDocument(nullptr);
   InstalleServicesPers(nullptr);
   PerspectiveAtExit();
+  LibererAreneLibre();
   DeleteBufPers();
   ElemBase::AtExit();
   BaseDD::AtExit();
