@@ -237,22 +237,29 @@ bool Grille(int n, bool axo, const fs::path& dossier) {
   }
   Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
   verifie("first run", s);
-  std::vector<double> plus;
+  std::vector<double> plus, plusCpu;
   for (int k = 0; k < 3; ++k) {
     const Pas p = Mesurer([&] { s.Commande(kHiddenLines); });
     plus.push_back(p.temps);
+    plusCpu.push_back(p.processeur);
     Ligne("later run", p, gAfficheMessageBuffer);
     verifie("later run", s);
   }
   {
     ArenePers arene;
-    int16_t r = kCalculPersFait;
     s.Pilote(arene);
-    const Pas p = Mesurer([&] { r = s.Pilote(arene); });
-    Ligne("driver", p);
-    if (r != kCalculPersFait) ok = false;
-    std::printf("%-14s %9.2f   (the later runs' median over the driver's run)\n", "later/driver",
-                Mediane(plus) / p.temps);
+    std::vector<double> pilote, piloteCpu;
+    for (int k = 0; k < 3; ++k) {
+      int16_t r = kCalculPersFait;
+      const Pas p = Mesurer([&] { r = s.Pilote(arene); });
+      pilote.push_back(p.temps);
+      piloteCpu.push_back(p.processeur);
+      Ligne("driver", p);
+      if (r != kCalculPersFait) ok = false;
+    }
+    std::printf("%-14s %9.2f %9.2f   (medians of the later runs over the driver's)\n",
+                "later/driver", Mediane(plus) / Mediane(pilote),
+                Mediane(plusCpu) / Mediane(piloteCpu));
   }
   s.PlanDeCoupe(n);
   for (int k = 0; k < 2; ++k) {

@@ -391,6 +391,8 @@ namespace {
 // none of its own (the next building opened, or the same opened again): its pages are the
 // program's already. The larger is kept when two are; a run short of memory gives it back first.
 ArenePers* gAreneLibre = nullptr;
+// From the program's end on, a closed document's block is given back at once.
+bool gFinProgramme = false;
 
 // The idle blocks the documents keep for their next run, but that of the document whose run is
 // on: each document's own block serves its own run first.
@@ -445,7 +447,7 @@ int64_t MemoireSysteme() {
 void GarderAreneLibre(ArenePers* arene) {
   if (arene == nullptr) return;
   arene->fPools.reset();
-  if (arene->fZone == nullptr ||
+  if (arene->fZone == nullptr || gFinProgramme ||
       (gAreneLibre != nullptr && gAreneLibre->fCapacite >= arene->fCapacite)) {
     delete arene;
     return;
@@ -453,9 +455,10 @@ void GarderAreneLibre(ArenePers* arene) {
   delete std::exchange(gAreneLibre, arene);
 }
 
-void LibererAreneLibre() {
+void LibererAreneLibre(bool fin) {
   delete gAreneLibre;
   gAreneLibre = nullptr;
+  gFinProgramme = fin;
 }
 
 namespace {
@@ -1066,6 +1069,7 @@ void UpdatePersOnOff(TKivDoc& doc, int16_t commande) {
 
 int16_t PersAtLaunch() {
   gOffscreenActivation = false;
+  gFinProgramme = false;
   RegistreCommandes& registre = RegistreCommandes::Instance();
   for (int16_t c : {kCommandeAffichePers, kCommandeAffichePlan, kCommandeAfficheCoupe})
     registre.Commande(c, AffichagePers);
