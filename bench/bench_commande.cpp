@@ -18,6 +18,19 @@
 // line shows it. Each size runs in a process of its own, so that every first run is a first run.
 //   bench_commande [--axo] [n...]   (default n = 64 128; --axo: the axonometry from -X -Y fitted
 //                                    to the window, as the journeys see the building)
+//
+// Measured on an 8-core machine shared with other builds (load 19-27), in ms, faults in pages:
+//                        n = 64                 n = 128
+//   first run            1628-1682  (22,100)    4111-5558  (75,400)
+//   later runs            376-512   (30-270)    1315-2137  (60-320)
+//   later/driver          1.35 wall, 1.21 cpu   1.18 wall, 1.31 cpu
+//   section (1st, 2nd)    787-1198, 766-798     3708-3740, 2391-3108
+//   reopen, first run     446-565   (1,350)     2372-2873  (550-850)
+// The first run of the process takes the arena's pages from the system (about 9 KB a wall of the
+// 75,000 pages at n = 128), at the cost of three to four later runs; a document opened after
+// another is closed finds that block and runs at a later run's cost (before the closed
+// document's block was kept: 2375 ms and 18,458 pages at n = 64, 3337-5982 ms and 66,800 pages at
+// n = 128).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
