@@ -199,6 +199,19 @@ class Session {
 
   int16_t Resultat() const { return doc_->GetResultatPers(); }
 
+  // The arena of the document's result: the bytes laid out, and those its areas hold.
+  void Arene() const {
+    const PrmPers* prm = doc_->GetPrmPers();
+    const ArenePers* a = doc_->GetMemoirePers();
+    if (prm == nullptr || a == nullptr) return;
+    constexpr double kMo = 1048576.0;
+    std::printf("%-14s %.1f MB laid out in a block of %.1f MB; held: objects %.1f, masks %.1f, "
+                "volumes %.1f MB\n",
+                "arena", prm->GetTaillePlace() / kMo, a->fCapacite / kMo,
+                prm->GetTailleActuelleO() / kMo, prm->GetTailleActuelleM() / kMo,
+                prm->GetTailleActuelleV() / kMo);
+  }
+
  private:
   ServicesKiv services_;
   TApplicationKiV app_;
@@ -250,6 +263,7 @@ bool Grille(int n, bool axo, const fs::path& dossier) {
   }
   Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
   verifie("first run", s);
+  s.Arene();
   std::vector<double> plus, plusCpu;
   for (int k = 0; k < 3; ++k) {
     const Pas p = Mesurer([&] { s.Commande(kHiddenLines); });
