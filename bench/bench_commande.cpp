@@ -4,11 +4,12 @@
 // the program's writer) opened by File > Open, seen in perspective from bench_pers's eye, then the
 // menu's commands one after the other, each drawn to the end as the window shows it:
 //   open         File > Open and the window's first drawing (the wire-frame);
-//   first run    Hidden Lines, its picture shown (the document's first run);
+//   first run    Hidden Lines, its picture shown (the document's first run), and what its
+//                arena holds;
 //   later runs   Hidden Lines again, three times;
 //   driver       the run's computation alone, as bench_pers times it, on the same scene and the
-//                same context the command prepares (an arena kept from run to run; the second
-//                of two runs);
+//                same context the command prepares, in an arena kept from run to run: three runs
+//                after a first, and the later runs' medians over theirs (wall clock, processor);
 //   section      Section, cut by the vertical plane through the middle facing the eye, twice;
 //   back         Perspective without Section;
 //   reopen       the document closed, opened again and its first run made (what the program
@@ -26,11 +27,11 @@
 //   later/driver          1.35 wall, 1.21 cpu   1.18 wall, 1.31 cpu
 //   section (1st, 2nd)    787-1198, 766-798     3708-3740, 2391-3108
 //   reopen, first run     446-565   (1,350)     2372-2873  (550-850)
-// The first run of the process takes the arena's pages from the system (about 9 KB a wall of the
-// 75,000 pages at n = 128), at the cost of three to four later runs; a document opened after
-// another is closed finds that block and runs at a later run's cost (before the closed
-// document's block was kept: 2375 ms and 18,458 pages at n = 64, 3337-5982 ms and 66,800 pages at
-// n = 128).
+// The first run of the process takes the arena's pages from the system: its arena holds 248 MB of
+// objects and 111 MB of masks at n = 128, 11 KB a wall (62 and 28 MB at n = 64), and the run
+// costs three to four later runs. A document opened after another is closed finds that one's
+// block and runs at a later run's cost (before the closed document's block was kept: 2375 ms and
+// 18,458 pages at n = 64, 3337-5982 ms and 66,800 pages at n = 128).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
