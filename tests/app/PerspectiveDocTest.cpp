@@ -52,6 +52,7 @@
 #include "perspective/ParcoursPers.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "platform/PrepareMemory.h"
 #include "platform/framework/Busy.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Recorder.h"
@@ -288,6 +289,9 @@ TEST_F(PerspectiveDocTest, AClosedDocumentsBlockServesTheNextDocumentsFirstRun) 
   const char* const bloc = doc_->GetMemoirePers()->GetPlace();
   doc_->close();
   app_.processCommands();
+  // A block mapped meanwhile takes the addresses of any block given back.
+  std::unique_ptr<void, void (*)(void*)> autre(platform::mapBlock(1 << 20), platform::unmapBlock);
+  ASSERT_NE(autre, nullptr);
   ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
   app_.processCommands();
   doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
