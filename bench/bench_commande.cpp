@@ -84,7 +84,8 @@ std::string Charge() {
   char t[64] = {};
   if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
     double a = 0, b = 0, c = 0;
-    if (std::fscanf(f, "%lf %lf %lf", &a, &b, &c) == 3) std::snprintf(t, sizeof t, "%.1f %.1f %.1f", a, b, c);
+    if (std::fscanf(f, "%lf %lf %lf", &a, &b, &c) == 3)
+      std::snprintf(t, sizeof t, "%.1f %.1f %.1f", a, b, c);
     std::fclose(f);
   }
   return t;
@@ -178,8 +179,7 @@ class Session {
   }
   // The section plane: the vertical plane through the middle of the building, facing the eye.
   void PlanDeCoupe(int n) {
-    vue_->GetDessin()->SetPlanTravail(XPoint3(2.5 * n * grille::kMetre, 0, 0),
-                                      XVecteur3(-1, 0, 0));
+    vue_->GetDessin()->SetPlanTravail(XPoint3(2.5 * n * grille::kMetre, 0, 0), XVecteur3(-1, 0, 0));
   }
   void Dessiner() {
     vue_->invalidateAll();
@@ -206,11 +206,11 @@ class Session {
     const ArenePers* a = doc_->GetMemoirePers();
     if (prm == nullptr || a == nullptr) return;
     constexpr double kMo = 1048576.0;
-    std::printf("%-14s %.1f MB laid out in a block of %.1f MB; held: objects %.1f, masks %.1f, "
-                "volumes %.1f MB\n",
-                "arena", prm->GetTaillePlace() / kMo, a->fCapacite / kMo,
-                prm->GetTailleActuelleO() / kMo, prm->GetTailleActuelleM() / kMo,
-                prm->GetTailleActuelleV() / kMo);
+    std::printf(
+        "%-14s %.1f MB laid out in a block of %.1f MB; held: objects %.1f, masks %.1f, "
+        "volumes %.1f MB\n",
+        "arena", prm->GetTaillePlace() / kMo, a->fCapacite / kMo, prm->GetTailleActuelleO() / kMo,
+        prm->GetTailleActuelleM() / kMo, prm->GetTailleActuelleV() / kMo);
   }
 
  private:
