@@ -17,8 +17,7 @@
 // Each step prints its wall-clock time, the processor time of the process, and the pages it
 // touched for the first time (minor faults, every thread), and the run's summary as the message
 // line shows it. Each size runs in a process of its own, so that every first run is a first run.
-//   bench_commande [--axo] [n...]   (default n = 64 128; --axo: the axonometry from -X -Y fitted
-//                                    to the window, as the journeys see the building)
+//   bench_commande [n...]   (default n = 64 128)
 //
 // Measured on an 8-core machine shared with other builds (load 19-27), in ms, faults in pages:
 //                        n = 64                 n = 128
@@ -40,7 +39,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,8 +74,6 @@ namespace {
 constexpr int16_t kHiddenLines = 27001;
 constexpr int16_t kSansCoupe = 27002;
 constexpr int16_t kCoupe = 27003;
-constexpr int16_t kAxonometrieXY = 32339;
-constexpr int16_t kVueEntiere = 31022;
 
 // The machine's load averages, as uptime gives them.
 std::string Charge() {
@@ -223,7 +219,7 @@ class Session {
 };
 
 // The steps for grid n, in this process; false when one failed.
-bool Grille(int n, bool axo, const fs::path& dossier) {
+bool Grille(int n, const fs::path& dossier) {
   const fs::path chemin = dossier / ("grid" + std::to_string(n) + ".kiv");
   // The document written by a child, so that this process's memory is the program's only.
   const pid_t ecrivain = fork();
@@ -244,8 +240,7 @@ bool Grille(int n, bool axo, const fs::path& dossier) {
     return false;
   }
   std::printf("\ngrid %d (%d walls), %s; load %s\n%-14s %9s %9s %9s   %s\n", n, 2 * n * (n + 1),
-              axo ? "axonometry from -X -Y" : "perspective", Charge().c_str(), "step", "ms",
-              "cpu_ms", "faults", "message line");
+              "perspective", Charge().c_str(), "step", "ms", "cpu_ms", "faults", "message line");
   bool ok = true;
   auto verifie = [&](const char* nom, Session& s) {
     if (s.Resultat() != kCalculPersFait) {
@@ -256,12 +251,7 @@ bool Grille(int n, bool axo, const fs::path& dossier) {
   Session s;
   Ligne("open", Mesurer([&] { ok = s.Ouvrir(chemin) && ok; }));
   if (!ok) return false;
-  if (axo) {
-    s.Commande(kAxonometrieXY);
-    s.Commande(kVueEntiere);
-  } else {
-    s.Perspective(n);
-  }
+  s.Perspective(n);
   Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
   verifie("first run", s);
   s.Arene();
@@ -299,12 +289,7 @@ bool Grille(int n, bool axo, const fs::path& dossier) {
   s.Fermer();
   Ligne("reopen", Mesurer([&] { ok = s.Ouvrir(chemin) && ok; }));
   if (!ok) return false;
-  if (axo) {
-    s.Commande(kAxonometrieXY);
-    s.Commande(kVueEntiere);
-  } else {
-    s.Perspective(n);
-  }
+  s.Perspective(n);
   Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
   verifie("reopen's first run", s);
   Ligne("later run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
@@ -315,14 +300,9 @@ bool Grille(int n, bool axo, const fs::path& dossier) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool axo = false;
   std::vector<int> tailles;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--axo") == 0)
-      axo = true;
-    else if (std::atoi(argv[i]) > 0)
-      tailles.push_back(std::atoi(argv[i]));
-  }
+  for (int i = 1; i < argc; ++i)
+    if (std::atoi(argv[i]) > 0) tailles.push_back(std::atoi(argv[i]));
   if (tailles.empty()) tailles = {64, 128};
   setenv("KIV_RESOURCES", KIV_SOURCE_RESOURCES, 0);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -335,7 +315,7 @@ int main(int argc, char** argv) {
     const pid_t enfant = fork();
     if (enfant == 0) {
       QGuiApplication toolkit(argc, argv);
-      _exit(Grille(n, axo, dossier) ? 0 : 1);
+      _exit(Grille(n, dossier) ? 0 : 1);
     }
     int statut = 0;
     if (enfant < 0 || waitpid(enfant, &statut, 0) != enfant || statut != 0) echec = 1;
