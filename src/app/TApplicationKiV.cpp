@@ -165,6 +165,7 @@ int16_t TKivDoc_AtExit() {
   InstallerDessinDocument(nullptr);
   InstalleServicesPers(nullptr);
   PerspectiveAtExit();
+  LibererAreneLibre(true);
   DeleteBufPers();
   ElemBase::AtExit();
   BaseDD::AtExit();

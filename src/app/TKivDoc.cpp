@@ -30,6 +30,7 @@
 #include "app/TKiVPrintHandler.h"
 #include "app/TKiVView.h"
 #include "app/TKivDocEtat.h"
+#include "app/TKivDocPers.h"
 #include "app/TouchesKiV.h"
 #include "database/ApercuDocument.h"
 #include "database/BaseDD.h"
@@ -171,8 +172,8 @@ TKivDocLayout::TKivDocLayout() {
 
 TKivDoc::~TKivDoc() {
   LibereMemoirePers();
-  delete fAreneGardee;
-  fAreneGardee = nullptr;
+  // The block goes to the next document's first run.
+  GarderAreneLibre(std::exchange(fAreneGardee, nullptr));
   delete fPrmPers;
   fPrmPers = nullptr;
   delete fPrintHandler;

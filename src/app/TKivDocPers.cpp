@@ -387,6 +387,13 @@ class EnCalcul {
 
 namespace {
 
+// The block of the last document closed with one, kept for the first run of a document that has
+// none of its own (the next building opened, or the same opened again): its pages are the
+// program's already. The larger is kept when two are; a run short of memory gives it back first.
+ArenePers* gAreneLibre = nullptr;
+// From the program's end on, a closed document's block is given back at once.
+bool gFinProgramme = false;
+
 // The idle blocks the documents keep for their next run, but that of the document whose run is
 // on: each document's own block serves its own run first.
 template <class F>
@@ -401,7 +408,7 @@ void PourChaqueAreneGardee(F f) {
 
 // Bytes of those blocks.
 int64_t OctetsGardes() {
-  int64_t n = 0;
+  int64_t n = gAreneLibre != nullptr ? gAreneLibre->fCapacite : 0;
   PourChaqueAreneGardee([&](TKivDoc& doc) { n += doc.GetAreneGardee()->fCapacite; });
   return n;
 }
@@ -409,7 +416,8 @@ int64_t OctetsGardes() {
 // Those blocks given back to the system: a run short of memory takes their room first. The bytes
 // given back.
 int64_t LibererArenesGardees() {
-  int64_t n = 0;
+  int64_t n = gAreneLibre != nullptr ? gAreneLibre->fCapacite : 0;
+  LibererAreneLibre();
   PourChaqueAreneGardee([&](TKivDoc& doc) {
     n += doc.GetAreneGardee()->fCapacite;
     doc.LibereAreneGardee();
@@ -432,6 +440,35 @@ int64_t MemoireSysteme() {
     }
   }
   return std::min<int64_t>(disponible, platform::largestFreeBlock());
+}
+
+}  // namespace
+
+void GarderAreneLibre(ArenePers* arene) {
+  if (arene == nullptr) return;
+  arene->fPools.reset();
+  if (arene->fZone == nullptr || gFinProgramme ||
+      (gAreneLibre != nullptr && gAreneLibre->fCapacite >= arene->fCapacite)) {
+    delete arene;
+    return;
+  }
+  delete std::exchange(gAreneLibre, arene);
+}
+
+void LibererAreneLibre(bool fin) {
+  delete gAreneLibre;
+  gAreneLibre = nullptr;
+  gFinProgramme = fin;
+}
+
+namespace {
+
+// The block of a document's run: the one it kept from its last run, else the one a document closed
+// left, else a new one.
+ArenePers* AreneDuRun(ArenePers*& gardee) {
+  if (gardee != nullptr) return std::exchange(gardee, nullptr);
+  if (gAreneLibre != nullptr) return std::exchange(gAreneLibre, nullptr);
+  return new ArenePers;
 }
 
 }  // namespace
@@ -711,8 +748,7 @@ void TKivDoc::CalculPers(RunPers& run) {
       if (reglages != nullptr) UpdateScreenClipping(*fBase, d, reglages->fCentrageAuto);
       LibereMemoirePers();
       // The block of the last result, kept, is the arena's first choice.
-      fMemoirePers =
-          fAreneGardee != nullptr ? std::exchange(fAreneGardee, nullptr) : new ArenePers;
+      fMemoirePers = AreneDuRun(fAreneGardee);
       if (fMemoirePers == nullptr) {
         resultat = kCalculPersSansResultat;
       } else {
@@ -813,7 +849,7 @@ int16_t TKivDoc::CalculPersEntier() {
       return resultat;
     }
     LibereMemoirePers();
-    fMemoirePers = fAreneGardee != nullptr ? std::exchange(fAreneGardee, nullptr) : new ArenePers;
+    fMemoirePers = AreneDuRun(fAreneGardee);
     RapportPers rapport(this);
     resultat = CalculPersBase(*fBase, *prm, *fMemoirePers, &compte, &rapport, true);
     if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
@@ -1033,6 +1069,7 @@ void UpdatePersOnOff(TKivDoc& doc, int16_t commande) {
 
 int16_t PersAtLaunch() {
   gOffscreenActivation = false;
+  gFinProgramme = false;
   RegistreCommandes& registre = RegistreCommandes::Instance();
   for (int16_t c : {kCommandeAffichePers, kCommandeAffichePlan, kCommandeAfficheCoupe})
     registre.Commande(c, AffichagePers);

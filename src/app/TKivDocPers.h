@@ -70,6 +70,13 @@ enum : int16_t {
 int16_t CalculPersBase(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* nombre,
                        RapportPers* rapport, bool visible);
 
+// A closed document's block, kept for the first run of a document without one (the larger of two
+// kept); taken by that run, given back first by a run short of memory, and freed by
+// LibererAreneLibre; at the program's end (`fin`), the blocks of the documents closed after it
+// are given back at once.
+void GarderAreneLibre(ArenePers* arene);
+void LibererAreneLibre(bool fin = false);
+
 // Bytes the process may still take: the system's available memory (MemAvailable of
 // /proc/meminfo), bounded by the allocation limit when one is set, and the idle blocks other
 // documents keep for their next runs, which a run short of memory gives back first.

@@ -52,6 +52,7 @@
 #include "perspective/ParcoursPers.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "platform/PrepareMemory.h"
 #include "platform/framework/Busy.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Recorder.h"
@@ -275,6 +276,43 @@ TEST_F(PerspectiveDocTest, ANextRunReusesTheBlockOfTheLastResult) {
   const uint32_t apres = doc_->GetMemoirePers()->fCapacite;
   EXPECT_GT(apres, avant);
   EXPECT_GT(Traces(), traits);
+}
+
+// A document closed leaves its block to the first run of the next document without one (the
+// building opened again, or another), which finds the pages the closed one's runs wrote; the
+// next document's own block is then kept for its own runs.
+TEST_F(PerspectiveDocTest, AClosedDocumentsBlockServesTheNextDocumentsFirstRun) {
+  Maison();
+  Poteaux(15, 10);
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  const char* const bloc = doc_->GetMemoirePers()->GetPlace();
+  doc_->close();
+  app_.processCommands();
+  // A block mapped meanwhile takes the addresses of any block given back.
+  std::unique_ptr<void, void (*)(void*)> autre(platform::mapBlock(1 << 20), platform::unmapBlock);
+  ASSERT_NE(autre, nullptr);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+  app_.processCommands();
+  doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  vue_ = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue_, nullptr);
+  Maison();
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  ASSERT_NE(doc_->GetMemoirePers(), nullptr);
+  EXPECT_EQ(doc_->GetMemoirePers()->GetPlace(), bloc);
+  // A third document's first run, the block now the second's: a block of its own.
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+  app_.processCommands();
+  auto* troisieme = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_NE(troisieme, doc_);
+  doc_ = troisieme;
+  vue_ = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  Maison();
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  ASSERT_NE(doc_->GetMemoirePers(), nullptr);
+  EXPECT_NE(doc_->GetMemoirePers()->GetPlace(), bloc);
 }
 
 // The visible pieces of a result's edges.

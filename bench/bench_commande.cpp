@@ -1,0 +1,325 @@
+// The hidden-line commands as the user waits for them, through the program's own command path:
+// the application without a display (the toolkit on its offscreen platform, the view drawing into
+// a picture of its size), a building of n x n rooms (the grid of bench_pers --serie, written with
+// the program's writer) opened by File > Open, seen in perspective from bench_pers's eye, then the
+// menu's commands one after the other, each drawn to the end as the window shows it:
+//   open         File > Open and the window's first drawing (the wire-frame);
+//   first run    Hidden Lines, its picture shown (the document's first run), and what its
+//                arena holds;
+//   later runs   Hidden Lines again, three times;
+//   driver       the run's computation alone, as bench_pers times it, on the same scene and the
+//                same context the command prepares, in an arena kept from run to run: three runs
+//                after a first, and the later runs' medians over theirs (wall clock, processor);
+//   section      Section, cut by the vertical plane through the middle facing the eye, twice;
+//   back         Perspective without Section;
+//   reopen       the document closed, opened again and its first run made (what the program
+//                keeps from one document to the next).
+// Each step prints its wall-clock time, the processor time of the process, and the pages it
+// touched for the first time (minor faults, every thread), and the run's summary as the message
+// line shows it. Each size runs in a process of its own, so that every first run is a first run.
+//   bench_commande [n...]   (default n = 64 128)
+//
+// Measured on an 8-core machine shared with other builds (load 19-27), in ms, faults in pages:
+//                        n = 64                 n = 128
+//   first run            1628-1682  (22,100)    4111-5558  (75,400)
+//   later runs            376-512   (30-270)    1315-2137  (60-320)
+//   later/driver          1.35 wall, 1.21 cpu   1.18 wall, 1.31 cpu
+//   section (1st, 2nd)    787-1198, 766-798     3708-3740, 2391-3108
+//   reopen, first run     446-565   (1,350)     2372-2873  (550-850)
+// The first run of the process takes the arena's pages from the system: its arena holds 248 MB of
+// objects and 111 MB of masks at n = 128, 11 KB a wall (62 and 28 MB at n = 64), and the run
+// costs three to four later runs. A document opened after another is closed finds that one's
+// block and runs at a later run's cost (before the closed document's block was kept: 2375 ms and
+// 18,458 pages at n = 64, 3337-5982 ms and 66,800 pages at n = 128).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EcritureDocument.h"
+#include "Mesures.h"
+#include "MurEssai.h"
+#include "app/ServicesKiv.h"
+#include "app/TApplicationKiV.h"
+#include "app/TKiVView.h"
+#include "app/TKivDoc.h"
+#include "app/TKivDocPers.h"
+#include "database/BaseDD.h"
+#include "database/ServicesDocument.h"
+#include "foundation/BilanPers.h"
+#include "hiddenline/BufPers.h"
+#include "hiddenline/PrmPers.h"
+#include "params/PersParam.h"
+#include "params/PreferenceDoc.h"
+#include "perspective/ParcoursPers.h"
+#include "perspective/PrmPersPreparation.h"
+#include "platform/framework/Services.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/qt/QtSurface.h"
+#include "render/TDessin.h"
+#include "support/GrilleMoteur.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int16_t kHiddenLines = 27001;
+constexpr int16_t kSansCoupe = 27002;
+constexpr int16_t kCoupe = 27003;
+
+// The machine's load averages, as uptime gives them.
+std::string Charge() {
+  char t[64] = {};
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    double a = 0, b = 0, c = 0;
+    if (std::fscanf(f, "%lf %lf %lf", &a, &b, &c) == 3)
+      std::snprintf(t, sizeof t, "%.1f %.1f %.1f", a, b, c);
+    std::fclose(f);
+  }
+  return t;
+}
+
+int64_t Fautes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// One step: its wall-clock and processor seconds and its fresh pages.
+struct Pas {
+  double temps = 0, processeur = 0;
+  int64_t fautes = 0;
+};
+
+template <class F>
+Pas Mesurer(F f) {
+  const int64_t fautes = Fautes();
+  const double cpu = Processeur();
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  Pas p;
+  p.temps = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  p.processeur = Processeur() - cpu;
+  p.fautes = Fautes() - fautes;
+  return p;
+}
+
+void Ligne(const char* nom, const Pas& p, const char* dit = "") {
+  std::printf("%-14s %9.1f %9.1f %9lld   %s\n", nom, 1e3 * p.temps, 1e3 * p.processeur,
+              static_cast<long long>(p.fautes), dit);
+  std::fflush(stdout);
+}
+
+class Session {
+ public:
+  Session() {
+    ServicesDocument::Installer(&services_);
+    std::string error;
+    app_.buildMenuBar(128, &error);
+    host_.start();
+    app_.Lance();
+  }
+  ~Session() {
+    app_.quit();
+    app_.Terminer();
+    ServicesDocument::Installer(nullptr);
+  }
+
+  // File > Open of the document, its window drawn.
+  bool Ouvrir(const fs::path& chemin) {
+    host_.dialogs().answerFile(chemin);
+    const size_t avant = app_.documents().size();
+    if (!host_.chooseCommand(platform::kCommandOpen)) return false;
+    app_.processCommands();
+    if (app_.documents().size() != avant + 1) return false;
+    doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    vue_ = doc_ != nullptr ? dynamic_cast<TKiVView*>(doc_->GetKiVView()) : nullptr;
+    if (vue_ == nullptr) return false;
+    const platform::Rect e = vue_->extent();
+    surface_ = std::make_unique<platform::QtSurface>(e.width(), e.height());
+    host_.setSurfaceSource([this](platform::View& v) -> platform::gfx::Surface* {
+      return &v == vue_ ? surface_.get() : nullptr;
+    });
+    Dessiner();
+    return true;
+  }
+  void Fermer() {
+    doc_->close();
+    app_.processCommands();
+    doc_ = nullptr;
+    vue_ = nullptr;
+  }
+
+  // Perspective from the eye of bench_pers's runs, at the middle of the building.
+  void Perspective(int n) {
+    TDessin* d = vue_->GetDessin();
+    d->SelectPhoto(2);
+    const double c = 2.5 * n * grille::kMetre;
+    d->ResetPhoto(XPoint3(c, c, 1.25 * grille::kMetre), grille::Oeil(n));
+    d->SetAutoScale(doc_->GetBase());
+    Dessiner();
+  }
+  // A menu command and the drawing it leaves to be done, as the window shows it.
+  void Commande(int16_t c) {
+    host_.chooseCommand(c);
+    app_.processCommands();
+    host_.updateAll();
+  }
+  // The section plane: the vertical plane through the middle of the building, facing the eye.
+  void PlanDeCoupe(int n) {
+    vue_->GetDessin()->SetPlanTravail(XPoint3(2.5 * n * grille::kMetre, 0, 0), XVecteur3(-1, 0, 0));
+  }
+  void Dessiner() {
+    vue_->invalidateAll();
+    host_.updateAll();
+  }
+
+  // The run's computation alone, as bench_pers makes it, on the context the command prepares.
+  int16_t Pilote(ArenePers& arene) {
+    gBilanPers.RAZGenerale();
+    RAZBufPers();
+    PrmPers prm;
+    TDessin* d = vue_->GetDessin();
+    PreparerPrmPers(prm, doc_->GetBase(), d->GetProj(), nullptr, doc_->GetPrefs()->fPersParam,
+                    doc_->GetPrefs()->fCoupeParam);
+    int32_t compte = 0;
+    return CalculPersBase(*doc_->GetBase(), prm, arene, &compte, nullptr, true);
+  }
+
+  int16_t Resultat() const { return doc_->GetResultatPers(); }
+
+  // The arena of the document's result: the bytes laid out, and those its areas hold.
+  void Arene() const {
+    const PrmPers* prm = doc_->GetPrmPers();
+    const ArenePers* a = doc_->GetMemoirePers();
+    if (prm == nullptr || a == nullptr) return;
+    constexpr double kMo = 1048576.0;
+    std::printf(
+        "%-14s %.1f MB laid out in a block of %.1f MB; held: objects %.1f, masks %.1f, "
+        "volumes %.1f MB\n",
+        "arena", prm->GetTaillePlace() / kMo, a->fCapacite / kMo, prm->GetTailleActuelleO() / kMo,
+        prm->GetTailleActuelleM() / kMo, prm->GetTailleActuelleV() / kMo);
+  }
+
+ private:
+  ServicesKiv services_;
+  TApplicationKiV app_;
+  platform::HeadlessHost host_{app_};
+  TKivDoc* doc_ = nullptr;
+  TKiVView* vue_ = nullptr;
+  std::unique_ptr<platform::QtSurface> surface_;
+};
+
+// The steps for grid n, in this process; false when one failed.
+bool Grille(int n, const fs::path& dossier) {
+  const fs::path chemin = dossier / ("grid" + std::to_string(n) + ".kiv");
+  // The document written by a child, so that this process's memory is the program's only.
+  const pid_t ecrivain = fork();
+  if (ecrivain == 0) {
+    BaseDD::AtLaunch();
+    ElemBase::AtLaunch();
+    BuildingAtLaunch();
+    static ServicesBatiment services;
+    ServicesElements::Installer(&services);
+    BaseDD base;
+    base.IBaseDD(nullptr, 0, 1);
+    GrilleMurs(base, n);
+    _exit(banc::EcrireDocument(base, chemin) == 0 ? 0 : 1);
+  }
+  int statut = 0;
+  if (ecrivain < 0 || waitpid(ecrivain, &statut, 0) != ecrivain || statut != 0) {
+    std::fprintf(stderr, "grid %d: the document was not written\n", n);
+    return false;
+  }
+  std::printf("\ngrid %d (%d walls), %s; load %s\n%-14s %9s %9s %9s   %s\n", n, 2 * n * (n + 1),
+              "perspective", Charge().c_str(), "step", "ms", "cpu_ms", "faults", "message line");
+  bool ok = true;
+  auto verifie = [&](const char* nom, Session& s) {
+    if (s.Resultat() != kCalculPersFait) {
+      std::fprintf(stderr, "grid %d, %s: result %d\n", n, nom, s.Resultat());
+      ok = false;
+    }
+  };
+  Session s;
+  Ligne("open", Mesurer([&] { ok = s.Ouvrir(chemin) && ok; }));
+  if (!ok) return false;
+  s.Perspective(n);
+  Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
+  verifie("first run", s);
+  s.Arene();
+  std::vector<double> plus, plusCpu;
+  for (int k = 0; k < 3; ++k) {
+    const Pas p = Mesurer([&] { s.Commande(kHiddenLines); });
+    plus.push_back(p.temps);
+    plusCpu.push_back(p.processeur);
+    Ligne("later run", p, gAfficheMessageBuffer);
+    verifie("later run", s);
+  }
+  {
+    ArenePers arene;
+    s.Pilote(arene);
+    std::vector<double> pilote, piloteCpu;
+    for (int k = 0; k < 3; ++k) {
+      int16_t r = kCalculPersFait;
+      const Pas p = Mesurer([&] { r = s.Pilote(arene); });
+      pilote.push_back(p.temps);
+      piloteCpu.push_back(p.processeur);
+      Ligne("driver", p);
+      if (r != kCalculPersFait) ok = false;
+    }
+    std::printf("%-14s %9.2f %9.2f   (medians of the later runs over the driver's)\n",
+                "later/driver", Mediane(plus) / Mediane(pilote),
+                Mediane(plusCpu) / Mediane(piloteCpu));
+  }
+  s.PlanDeCoupe(n);
+  for (int k = 0; k < 2; ++k) {
+    Ligne("section", Mesurer([&] { s.Commande(kCoupe); }), gAfficheMessageBuffer);
+    verifie("section", s);
+  }
+  Ligne("back", Mesurer([&] { s.Commande(kSansCoupe); }), gAfficheMessageBuffer);
+  verifie("back", s);
+  s.Fermer();
+  Ligne("reopen", Mesurer([&] { ok = s.Ouvrir(chemin) && ok; }));
+  if (!ok) return false;
+  s.Perspective(n);
+  Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
+  verifie("reopen's first run", s);
+  Ligne("later run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
+  verifie("reopen's later run", s);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> tailles;
+  for (int i = 1; i < argc; ++i)
+    if (std::atoi(argv[i]) > 0) tailles.push_back(std::atoi(argv[i]));
+  if (tailles.empty()) tailles = {64, 128};
+  setenv("KIV_RESOURCES", KIV_SOURCE_RESOURCES, 0);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const fs::path dossier = fs::temp_directory_path() / ("kiv-bench-" + std::to_string(getpid()));
+  fs::create_directories(dossier);
+  setenv("KIV_HOME", dossier.c_str(), 0);
+  int echec = 0;
+  for (int n : tailles) {
+    std::fflush(stdout);
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+      QGuiApplication toolkit(argc, argv);
+      _exit(Grille(n, dossier) ? 0 : 1);
+    }
+    int statut = 0;
+    if (enfant < 0 || waitpid(enfant, &statut, 0) != enfant || statut != 0) echec = 1;
+  }
+  fs::remove_all(dossier);
+  return echec;
+}
