@@ -824,9 +824,10 @@ namespace {
 // The libraries named in the box of message n at most; past them one line tells how many more.
 constexpr size_t kBibliothequesNommees = 3;
 constexpr int16_t kMessageEtDautres = 1100;  // "… and %d more."
-constexpr int16_t kVueQuestionUnBouton = 1056;
+// The one-button box, with room for the names.
+constexpr int16_t kVueBibliothequesManquantes = 1100;
 
-// Message n in the one-button box, followed by the libraries of those kinds that were not found
+// Message n in a one-button box, followed by the libraries of those kinds that were not found
 // at that level of the reading, one a line, each by its file's name and folder.
 void DireBibliothequesManquantes(int16_t n, int32_t niveau, std::initializer_list<uint32_t> quoi) {
   std::string texte = GetKivMessage(n);
@@ -863,7 +864,7 @@ void DireBibliothequesManquantes(int16_t n, int32_t niveau, std::initializer_lis
     texte += "\r";
     texte += plus;
   }
-  QuestionStr(kVueQuestionUnBouton, texte.c_str());
+  QuestionStr(kVueBibliothequesManquantes, texte.c_str());
 }
 
 }  // namespace

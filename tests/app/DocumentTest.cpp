@@ -414,7 +414,7 @@ TEST_F(DocumentTest, MissingLibrariesAreNamedWhenTheDocumentOpens) {
   host_.dialogs().answerDialog(platform::kOkItem);
   ASSERT_NE(app_.openFile(plan), nullptr) << app_.lastError();
   ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
-  EXPECT_EQ(host_.dialogs().posedDialogs()[0].templateNumber, 1056);
+  EXPECT_EQ(host_.dialogs().posedDialogs()[0].templateNumber, 1100);
   const std::string dit = platform::shownTextToUtf8(
       host_.dialogs().posedDialogs()[0].initial.at(fourCharCode("stat")).text);
   const std::string suite = platform::shownTextToUtf8(GetKivMessage(1100));
