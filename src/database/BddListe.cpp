@@ -333,9 +333,11 @@ std::filesystem::path ElemBddListe::CheminFichier() {
   if (EstEffacable() || !fFichier.EstDefini()) return {};
   char complet[TFileName::kLgNom];
   GetFullName(complet);
+  // A name left relative (one that resolved nowhere) starts from the application's folder, as
+  // every relative file name does.
   const std::optional<std::filesystem::path> chemin =
-      platform::colonNameToPath(complet, std::filesystem::path("/"));
-  return chemin ? *chemin : std::filesystem::path();
+      platform::colonNameToPath(complet, platform::applicationFolder());
+  return chemin && chemin->is_absolute() ? *chemin : std::filesystem::path();
 }
 
 std::string ElemBddListe::NomEtDossierMontres() {

@@ -195,6 +195,11 @@ TEST_F(BddListeTest, EntriesAreShownByTheirFilesNamesAndToldApartByFolder) {
       {root_ / "x:y" / "Bed.kiv", kBddModeAbsolu, "Bed.kiv"},  // erased below
       {root_ / "a:b.kiv", kBddModeAbsolu, "a:b.kiv"},
   };
+  // A name that resolved nowhere stays relative: it is shown from the application's folder.
+  ElemBddListe perdue;
+  perdue.IElemBddListe(TFileName(":Gone:Door.kiv", false, 0), kBddModeApplication, kBddAcc3);
+  EXPECT_EQ(platform::shownTextToUtf8(perdue.NomEtDossierMontres()),
+            "Door.kiv \u2014 " + (root_ / "app" / "Gone").string());
   for (const auto& c : cas) {
     ElemBddListe e;
     e.IElemBddListe(Fichier(c.fichier), c.mode, kBddAcc3);
