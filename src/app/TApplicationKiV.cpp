@@ -489,16 +489,10 @@ bool TApplicationKiV::doMenuCommand(platform::CommandNumber command) {
 
 namespace {
 
-// The folders that hold a document's file, nearest first; none for a document without one.
-std::vector<std::string> DossiersDuFichier(const platform::Document& doc) {
-  std::vector<std::string> dossiers;
+// A document's file; empty for a document without one.
+std::filesystem::path FichierDe(const platform::Document& doc) {
   const auto* fichier = dynamic_cast<const platform::FileBasedDocument*>(&doc);
-  if (fichier == nullptr || !fichier->hasFile()) return dossiers;
-  std::filesystem::path p = fichier->file().lexically_normal().parent_path();
-  for (; !p.empty() && p.has_relative_path(); p = p.parent_path())
-    dossiers.push_back(p.filename().string());
-  dossiers.push_back(p.empty() ? std::string() : p.string());  // the root, "/"
-  return dossiers;
+  return fichier != nullptr && fichier->hasFile() ? fichier->file() : std::filesystem::path();
 }
 
 // What follows a document's title (and its window's rank) in its windows' titles and the Window
@@ -506,25 +500,11 @@ std::vector<std::string> DossiersDuFichier(const platform::Document& doc) {
 // from the others (" — plans" for "doc.kiv — plans", " — a/plans"), as few as it takes.
 std::string SuffixeDistinct(const platform::Document& doc,
                           const std::vector<std::unique_ptr<platform::Document>>& documents) {
-  const std::vector<std::string> miens = DossiersDuFichier(doc);
-  std::vector<std::vector<std::string>> autres;
+  std::vector<std::filesystem::path> autres;
   for (const auto& autre : documents)
-    if (autre.get() != &doc && autre->title() == doc.title())
-      autres.push_back(DossiersDuFichier(*autre));
-  if (autres.empty() || miens.empty()) return {};
-  size_t n = 1;
-  for (; n < miens.size(); ++n) {
-    const bool distinct = std::all_of(autres.begin(), autres.end(), [&](const auto& a) {
-      return a.size() < n || !std::equal(miens.begin(), miens.begin() + n, a.begin());
-    });
-    if (distinct) break;
-  }
-  std::string chemin;
-  for (size_t i = n; i-- > 0;) {
-    if (!chemin.empty() && chemin.back() != '/') chemin += '/';
-    chemin += miens[i];
-  }
-  return " \u2014 " + chemin;
+    if (autre.get() != &doc && autre->title() == doc.title()) autres.push_back(FichierDe(*autre));
+  const std::string chemin = platform::distinguishingFolders(FichierDe(doc), autres);
+  return chemin.empty() ? std::string() : " \u2014 " + chemin;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -34,6 +35,7 @@
 #include "app/TouchesKiV.h"
 #include "database/ApercuDocument.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "database/ElemBase.h"
 #include "database/ElemCoupe.h"
@@ -818,6 +820,56 @@ void TKivDoc::WriteJournalES(const char* path, const char* message) {
 
 // ---- Reading and writing
 
+namespace {
+
+// The libraries named in the box of message n at most; past them one line tells how many more.
+constexpr size_t kBibliothequesNommees = 3;
+constexpr int16_t kMessageEtDautres = 1100;  // "… and %d more."
+// The one-button box, with room for the names.
+constexpr int16_t kVueBibliothequesManquantes = 1100;
+
+// Message n in a one-button box, followed by the libraries of those kinds that were not found
+// at that level of the reading, one a line, each by its file's name and folder.
+void DireBibliothequesManquantes(int16_t n, int32_t niveau, std::initializer_list<uint32_t> quoi) {
+  std::string texte = GetKivMessage(n);
+  size_t nommees = 0, autres = 0;
+  for (const BibliothequeNonTrouvee& b : gBibliothequesManquantes) {
+    if (b.niveau != niveau || std::find(quoi.begin(), quoi.end(), b.quoi) == quoi.end()) continue;
+    if (nommees == kBibliothequesNommees) {
+      ++autres;
+      continue;
+    }
+    texte += "\r" + b.nom;
+    ++nommees;
+  }
+  // Those past the kept names are counted too.
+  int32_t comptees = 0;
+  for (uint32_t q : quoi) {
+    if (q == kBddAcc3) comptees += gAccessoireNotFound[niveau];
+    if (q == kBddHui) comptees += gHuisserieNotFound[niveau];
+    if (q == kBddAcc2) comptees += gAccessoire2NotFound[niveau];
+  }
+  if (comptees > static_cast<int32_t>(nommees + autres))
+    autres = static_cast<size_t>(comptees) - nommees;
+  if (autres != 0) {
+    char plus[256];
+    const char* format = GetKivMessage(kMessageEtDautres);
+    if (ArgumentsConviennent(format, "i")) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+      std::snprintf(plus, sizeof plus, format, static_cast<int>(autres));
+#pragma GCC diagnostic pop
+    } else {
+      std::snprintf(plus, sizeof plus, "%s", format);
+    }
+    texte += "\r";
+    texte += plus;
+  }
+  QuestionStr(kVueBibliothequesManquantes, texte.c_str());
+}
+
+}  // namespace
+
 int32_t TKivDoc::readFile(bool forPrinting) {
   WriteJournalES(platform::colonNameForDisplay(platform::pathToColonName(file())).c_str(), "Read");
   ResetNiveauxBibliotheques();
@@ -825,15 +877,15 @@ int32_t TKivDoc::readFile(bool forPrinting) {
   if (status != platform::kNoErr) return status;
   // Libraries of the document that were not found, then those of its libraries.
   if (gAccessoireNotFound[0] != 0 && gHuisserieNotFound[0] != 0) {
-    Question1(213);
+    DireBibliothequesManquantes(213, 0, {kBddAcc3, kBddHui});
   } else if (gAccessoireNotFound[0] != 0) {
-    Question1(216);
+    DireBibliothequesManquantes(216, 0, {kBddAcc3});
   } else if (gHuisserieNotFound[0] != 0) {
-    Question1(217);
+    DireBibliothequesManquantes(217, 0, {kBddHui});
   }
-  if (gAccessoire2NotFound[0] != 0) Question1(218);
+  if (gAccessoire2NotFound[0] != 0) DireBibliothequesManquantes(218, 0, {kBddAcc2});
   if (gAccessoireNotFound[1] != 0 || gHuisserieNotFound[1] != 0 || gAccessoire2NotFound[1] != 0)
-    Question1(223);
+    DireBibliothequesManquantes(223, 1, {kBddAcc3, kBddHui, kBddAcc2});
   return status;
 }
 
@@ -933,7 +985,7 @@ namespace {
 // The picture of a document's view as last drawn whole, its longer side at most 150 pixels; the
 // device's own picture of the view when the view keeps none.
 std::vector<uint8_t> ApercuVue(TKiVView& vue) {
-  constexpr int32_t kCote = 150;
+  constexpr int32_t kCote = kCoteApercu;
   platform::gfx::Surface* image = vue.ImageModele();
   if (image == nullptr)
     return vue.GetDessin() != nullptr ? vue.GetDessin()->PreviewPict(kCote, 0)

@@ -20,6 +20,9 @@ std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image);
 // picture it names is missing.
 std::vector<uint8_t> ImageDeFourche(std::vector<uint8_t> fourche);
 
+// The longer side of the previews the program writes, and the room the library pages keep for one.
+inline constexpr int32_t kCoteApercu = 150;
+
 // Writes the preview beside the document file as "._name"; false when it cannot be written (an
 // empty picture writes nothing).
 bool EcrireApercuDocument(const std::filesystem::path& document, const std::vector<uint8_t>& image);

@@ -56,6 +56,7 @@ void ResetNiveauxBibliotheques() {
   for (int i = 0; i < 2; ++i)
     gElemBddListeNotFound[i] = gAccessoireNotFound[i] = gHuisserieNotFound[i] =
         gAccessoire2NotFound[i] = 0;
+  gBibliothequesManquantes.clear();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -27,10 +28,12 @@
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
 #include "platform/Images.h"
+#include "platform/Text.h"
 
 const char gElemBddListeEffacerStr[] = "zzzzzzzzzzzz";
 const char gElemBddListeUnusedStr[] = "Unused";
 int32_t gElemBddListeNotFound[2] = {0, 0};
+std::vector<BibliothequeNonTrouvee> gBibliothequesManquantes;
 int32_t gNiveauBuf = 0;
 int32_t ElemBddListe::gProfondeur = 0;
 const TFileName* gSavingFile = nullptr;
@@ -248,9 +251,7 @@ int16_t ElemBddListe::IElemBddListe(uint32_t kind) {
     delete lue;
     DetruireBase();
     fCharge = 0;
-    char nom[TFileName::kLgNom];
-    GetFullName(nom);
-    Alerte(kMsgBddIlisible, platform::colonNameForDisplay(nom).c_str());
+    Alerte(kMsgBddIlisible, NomEtDossierMontres().c_str());
     return 1;
   }
   DetruireBase();
@@ -275,9 +276,7 @@ BaseDD* ElemBddListe::GetBase() {
   if (status == kFileNotFound || status == 1) {
     fEchec = 1;
     if (status == kFileNotFound && !EstEffacable()) {
-      char nom[TFileName::kLgNom];
-      GetFullName(nom);
-      Alerte(kMsgBddManquante, platform::colonNameForDisplay(nom).c_str());
+      Alerte(kMsgBddManquante, NomEtDossierMontres().c_str());
     }
   }
   return fBase;
@@ -328,6 +327,25 @@ std::string ElemBddListe::NomDeListe() {
   if (fMode == kBddModeApplication) return std::string("{KiV}") + relatif;
   if (fMode == kBddModeDocument) return std::string("{File}") + relatif;
   return relatif;
+}
+
+std::filesystem::path ElemBddListe::CheminFichier() {
+  if (EstEffacable() || !fFichier.EstDefini()) return {};
+  char complet[TFileName::kLgNom];
+  GetFullName(complet);
+  // A name left relative (one that resolved nowhere) starts from the application's folder, as
+  // every relative file name does.
+  const std::optional<std::filesystem::path> chemin =
+      platform::colonNameToPath(complet, platform::applicationFolder());
+  return chemin && chemin->is_absolute() ? *chemin : std::filesystem::path();
+}
+
+std::string ElemBddListe::NomEtDossierMontres() {
+  const std::filesystem::path chemin = CheminFichier();
+  if (!chemin.empty()) return platform::fileNameAndFolderForDisplay(chemin);
+  char complet[TFileName::kLgNom];
+  GetFullName(complet);
+  return platform::colonNameForDisplay(complet);
 }
 
 void ElemBddListe::GetName(char* buffer) {
@@ -618,11 +636,9 @@ void BddListe::UpdateAll() {
     if (e->EstEffacable()) continue;
     const int16_t status = e->IElemBddListe(quoi);
     if (status != kFileNotFound) continue;
-    char nom[TFileName::kLgNom];
-    e->GetFullName(nom);
+    const std::string nom = e->NomEtDossierMontres();
     Unlock();
-    const uint32_t reponse =
-        Question(kVueBddManquante, kMsgBddManquante, platform::colonNameForDisplay(nom).c_str());
+    const uint32_t reponse = Question(kVueBddManquante, kMsgBddManquante, nom.c_str());
     if (reponse == FourCC("remo")) {
       uint32_t utilises = CompterUtilisations(base, id, quoi);
       if (utilises != 0 &&
@@ -694,7 +710,12 @@ int16_t BddListe::ReadListe(TKivFile* file) {
     entree.SetQuoi(quoi);
     status = entree.Read(file);
     if (status == 1) {
-      if (!entree.EstEffacable()) ++gElemBddListeNotFound[gNiveauBuf != 0 ? 1 : 0];
+      if (!entree.EstEffacable()) {
+        const int32_t niveau = gNiveauBuf != 0 ? 1 : 0;
+        ++gElemBddListeNotFound[niveau];
+        if (gBibliothequesManquantes.size() < kMaxBibliothequesManquantes)
+          gBibliothequesManquantes.push_back({quoi, niveau, entree.NomEtDossierMontres()});
+      }
       status = 0;
     }
     if (status != 0) break;
@@ -709,13 +730,37 @@ int16_t BddListe::ReadListe(TKivFile* file) {
   return status;
 }
 
-std::string NomMontre(ElemListe* record) {
+std::string NomMontre(ElemListe* record, Liste* liste) {
   if (record == nullptr) return {};
-  if (auto* entree = dynamic_cast<ElemBddListe*>(record))
-    return platform::colonNameForDisplay(entree->NomDeListe());
-  char nom[kTailleNomListe] = {};
-  record->GetName(nom);
-  return nom;
+  auto* entree = dynamic_cast<ElemBddListe*>(record);
+  if (entree == nullptr) {
+    char nom[kTailleNomListe] = {};
+    record->GetName(nom);
+    return nom;
+  }
+  if (entree->EstEffacable()) return gElemBddListeUnusedStr;
+  const std::filesystem::path chemin = entree->CheminFichier();
+  if (chemin.empty()) return platform::colonNameForDisplay(entree->NomDeListe());
+  std::string montre = platform::fileNameForDisplay(chemin);
+  auto* bdd = dynamic_cast<BddListe*>(liste);
+  if (bdd == nullptr) return montre;
+  // The other live entries whose file bears the same name; one naming the very same file is not
+  // told apart from it.
+  // The list is left locked as it was found (the caller's record lives in its block).
+  std::vector<std::filesystem::path> homonymes;
+  const bool verrouillee = bdd->IsLocked();
+  const uint32_t nb = bdd->GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBddListe* autre = bdd->GetEntree(id);
+    if (autre == entree || autre->EstEffacable()) continue;
+    const std::filesystem::path sien = autre->CheminFichier();
+    if (sien.filename() == chemin.filename() && sien != chemin) homonymes.push_back(sien);
+  }
+  if (!verrouillee) bdd->Unlock();
+  const std::string dossiers = platform::distinguishingFolders(chemin, homonymes);
+  if (!dossiers.empty())
+    montre += " " + platform::shownName("\u2014") + " " + platform::shownName(dossiers);
+  return montre;
 }
 
 // =============================================================================================

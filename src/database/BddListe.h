@@ -162,6 +162,11 @@ class ElemBddListe : public SElemListe {
   // The name of GetName, whole whatever its length (GetName cuts it to the 255 bytes of a list's
   // name buffer): what tells two entries apart.
   std::string NomDeListe();
+  // The library file's Linux path as its name gives it, whether the file is there or not; empty
+  // for an erased or unset entry.
+  std::filesystem::path CheminFichier();
+  // The library as the user is told of it (a shown text): its file's name and folder.
+  std::string NomEtDossierMontres();
 
   // The URL of the library file when it is a picture (a PDF page, a JPEG or a PNG image), else
   // empty. Which of the two the file is, is told once per file name and kept: accessories ask at
@@ -201,6 +206,16 @@ extern const char gElemBddListeUnusedStr[];
 // document inside it. The document reader resets and reports them.
 extern int32_t gElemBddListeNotFound[2];
 extern int32_t gNiveauBuf;
+// The same libraries as the user is told of them (NomEtDossierMontres), with the kind of their
+// list and the slot they were counted in; emptied with the counters (ResetNiveauxBibliotheques).
+// Only the first kMaxBibliothequesManquantes are kept: the counters count them all.
+struct BibliothequeNonTrouvee {
+  uint32_t quoi = 0;
+  int32_t niveau = 0;
+  std::string nom;
+};
+inline constexpr size_t kMaxBibliothequesManquantes = 64;
+extern std::vector<BibliothequeNonTrouvee> gBibliothequesManquantes;
 
 class BddListe : public ListeTrier {
  public:
@@ -226,9 +241,11 @@ class BddListe : public ListeTrier {
   ElemBddListe* GetEntree(uint32_t id) { return static_cast<ElemBddListe*>(GetElement(id)); }
 };
 
-// The name of a list's record as the user reads it (a shown text, platform/Text.h): a library
-// entry's names its file whole as every shown text does; another record's is its GetName.
-std::string NomMontre(ElemListe* record);
+// The name of a list's record as the user reads it (a shown text, platform/Text.h): another
+// record's is its GetName; a library entry's is its file's own name, whatever its script, followed
+// by " — " and the folders that tell it apart when another live entry of `liste` has a file of
+// the same name ("Table.kiv — a/Meubles"). The stored name (GetName) is not shown.
+std::string NomMontre(ElemListe* record, Liste* liste = nullptr);
 
 // Walkers over a database's elements (Liste::DoToAll); data points to the uint32_t library ID.
 void RemoveAllAcc(ElemListe* e, void* data);

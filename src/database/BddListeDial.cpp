@@ -36,7 +36,7 @@ DialogueBdd DialogueBddInstalle() { return gDialogueBdd; }
 uint32_t ElemBddListe::Question(TKivDoc* doc) {
   if (gDialogueBdd != nullptr) return gDialogueBdd(*this, doc);
   const platform::DialogReply reponse = platform::poseDialog(
-      kVueBddEntree, {{FourCC("stat"), platform::ItemValue::ofText(NomMontre(this))}});
+      kVueBddEntree, {{FourCC("stat"), platform::ItemValue::ofText(NomEtDossierMontres())}});
   return reponse.failed() ? platform::kCancelItem : reponse.dismisser;
 }
 

@@ -600,13 +600,18 @@ int32_t CountNbFiles(const char* folderPath, const char* extension) {
 
 // ---------------------------------------------------------------------------------------------
 // Last opened document: "%d %ld \"%s\"\n//%s" (volume, folder, name, date and time of writing).
+// The file is text, in UTF-8: the name is written with each component as its Linux name
+// (platform::colonNameToText). A name whose Linux form is not UTF-8 is written in its stored form,
+// as files of earlier versions hold every name; both are read.
 
 namespace {
 
 void EcrireLastOpen(int16_t volume, int32_t folder, const std::string& nom) {
   FILE* f = fopenInPrefDir("LastOpen.prf", "w");
   if (!f) return;
-  std::fprintf(f, "%d %ld \"%s\"\n//%s", volume, static_cast<long>(folder), nom.c_str(),
+  std::string texte = platform::colonNameToText(nom);
+  if (!platform::colonNameFromText(texte)) texte = nom;
+  std::fprintf(f, "%d %ld \"%s\"\n//%s", volume, static_cast<long>(folder), texte.c_str(),
                DateAndTimeStr());
   std::fclose(f);
 }
@@ -625,10 +630,21 @@ bool LireLastOpen(int16_t* volume, int32_t* folder, std::string* nom) {
   const size_t premier = reste.find('"');
   const size_t dernier = reste.rfind('"');
   if (premier == std::string::npos || dernier == premier) return false;
-  *nom = reste.substr(premier + 1, dernier - premier - 1);
-  const std::optional<fs::path> p =
-      ResoudreSpec(static_cast<int16_t>(v), static_cast<int32_t>(d), *nom);
-  if (!p || !Existe(*p)) return false;
+  const std::string texte = reste.substr(premier + 1, dernier - premier - 1);
+  // The name as text first, then as stored (a file of an earlier version): the first that names
+  // a file that exists.
+  auto existe = [&](const std::string& candidat) {
+    const std::optional<fs::path> p =
+        ResoudreSpec(static_cast<int16_t>(v), static_cast<int32_t>(d), candidat);
+    return p && Existe(*p);
+  };
+  const std::optional<std::string> depuisTexte = platform::colonNameFromText(texte);
+  if (depuisTexte && existe(*depuisTexte))
+    *nom = *depuisTexte;
+  else if (existe(texte))
+    *nom = texte;
+  else
+    return false;
   *volume = static_cast<int16_t>(v);
   *folder = static_cast<int32_t>(d);
   return true;

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <system_error>
@@ -340,6 +341,116 @@ std::string colonNameForOlderReaders(std::string_view name) {
 
 std::string fileNameForDisplay(const fs::path& path) {
   return shownName(path.filename().string());
+}
+
+namespace {
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (i + n >= text.size()) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(text[i + k]);
+      if (d < (k == 1 ? low : 0x80) || d > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
+// Each component of a colon name (the runs of ':' kept) through `change`.
+template <typename Change>
+std::string changeComponents(std::string_view name, Change change) {
+  std::string out;
+  size_t i = 0;
+  while (i <= name.size()) {
+    size_t end = name.find(kColon, i);
+    if (end == std::string_view::npos) end = name.size();
+    if (end > i) out += change(name.substr(i, end - i));
+    if (end == name.size()) break;
+    out += kColon;
+    i = end + 1;
+  }
+  return out;
+}
+}  // namespace
+
+std::string colonNameToText(std::string_view name) {
+  return changeComponents(name, [](std::string_view component) {
+    if (component[0] == kByteFormMark) return std::string(component.substr(1));
+    return macRomanToUtf8(component);
+  });
+}
+
+std::optional<std::string> colonNameFromText(std::string_view text) {
+  if (!isUtf8(text)) return std::nullopt;
+  return changeComponents(text, [](std::string_view component) {
+    return nameToComponent(swapColonAndSlash(std::string(component)), nullptr);
+  });
+}
+
+std::string folderForDisplay(const fs::path& path) {
+  return shownName(path.lexically_normal().parent_path().string());
+}
+
+std::string fileNameAndFolderForDisplay(const fs::path& path) {
+  const std::string dossier = folderForDisplay(path);
+  std::string out = fileNameForDisplay(path);
+  if (!dossier.empty()) out += " " + shownName("\u2014") + " " + dossier;
+  return out;
+}
+
+namespace {
+// The folders that hold a file, nearest first, the root last ("/"); none for a bare name.
+std::vector<std::string> enclosingFolders(const fs::path& path) {
+  std::vector<std::string> dossiers;
+  fs::path p = path.lexically_normal().parent_path();
+  if (p.empty()) return dossiers;
+  for (; !p.empty() && p.has_relative_path(); p = p.parent_path())
+    dossiers.push_back(p.filename().string());
+  if (!p.empty()) dossiers.push_back(p.string());
+  return dossiers;
+}
+}  // namespace
+
+std::string distinguishingFolders(const fs::path& path, const std::vector<fs::path>& others) {
+  const std::vector<std::string> mine = enclosingFolders(path);
+  if (others.empty() || mine.empty()) return {};
+  std::vector<std::vector<std::string>> theirs;
+  for (const fs::path& other : others) theirs.push_back(enclosingFolders(other));
+  size_t n = 1;
+  for (; n < mine.size(); ++n) {
+    const bool distinct = std::all_of(theirs.begin(), theirs.end(), [&](const auto& t) {
+      return t.size() < n || !std::equal(mine.begin(), mine.begin() + n, t.begin());
+    });
+    if (distinct) break;
+  }
+  std::string out;
+  for (size_t i = n; i-- > 0;) {
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += mine[i];
+  }
+  return out;
 }
 
 std::optional<std::string> pathToRelativeColonName(const fs::path& path, const fs::path& baseFolder,

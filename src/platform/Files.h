@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -85,6 +86,23 @@ std::string fileNameForDisplay(const std::filesystem::path& path);
 // The Mac Roman form with '?' for what Mac Roman lacks: what a reader that knows no byte form
 // shows of the name.
 std::string colonNameForOlderReaders(std::string_view name);
+
+// A colon name as UTF-8 text, for a text file that people read: each component as its Linux
+// name (a ':' inside a name still stands as '/'); a name with bytes that are not UTF-8 keeps them.
+std::string colonNameToText(std::string_view name);
+// The colon name of such a text; nothing when the text is not UTF-8.
+std::optional<std::string> colonNameFromText(std::string_view text);
+
+// The folder that holds a file, as a shown text: its Linux path ("/home/ann/Библиотека").
+std::string folderForDisplay(const std::filesystem::path& path);
+// A file as the user is told of it (a shown text): its name, then " — " and its folder
+// ("Стол.kiv — /home/ann/Библиотека").
+std::string fileNameAndFolderForDisplay(const std::filesystem::path& path);
+// What tells a file apart from others of the same name (their paths): the fewest folders nearest
+// to it that no other shares ("plans", then "a/plans"; the root shows as "/"). Empty when there is
+// no other, or when its own folder is unknown (a bare name). UTF-8.
+std::string distinguishingFolders(const std::filesystem::path& path,
+                                  const std::vector<std::filesystem::path>& others);
 
 // The relative colon name that leads from baseFolder to path (":" when they are the same folder,
 // "::x" for x beside the base). Empty when one is absolute and the other is not.

@@ -83,7 +83,7 @@ void BPopMenu::RestoreValue() {
       ElemListe* rec = fListe->GetElementTrier(i);
       if (rec == nullptr || rec->EstEffacable()) continue;
       // A library entry names its file as every text shown to the user does.
-      const std::string nom = NomMontre(rec);
+      const std::string nom = NomMontre(rec, fListe);
       AjouterItem(!nom.empty() ? " " + nom : std::string(" ") + GetKivMessage(kMessageSansNom));
       fIdentifiants.push_back(rec->GetID());
       if (rec->GetID() == v) choisi = NbItems();
@@ -149,6 +149,8 @@ void BPopMenu::doEvent(int32_t eventNumber, platform::EventHandler* source) {
 
 std::string BPopMenu::TexteFerme() const {
   std::string texte = TPopup::TexteFerme();
+  // A library's item names its file already, and a ':' there belongs to the file's name.
+  if (dynamic_cast<BddListe*>(fListe) != nullptr) return texte;
   const size_t deuxPoints = texte.rfind(':');
   if (deuxPoints != std::string::npos) texte = " " + texte.substr(deuxPoints + 1);
   return texte;

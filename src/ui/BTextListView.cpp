@@ -196,7 +196,7 @@ void BTextListView::draw(Surface* s, const Rect&) {
 std::string BTextListView::GetItemText(int32_t ligne) {
   ElemListe* e = RecordA(ligne);
   if (e == nullptr) return {};
-  return NomMontre(e);
+  return NomMontre(e, fListe);
 }
 
 ElemListe* BTextListView::RecordA(int32_t ligne) {
@@ -303,7 +303,7 @@ void BListElemListe::Edit() {
 std::string BListElemListe::GetItemText(int32_t ligne) {
   ElemListe* e = RecordA(ligne);
   if (e == nullptr) return {};
-  const std::string nom = NomMontre(e);
+  const std::string nom = NomMontre(e, fListe);
   const bool courant = fValeur != nullptr && int64_t(e->GetID()) == LireEntier(fValeur);
   return (courant ? std::string{kCoche, ' '} : std::string("   ")) + nom;
 }

@@ -149,13 +149,12 @@ platform::ItemId QuestionBddListe(ElemBddListe& entree, TKivDoc* doc) {
   platform::Window* w = cadre.Fenetre();
   if (w == nullptr) return platform::kCancelItem;
 
-  char court[TFileName::kLgNom] = {}, chemin[TFileName::kLgNom] = {};
+  char court[TFileName::kLgNom] = {};
   entree.GetShortName(court);
-  entree.GetPathName(chemin);
-  // The folder's path as every text shown to the user names it; one that cannot be built shows
-  // the entry's plain name.
+  // The folder as the user names it (its Linux path); a name with no path shows as it is stored.
+  const std::filesystem::path fichier = entree.CheminFichier();
   const std::string dossier =
-      chemin[0] != 0 ? platform::colonNameForDisplay(chemin) : NomMontre(&entree);
+      !fichier.empty() ? platform::folderForDisplay(fichier) : NomMontre(&entree);
   IStatic(w, FourCC("name"), court);
   IStatic(w, FourCC("lnam"), dossier.c_str());
   IStatic(w, FourCC("stat"), GetKivMessage(kMessageQuestionBdd));

@@ -4,8 +4,11 @@
 // read again a library; a library that placed elements use is never removed).
 #include "ui/PagesBiblio.h"
 
+#include <algorithm>
+
 #include "app/BibliothequeDepart.h"
 #include "app/TKivDoc.h"
+#include "database/ApercuDocument.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ECalque.h"
@@ -155,6 +158,9 @@ std::vector<uint8_t> ImageBibliotheque(const ElemBddListe& entree) {
 
 // The preview of the library the pop-up shows: the item 'PICT' beside it takes the picture's size
 // about the centre of its frame and shows it. Nothing without an entry, a picture or the item.
+// The pages keep room for the previews the program writes (kCoteApercu on the longer side); a
+// larger picture (a preview made elsewhere) is shown within that room, its proportions kept, so
+// that it covers no other item.
 void MontrerApercu(BPopMenu& pop, const Bibliotheque& b) {
   const uint32_t id = pop.GetValCur() != nullptr ? pop.GetVal() : 0;
   if (b.liste == nullptr || id == 0) return;
@@ -168,6 +174,11 @@ void MontrerApercu(BPopMenu& pop, const Bibliotheque& b) {
       dessus != nullptr ? dynamic_cast<TVueImage*>(dessus->findSubView(C("PICT"))) : nullptr;
   int32_t w = 0, h = 0;
   if (image.empty() || item == nullptr || !TailleImage(image, &w, &h)) return;
+  if (w > kCoteApercu || h > kCoteApercu) {
+    const double r = static_cast<double>(std::max(w, h)) / kCoteApercu;
+    w = std::max(1, static_cast<int32_t>(w / r));
+    h = std::max(1, static_cast<int32_t>(h / r));
+  }
   const platform::Rect f = item->frame();
   const int32_t cx = (f.left + f.right) / 2, cy = (f.top + f.bottom) / 2;
   const int32_t gauche = cx - w / 2, haut = cy - h / 2;

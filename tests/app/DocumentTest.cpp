@@ -24,6 +24,7 @@
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ECalque.h"
 #include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
@@ -31,6 +32,7 @@
 #include "foundation/BilanPers.h"
 #include "foundation/Messages.h"
 #include "foundation/Palette.h"
+#include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
 #include "geometry/PVX.h"
 #include "hiddenline/Attribut.h"
@@ -408,6 +410,41 @@ TEST_F(DocumentTest, ASheetKeepsItsPaperThroughSaveReopenAndPrint) {
   const platform::PrintSettings& s = old->GetPrintHandler()->Reglages();
   EXPECT_EQ(s.pageWidth(), 210.0);
   EXPECT_EQ(s.pageHeight(), 297.0);
+}
+
+// A document whose libraries are not found says so and names them, each by its file's name and
+// folder as the user reads them; past three, how many more.
+TEST_F(DocumentTest, MissingLibrariesAreNamedWhenTheDocumentOpens) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::string biblio = "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB";   // Библ
+  const std::string stol = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv";  // Стол.kiv
+  const std::vector<fs::path> absentes = {Home() / biblio / stol, Home() / "a" / "b.kiv",
+                                          Home() / "c.kiv", Home() / "d.kiv"};
+  BaseDD* base = doc->GetBase();
+  for (const fs::path& p : absentes) {
+    const std::string nom = platform::pathToColonName(p);
+    ASSERT_NE(base->GetAcc3Liste()->AddAcc(TFileName(nom.c_str(), false, 0)), 0u);
+    base->GetAcc3Liste()->Unlock();
+  }
+  const std::string cadre = platform::pathToColonName(Home() / "Porte.kiv");
+  ASSERT_NE(base->GetHuiListe()->AddAcc(TFileName(cadre.c_str(), false, 0)), 0u);
+  base->GetHuiListe()->Unlock();
+  const fs::path plan = Home() / "plan.kiv";
+  ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+  EXPECT_TRUE(host_.chooseCommand(platform::kCommandClose));
+
+  host_.dialogs().answerDialog(platform::kOkItem);
+  ASSERT_NE(app_.openFile(plan), nullptr) << app_.lastError();
+  ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
+  EXPECT_EQ(host_.dialogs().posedDialogs()[0].templateNumber, 1100);
+  const std::string dit = platform::shownTextToUtf8(
+      host_.dialogs().posedDialogs()[0].initial.at(fourCharCode("stat")).text);
+  const std::string suite = platform::shownTextToUtf8(GetKivMessage(1100));
+  EXPECT_EQ(dit, std::string(GetKivMessage(213)) + "\r" + stol + " \u2014 " +
+                     (Home() / biblio).string() + "\rb.kiv \u2014 " + (Home() / "a").string() +
+                     "\rc.kiv \u2014 " + Home().string() + "\r" +
+                     suite.substr(0, suite.find("%d")) + "2" + suite.substr(suite.find("%d") + 2));
 }
 
 TEST_F(DocumentTest, TheProgramsNewDocumentFileReads) {

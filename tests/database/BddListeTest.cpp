@@ -177,6 +177,51 @@ TEST_F(BddListeTest, NamesFollowTheNamingMode) {
   }
 }
 
+// A library list shows each entry by its file's own name, whatever its script; entries whose files
+// share a name are told apart by the folders nearest to them. An erased entry tells nothing apart,
+// and the stored names stay as they are.
+TEST_F(BddListeTest, EntriesAreShownByTheirFilesNamesAndToldApartByFolder) {
+  const std::string stol = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv";  // Стол.kiv
+  BddListe liste;
+  ASSERT_EQ(liste.IListe(kBddAcc3, nullptr, 4), 0);
+  const struct {
+    fs::path fichier;
+    int16_t mode;
+    std::string montre;
+  } cas[] = {
+      {root_ / "a" / "Meubles" / stol, kBddModeAbsolu, stol + " \u2014 a/Meubles"},
+      {root_ / "b" / "Meubles" / stol, kBddModeAbsolu, stol + " \u2014 b/Meubles"},
+      {root_ / "app" / "Libs" / "Bed.kiv", kBddModeApplication, "Bed.kiv"},
+      {root_ / "x:y" / "Bed.kiv", kBddModeAbsolu, "Bed.kiv"},  // erased below
+      {root_ / "a:b.kiv", kBddModeAbsolu, "a:b.kiv"},
+  };
+  // A name that resolved nowhere stays relative: it is shown from the application's folder.
+  ElemBddListe perdue;
+  perdue.IElemBddListe(TFileName(":Gone:Door.kiv", false, 0), kBddModeApplication, kBddAcc3);
+  EXPECT_EQ(platform::shownTextToUtf8(perdue.NomEtDossierMontres()),
+            "Door.kiv \u2014 " + (root_ / "app" / "Gone").string());
+  for (const auto& c : cas) {
+    ElemBddListe e;
+    e.IElemBddListe(Fichier(c.fichier), c.mode, kBddAcc3);
+    ASSERT_NE(liste.Ajouter(&e), 0u);
+    liste.Unlock();
+  }
+  liste.GetEntree(4)->SetCompteur(-1);
+  liste.Unlock();
+  for (uint32_t id : {1u, 2u, 3u, 5u}) {
+    SCOPED_TRACE(id);
+    ElemBddListe* e = liste.GetEntree(id);
+    EXPECT_EQ(platform::shownTextToUtf8(NomMontre(e, &liste)), cas[id - 1].montre);
+    EXPECT_EQ(platform::shownTextToUtf8(NomMontre(e)),
+              cas[id - 1].fichier.filename().string());
+    EXPECT_TRUE(liste.IsLocked()) << "the list stays locked for the caller's record";
+    liste.Unlock();
+  }
+  EXPECT_EQ(liste.GetEntree(3)->NomDeListe(), "{KiV}:Libs:Bed.kiv");
+  EXPECT_EQ(liste.GetEntree(1)->NomDeListe(), Nom(cas[0].fichier));
+  liste.Unlock();
+}
+
 TEST_F(BddListeTest, RecordHoldsModeCounterAndNameAndErasedEntriesReadBackErased) {
   ElemBddListe e;
   e.IElemBddListe(Fichier(root_ / "app" / "Libs" / "Door.kiv"), kBddModeApplication, kBddAcc3);

@@ -327,6 +327,30 @@ TEST_F(TFileNameTest, LastOpenDocumentIsFoundWhileItExists) {
   EXPECT_EQ(GetLastOpen(&v, &d, lu), 1);
 }
 
+// The record is a UTF-8 text file whatever the script of the name; a record of an earlier version
+// (the stored form, marked names and Mac Roman bytes) still names its document, and so does a
+// name whose bytes are not UTF-8.
+TEST_F(TFileNameTest, LastOpenRecordIsUtf8TextAndReadsEarlierRecords) {
+  const std::string biblio = "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB";          // Библ
+  const std::string stol = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB \xC3\xA9.kiv";  // Стол é.kiv
+  fs::create_directories(root_ / biblio);
+  const fs::path doc = root_ / biblio / stol;
+  Ecrire(doc);
+  SaveLastOpenName(Nom(doc));
+  const std::string texte = Lire(root_ / "home" / "LastOpen.prf");
+  EXPECT_NE(texte.find(":" + biblio + ":" + stol + "\"\n//"), std::string::npos) << texte;
+  EXPECT_TRUE(platform::colonNameFromText(texte).has_value()) << texte;  // UTF-8 throughout
+  EXPECT_EQ(GetLastOpenName(), Nom(doc));
+
+  Ecrire(root_ / "home" / "LastOpen.prf", "0 0 \"" + Nom(doc) + "\"\n//Wed Dec 16 10:00:00 2026 ");
+  EXPECT_EQ(GetLastOpenName(), Nom(doc));
+
+  const fs::path latin1 = root_ / "caf\xE9.kiv";
+  Ecrire(latin1);
+  SaveLastOpenName(Nom(latin1));
+  EXPECT_EQ(GetLastOpenName(), Nom(latin1));
+}
+
 TEST_F(TFileNameTest, DialogsNameTheChosenFileAndReportCancel) {
   platform::HeadlessDialogs dialogs;
   TFileName sans(0, 0);

@@ -153,14 +153,14 @@ TEST(Journey, NamesOutsideMacRoman) {
   ASSERT_TRUE(s.WaitGone("plan.kiv"));
   s.SetDocument(nouveau);
 
-  // The library gone: the plan says that a frame library is missing, and checking the frame
-  // libraries names it, in its folder, as they are named.
+  // The library gone: the plan says that a frame library is missing and names it with its folder,
+  // and so does checking the frame libraries.
   fs::rename(dossierLib, s.folder() / "ailleurs");
   {
     const std::vector<std::string> before = s.Titles();
     ASSERT_TRUE(s.Menu("File", "Open…")) << s.error();
     ASSERT_TRUE(s.AnswerFileDialog(before, ailleurs / "plan.kiv")) << s.error();
-    ASSERT_TRUE(s.AnswerAlert("frame libraries of this document were not found")) << s.error();
+    ASSERT_TRUE(s.AnswerAlert(nom + " \u2014 " + dossierLib.string())) << s.error();
     ASSERT_FALSE(s.WaitTitle("plan.kiv").empty());
     s.SetDocument("plan.kiv");
     s.WaitIdle();
@@ -170,8 +170,7 @@ TEST(Journey, NamesOutsideMacRoman) {
       EXPECT_NE(dit.find("No frame library is loaded"), std::string::npos) << dit;
   }
   ASSERT_TRUE(s.Menu("Options", "Check Frame Libraries")) << s.error();
-  ASSERT_TRUE(s.AnswerAlert(dossierLib.filename().string() + ":" + nom + "\u201D cannot be found",
-                            "stop"))
+  ASSERT_TRUE(s.AnswerAlert(nom + " \u2014 " + dossierLib.string() + "\u201D cannot be found", "stop"))
       << s.error();
   s.WaitIdle();
   JOURNEY_QUIET(s);

@@ -216,6 +216,60 @@ TEST(ColonNames, RelativeNames) {
   EXPECT_FALSE(isRelativeColonName(""));
 }
 
+// The text form (for text files people read) is UTF-8 whatever the script and gives the stored
+// name back; a stored form of an earlier file, or a name whose bytes are not UTF-8, is no such
+// text.
+TEST(ColonNames, TextFormIsUtf8AndGivesTheStoredNameBack) {
+  const struct {
+    std::string name, text;
+  } cases[] = {
+      {"Root:plans:\xF0\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB:\xF0\xD0\xB4\xD0\xB2.kiv",
+       "Root:plans:\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB:\xD0\xB4\xD0\xB2.kiv"},  // Библ/дв.kiv
+      {"Root:Caf\x8E:\x83t\x8E.kiv", "Root:Caf\xC3\xA9:\xC3\x89t\xC3\xA9.kiv"},  // Café/Été.kiv
+      {"::\xF0\xE5\xAE\xB6.kiv", "::\xE5\xAE\xB6.kiv"},                        // 家.kiv, climbing
+      {"Root:\xF0\xF0\x9F\x98\x80.kiv", "Root:\xF0\x9F\x98\x80.kiv"},        // an emoji
+      {"Root:\xF0\xEF\xA3\xBF plan", "Root:\xEF\xA3\xBF plan"},              // the apple sign
+      {"Root:okna/ a.kiv:", "Root:okna/ a.kiv:"},  // a ':' inside a name stays '/'
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(colonNameToText(c.name), c.text) << c.text;
+    EXPECT_EQ(colonNameFromText(c.text), c.name) << c.text;
+  }
+  // Bytes that are not UTF-8 pass as they are and make no text.
+  EXPECT_EQ(colonNameToText("Root:\xF0" "caf\xE9"), "Root:caf\xE9");
+  for (const char* pas : {"Root:caf\xE9", "Root:\xF0\xD0\x91.kiv", "Root:\xF0\xF0\x9F\x98\x80",
+                          "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\xE2\x82"})
+    EXPECT_EQ(colonNameFromText(pas), std::nullopt) << pas;
+}
+
+// A file is named to the user by its name and folder; among files of the same name, by the
+// fewest folders nearest to it that tell it apart.
+TEST(ColonNames, FilesAreToldApartByTheirNearestFolders) {
+  const std::string biblio = "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB";  // Библ
+  const std::string stol = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv";  // Стол.kiv
+  EXPECT_EQ(shownTextToUtf8(fileNameAndFolderForDisplay("/home/ann/" + biblio + "/" + stol)),
+            stol + " \u2014 /home/ann/" + biblio);
+  EXPECT_EQ(shownTextToUtf8(fileNameAndFolderForDisplay(stol)), stol);
+
+  const struct {
+    fs::path path;
+    std::vector<fs::path> others;
+    std::string folders;
+  } cases[] = {
+      {"/a/plans/doc.kiv", {}, ""},
+      {"/a/plans/doc.kiv", {"/a/other/doc.kiv"}, "plans"},
+      {"/a/plans/doc.kiv", {"/b/plans/doc.kiv", "/c/doc.kiv"}, "a/plans"},
+      {"/x/a/doc.kiv", {"/a/doc.kiv"}, "x/a"},
+      {"/a/doc.kiv", {"/x/a/doc.kiv"}, "/a"},
+      {"/doc.kiv", {"/a/doc.kiv"}, "/"},
+      {"/a/doc.kiv", {""}, "a"},
+      {"doc.kiv", {"/a/doc.kiv"}, ""},
+      {"/tmp/" + biblio + "/" + stol, {"/tmp/" + stol}, biblio},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(distinguishingFolders(c.path, c.others), c.folders) << c.path;
+}
+
 TEST_F(FilesTest, PreferencesFolderIsKivHomeCreatedOnFirstUse) {
   const fs::path home = root_ / "deep" / "prefs";
   env_.set("KIV_HOME", home.string());

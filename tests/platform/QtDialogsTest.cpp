@@ -148,6 +148,11 @@ TEST_F(QtBackEndTest, ValuesGoInAndComeBackAsMacRoman) {
   EXPECT_EQ(values.at(kQtBothFaces).value, 1);
   EXPECT_EQ(values.at(kQtLabel).text, "Height:");
   EXPECT_EQ(values.count(kOkItem), 0u);
+
+  // A carriage return ends a line of a label's text, and comes back as it went.
+  dialog.setValues({{kQtLabel, ItemValue::ofText("Not found.\rA.kiv")}});
+  EXPECT_EQ(qobject_cast<QLabel*>(dialog.itemWidget(kQtLabel))->text(), "Not found.\nA.kiv");
+  EXPECT_EQ(dialog.values().at(kQtLabel).text, "Not found.\rA.kiv");
 }
 
 TEST_F(QtBackEndTest, ButtonsReturnAndEscapeDismissWithTheirItem) {

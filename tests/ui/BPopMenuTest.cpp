@@ -6,10 +6,12 @@
 #include <cstdio>
 
 #include "ItemsEssai.h"
+#include "database/BddListe.h"
 #include "foundation/EValue.h"
 #include "foundation/ListeTrier.h"
 #include "foundation/Messages.h"
 #include "platform/gfx/Recorder.h"
+#include "platform/Files.h"
 #include "ui/BPopMenu.h"
 
 namespace {
@@ -157,6 +159,25 @@ TEST_F(Menus, TheClosedMenuShowsTheLastPartOfAPathAndDimsWhenEmpty) {
   vide->RestoreValue();
   vide->draw(&port, vide->extent());
   EXPECT_TRUE(vide->isEnabled());
+}
+
+// A library's item names its file already: the closed menu shows it whole, a ':' of the file's
+// name included.
+TEST_F(Menus, TheClosedMenuOfALibraryShowsTheFilesWholeName) {
+  BddListe bibliotheques;
+  ASSERT_EQ(bibliotheques.IListe(kBddAcc3, nullptr, 4), 0);
+  const std::string nom = platform::pathToColonName("/plans/Table: oak.kiv");
+  ElemBddListe e;
+  e.IElemBddListe(TFileName(nom.c_str(), false, 0), kBddModeAbsolu, kBddAcc3);
+  const uint32_t id = bibliotheques.Ajouter(&e);
+  e.OublierBase();
+  bibliotheques.Unlock();
+  auto page = Page();
+  EULong v(id);
+  BPopMenu* menu = page->Item<BPopMenu>("lst1");
+  menu->InitBPopMenu(&v, &bibliotheques, 0, nullptr, nullptr, nullptr);
+  EXPECT_EQ(Textes(*menu), Noms{" Table: oak.kiv"});
+  EXPECT_EQ(menu->TexteFerme(), " Table: oak.kiv");
 }
 
 TEST_F(Menus, TheCommandMenuPostsTheChosenCommand) {

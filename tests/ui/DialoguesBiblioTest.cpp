@@ -379,8 +379,8 @@ TEST_F(DialogueDessinPlace, AnOptionChoiceOfALibraryAsksTheLibraryQuestion) {
   EXPECT_EQ(E<Accessoire2D>(id)->GetBibID(), 1u);
 }
 
-// The library question names the library and its folder as they are named, whatever Mac Roman
-// holds of them.
+// The library question names the library and its folder (its Linux path) as they are named,
+// whatever Mac Roman holds of them.
 TEST_F(DialoguesBiblio, TheLibraryQuestionNamesTheLibraryAndItsFolderWhole) {
   InstallerDialoguesListes();
   const std::string dossier = "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0";
@@ -405,9 +405,7 @@ TEST_F(DialoguesBiblio, TheLibraryQuestionNamesTheLibraryAndItsFolderWhole) {
   entree.Question(doc_);
   RetirerDialoguesListes();
   EXPECT_EQ(court, " " + nom);
-  EXPECT_EQ(chemin, platform::shownTextToUtf8(platform::colonNameForDisplay(
-                        platform::pathToColonName(lib.parent_path() / ""))));
-  EXPECT_NE(chemin.find(":" + dossier + ":"), std::string::npos) << chemin;
+  EXPECT_EQ(chemin, lib.parent_path().string());
 }
 
 // ---- Heights of three edges ----------------------------------------------------------------------

@@ -178,23 +178,28 @@ TEST_F(Calques, TheMarkFollowsTheBoundIdentifierWhateverTheSortedRow) {
   EXPECT_EQ(Appels::n, 1);
 }
 
-// A library list names its files as they are named, whatever Mac Roman holds of them.
+// A library list names its files by their own names, whatever Mac Roman holds of them; two of the
+// same name are told apart by their folders.
 TEST_F(Calques, ALibraryListNamesItsFilesAsTheyAreNamed) {
   auto page = Page(9003);
   BddListe l;
   ASSERT_EQ(l.IListe(kBddHui, nullptr, 10), 0);
   const std::string nom = "\xD0\xA1\xD1\x82\xD0\xBE\xD0\xBB.kiv";  // Стол.kiv
-  const std::string chemin = platform::pathToColonName(std::filesystem::path("/plans") / nom);
-  ElemBddListe e;
-  e.IElemBddListe(TFileName(chemin.c_str(), false, 0), kBddModeAbsolu, kBddHui);
-  ASSERT_NE(l.Ajouter(&e), 0u);
-  e.OublierBase();
+  for (const char* dossier : {"/plans", "/other"}) {
+    const std::string chemin = platform::pathToColonName(std::filesystem::path(dossier) / nom);
+    ElemBddListe e;
+    e.IElemBddListe(TFileName(chemin.c_str(), false, 0), kBddModeAbsolu, kBddHui);
+    ASSERT_NE(l.Ajouter(&e), 0u);
+    e.OublierBase();
+    l.Unlock();
+  }
   l.Trier(1);
   l.Unlock();
   EUShort courant(0);
   IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr);
   auto* liste = page->Item<BListElemListe>("LIST");
-  EXPECT_EQ(platform::shownTextToUtf8(liste->GetItemText(1)), "   Root:plans:" + nom);
+  EXPECT_EQ(platform::shownTextToUtf8(liste->GetItemText(1)), "   " + nom + " \u2014 other");
+  EXPECT_EQ(platform::shownTextToUtf8(liste->GetItemText(2)), "   " + nom + " \u2014 plans");
 }
 
 TEST_F(Calques, BindingAListSelectsTheRowOfTheValueWhenItExists) {

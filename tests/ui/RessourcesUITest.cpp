@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "database/ApercuDocument.h"
 #include "platform/Images.h"
 #include "platform/Resources.h"
 #include "platform/framework/Dialogs.h"
@@ -422,6 +423,45 @@ TEST(RessourcesUI, LabelsStandClearOfTheirItems) {
       etiquette = etiquette || (l.signature == label && !l.textSetting("text").empty() &&
                                 l.frame.bottom <= rang.top && l.frame.bottom >= rang.top - 6);
     EXPECT_TRUE(etiquette) << "a row of radio buttons at " << rang.top << " has no label";
+  }
+}
+
+// No item of a library page covers another, and the preview's room holds the largest preview the
+// program writes, centred as the page shows it, clear of every other item and inside the page.
+TEST(RessourcesUI, TheLibraryPagesPreviewCoversNoOtherItem) {
+  platform::ResourceBundle bundle;
+  std::string erreur;
+  ASSERT_TRUE(bundle.load(KIV_TEST_RESOURCES, &erreur)) << erreur;
+  auto recouvre = [](const platform::ViewFrame& a, const platform::ViewFrame& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  auto nom = [](const platform::ViewNode& n) {
+    return n.identifier != 0 ? platform::fourCharText(n.identifier) : n.textSetting("text");
+  };
+  for (int16_t numero : {1021, 1022}) {
+    const platform::ViewTemplate* page = bundle.findView(numero, &erreur);
+    ASSERT_NE(page, nullptr) << erreur;
+    const auto& vues = page->root.subviews;
+    for (size_t i = 0; i < vues.size(); ++i)
+      for (size_t j = i + 1; j < vues.size(); ++j)
+        EXPECT_FALSE(recouvre(vues[i].frame, vues[j].frame))
+            << numero << ": " << nom(vues[i]) << " and " << nom(vues[j]);
+    const platform::ViewNode* apercu = page->root.find(kivtest::Code("PICT"));
+    ASSERT_NE(apercu, nullptr) << numero;
+    const platform::ViewFrame& f = apercu->frame;
+    const int32_t gauche = (f.left + f.right) / 2 - kCoteApercu / 2;
+    const int32_t haut = (f.top + f.bottom) / 2 - kCoteApercu / 2;
+    platform::ViewFrame place;
+    place.left = static_cast<int16_t>(gauche);
+    place.top = static_cast<int16_t>(haut);
+    place.right = static_cast<int16_t>(gauche + kCoteApercu);
+    place.bottom = static_cast<int16_t>(haut + kCoteApercu);
+    EXPECT_GE(place.left, 0) << numero;
+    EXPECT_GE(place.top, 0) << numero;
+    for (const platform::ViewNode& item : vues) {
+      if (&item == apercu) continue;
+      EXPECT_FALSE(recouvre(place, item.frame)) << numero << ": the preview covers " << nom(item);
+    }
   }
 }
 

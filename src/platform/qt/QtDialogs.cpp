@@ -99,7 +99,8 @@ void TemplateDialog::setValues(const DialogValues& values, std::vector<ItemId>* 
   for (const auto& [id, value] : values) {
     QWidget* widget = itemWidget(id);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-      label->setText(toQString(value.text));
+      // A carriage return ends a line of a shown text.
+      label->setText(toQString(value.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
       edit->setText(toQString(value.text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
@@ -115,7 +116,8 @@ DialogValues TemplateDialog::values() const {
   DialogValues values;
   for (const auto& [id, widget] : items_) {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-      values[id] = ItemValue::ofText(toMacRoman(label->text()));
+      QString text = label->text();
+      values[id] = ItemValue::ofText(toMacRoman(text.replace(QLatin1Char('\n'), QLatin1Char('\r'))));
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
       values[id] = ItemValue::ofText(toMacRoman(edit->text()));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget);
