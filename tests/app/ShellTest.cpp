@@ -164,9 +164,15 @@ TEST_F(ShellTest, TheCoordinatesWindowOpensWhereTheWindowParametersKeepIt) {
   ASSERT_NE(doc, nullptr);
   WindowParam* fenetres = doc->GetPrefs()->fWindowParam;
   ASSERT_NE(fenetres, nullptr);
+  // It opens with the document; closed, it opens again where the parameters say.
+  app_.processCommands();
+  platform::Window* coord = doc->GetPal(TKivDoc::kPaletteCoordonnees);
+  ASSERT_NE(coord, nullptr);
+  coord->close();
+  app_.processCommands();
   // Moved to the stored corner, at the size of its template.
   fenetres->fFenetre[WindowParam::kFenetrePalette1002] = platform::LongRect{300, 120, 310, 130};
-  platform::Window* coord = doc->CreatePalCoord();
+  coord = doc->CreatePalCoord();
   ASSERT_NE(coord, nullptr);
   EXPECT_EQ(coord->frame().topLeft(), (platform::Point{300, 120}));
   EXPECT_EQ(coord->frame().width(), 200);

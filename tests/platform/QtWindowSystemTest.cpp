@@ -709,6 +709,16 @@ TEST_F(QtWindowSystemTest, MaximiseAndRestoreFollowTheWindowSystem) {
   EXPECT_EQ(window->frame(), contentFrame());
 }
 
+// Another program taking the keyboard sends the program to the background; one of its own windows
+// taking it back brings it forward.
+TEST_F(QtWindowSystemTest, TheProgramGoesToTheBackgroundAsTheDesktopSays) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_FALSE(app_.inForeground());
+  Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  EXPECT_TRUE(app_.inForeground());
+}
+
 // A palette moved by the window system (dragged by its title bar): its frame goes with it, so that
 // what is placed from it (its pop-ups) opens where it is.
 TEST_F(QtWindowSystemTest, APaletteMovedByTheWindowSystemTakesItsFrameAlong) {

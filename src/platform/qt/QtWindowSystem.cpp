@@ -641,6 +641,12 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
     return m;
   };
   QApplication::instance()->installEventFilter(&keyWatcher_);
+  // Another program's window taking the keyboard sends the program to the background; one of its
+  // own windows taking it back brings it forward again.
+  QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &keyWatcher_,
+                   [this](Qt::ApplicationState state) {
+                     app_.setInForeground(state == Qt::ApplicationActive);
+                   });
   gBusyServer = std::make_unique<QtBusyServer>(*this, keyWatcher_);
   setBusyServer(gBusyServer.get());
   // Long work that delivers no event still sees Escape and the arrows go down.
