@@ -187,8 +187,22 @@ platform::Window* TKivDoc::CreatePalCoord() {
   const platform::LongRect* cadre = nullptr;
   if (fPrefs != nullptr && fPrefs->fWindowParam != nullptr)
     cadre = &fPrefs->fWindowParam->fFenetre[WindowParam::kFenetrePalette1002];
+  const bool nouvelle = GetPal(kPaletteCoordonnees) == nullptr;
   platform::Window* w = CreatePalWin(kPaletteCoordonnees, cadre, true);
   if (w == nullptr) return nullptr;
+  // Where the user has not put it yet, it stands at its template's place, beside the document
+  // window, kept on the screen and clear of the document window's menus.
+  if (nouvelle && (cadre == nullptr || cadre->left == 0 || cadre->top == 0 || cadre->right == 0 ||
+                   cadre->bottom == 0)) {
+    platform::Rect f = w->frame();
+    platform::Application* app = platform::Application::current();
+    if (platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr) {
+      const platform::Rect ecran = ws->screenBounds();
+      if (f.right > ecran.right) f = f.offset(platform::Point{ecran.right - f.right, 0});
+      if (f.left < ecran.left) f = f.offset(platform::Point{ecran.left - f.left, 0});
+    }
+    w->setFrame(SousLaBarreDeMenus(this, f), false);
+  }
   MontrerSnaps(*this);
   // Its coordinate and scale fields only show.
   for (uint32_t id : {FourCC("xxxx"), FourCC("yyyy"), FourCC("zzzz"), FourCC("zooN"),

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Fonction.h"
@@ -177,11 +178,17 @@ TEST_F(ShellTest, TheCoordinatesWindowOpensWhereTheWindowParametersKeepIt) {
   EXPECT_EQ(coord->frame().topLeft(), (platform::Point{300, 120}));
   EXPECT_EQ(coord->frame().width(), 200);
   coord->close();
-  // A rectangle with a side at 0 is no place: the template's is kept.
+  // A rectangle with a side at 0 is no place: the template's is kept, beside the document window,
+  // and moved left as far as a narrower screen needs.
   fenetres->fFenetre[WindowParam::kFenetrePalette1002] = platform::LongRect{0, 120, 310, 130};
-  coord = doc->CreatePalCoord();
-  ASSERT_NE(coord, nullptr);
-  EXPECT_EQ(coord->frame().topLeft(), (platform::Point{473, 73}));
+  for (const auto& [largeur, gauche] : {std::pair{1280, 880}, std::pair{1024, 824}}) {
+    host_.setScreen(platform::Rect{0, 0, largeur, 768});
+    coord->close();
+    app_.processCommands();
+    coord = doc->CreatePalCoord();
+    ASSERT_NE(coord, nullptr);
+    EXPECT_EQ(coord->frame().topLeft(), (platform::Point{gauche, 130})) << largeur;
+  }
 }
 
 TEST_F(ShellTest, TheApplicationsOpenDialogsAskInItsWords) {
