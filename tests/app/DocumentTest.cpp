@@ -971,6 +971,27 @@ TEST_F(DocumentTest, AWindowBroughtForwardByItsKeysKeepsItsPlaceAndItsPalettes) 
   }
 }
 
+// A window of the same document in front (the typed-point window of a Control-click, say) leaves
+// the document's palettes shown; another document's window in front hides them.
+TEST_F(DocumentTest, PalettesStayWhileAWindowOfTheirDocumentIsInFront) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  app_.processCommands();
+  platform::Window* coord = doc->GetPal(TKivDoc::kPaletteCoordonnees);
+  ASSERT_NE(coord, nullptr);
+  ASSERT_TRUE(coord->isShown());
+  platform::Window* saisie = doc->makeWindow(1028);
+  ASSERT_NE(saisie, nullptr);
+  saisie->select();
+  ASSERT_EQ(app_.activeWindow(), saisie);
+  EXPECT_TRUE(coord->isShown());
+  saisie->close();
+  app_.processCommands();
+  ASSERT_NE(NewDocument(), nullptr);
+  app_.processCommands();
+  EXPECT_FALSE(coord->isShown());
+}
+
 }  // namespace
 
 namespace {
