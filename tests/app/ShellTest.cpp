@@ -178,16 +178,16 @@ TEST_F(ShellTest, TheCoordinatesWindowOpensWhereTheWindowParametersKeepIt) {
   EXPECT_EQ(coord->frame().topLeft(), (platform::Point{300, 120}));
   EXPECT_EQ(coord->frame().width(), 200);
   coord->close();
-  // A rectangle with a side at 0 is no place: the template's is kept, beside the document window,
-  // and moved left as far as a narrower screen needs.
+  // A rectangle with a side at 0 is no place: the template's is kept, below the document window,
+  // and moved up as far as a lower screen needs.
   fenetres->fFenetre[WindowParam::kFenetrePalette1002] = platform::LongRect{0, 120, 310, 130};
-  for (const auto& [largeur, gauche] : {std::pair{1280, 880}, std::pair{1024, 824}}) {
-    host_.setScreen(platform::Rect{0, 0, largeur, 768});
+  for (const auto& [hauteur, haut] : {std::pair{1024, 690}, std::pair{768, 506}}) {
+    host_.setScreen(platform::Rect{0, 0, 1280, hauteur});
     coord->close();
     app_.processCommands();
     coord = doc->CreatePalCoord();
     ASSERT_NE(coord, nullptr);
-    EXPECT_EQ(coord->frame().topLeft(), (platform::Point{gauche, 130})) << largeur;
+    EXPECT_EQ(coord->frame().topLeft(), (platform::Point{20, haut})) << hauteur;
   }
 }
 
