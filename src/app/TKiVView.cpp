@@ -772,6 +772,8 @@ void TKiVView::doSetupMenus(platform::MenuSetup& menus) {
   menus.enable(31044, true);
   auto* doc = dynamic_cast<TKivDoc*>(document());
   const bool dessin = doc != nullptr && !doc->IsLayout();
+  // Placing a drawing (2100) is a sheet's tool: a drawing document has no dispatcher for it, so it
+  // is offered in sheets only rather than enabled everywhere and then refused.
   menus.enable(2100, doc != nullptr && doc->IsLayout());
   for (platform::CommandNumber c = 32200; c <= 32207; ++c) menus.enable(c, dessin);
   for (platform::CommandNumber c : {32210, 32252, 32253, 27000, 27001, 32013})

@@ -8,6 +8,7 @@
 
 #include "app/TKivDoc.h"
 #include "foundation/FourCC.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Services.h"
 
 namespace {
@@ -56,10 +57,15 @@ void TKiVWin::setFrame(const platform::Rect& frame, bool invalidate) {
 void TKiVWin::activate(bool active) {
   auto* doc = dynamic_cast<TKivDoc*>(document());
   if (doc == nullptr) return;
-  if (active)
+  if (active) {
     doc->ActivateFloatWindow(this);
-  else
-    doc->DisactivateFloatWindow();
+    return;
+  }
+  // A window of the same document coming in front (one of its dialogs, another of its drawing
+  // windows) leaves the palettes where they are; another document's, or none, hides them.
+  platform::Application* app = platform::Application::current();
+  const platform::Window* devant = app != nullptr ? app->activeWindow() : nullptr;
+  if (devant == nullptr || devant->document() != doc) doc->DisactivateFloatWindow();
 }
 
 bool TKiVWin::doIdle(platform::IdlePhase phase) {

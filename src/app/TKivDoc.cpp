@@ -628,6 +628,7 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
         !registre.EstPassagere(static_cast<int16_t>(outil)))
       app->postCommand(std::make_unique<ReprendreOutil>(outil, this));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeOutils, this));
+    app->postCommand(std::make_unique<TCommandKiV>(kCommandeCoordonnees, this));
     if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));
     RouvrirPalettes();
     // A locked file opened as a copy says so where "Ready." would be, once.

@@ -2,6 +2,7 @@
 // prepared by the palette library, placed where its window parameters keep it, and brought forward
 // when asked for again. The coordinates window (1002) is the one the tools fill as the pointer
 // moves.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -187,8 +188,25 @@ platform::Window* TKivDoc::CreatePalCoord() {
   const platform::LongRect* cadre = nullptr;
   if (fPrefs != nullptr && fPrefs->fWindowParam != nullptr)
     cadre = &fPrefs->fWindowParam->fFenetre[WindowParam::kFenetrePalette1002];
+  const bool nouvelle = GetPal(kPaletteCoordonnees) == nullptr;
   platform::Window* w = CreatePalWin(kPaletteCoordonnees, cadre, true);
   if (w == nullptr) return nullptr;
+  // Where the user has not put it yet, it stands at its template's place, below the document
+  // window (clear of the pages, which open beside the tool palette), kept on the screen and clear
+  // of the document window's menus.
+  if (nouvelle && (cadre == nullptr || cadre->left == 0 || cadre->top == 0 || cadre->right == 0 ||
+                   cadre->bottom == 0)) {
+    platform::Rect f = w->frame();
+    platform::Application* app = platform::Application::current();
+    if (platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr) {
+      const platform::Rect ecran = ws->screenBounds();
+      f = f.offset(
+          platform::Point{std::min(0, ecran.right - f.right), std::min(0, ecran.bottom - f.bottom)});
+      f = f.offset(
+          platform::Point{std::max(0, ecran.left - f.left), std::max(0, ecran.top - f.top)});
+    }
+    w->setFrame(SousLaBarreDeMenus(this, f), false);
+  }
   MontrerSnaps(*this);
   // Its coordinate and scale fields only show.
   for (uint32_t id : {FourCC("xxxx"), FourCC("yyyy"), FourCC("zzzz"), FourCC("zooN"),

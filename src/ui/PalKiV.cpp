@@ -37,9 +37,14 @@ std::map<uint32_t, platform::Point> gPlacesPages;
 constexpr int32_t kPasCascade = 20;
 bool gEnregistre = false;
 
+// The first value field that can take the typing, depth first: a field that is disabled (cut off
+// by the reduced size) or hidden is passed over, and nothing inside it is looked at.
 BEditVal* PremierChamp(platform::View& v) {
   for (const auto& s : v.subViews()) {
-    if (auto* b = dynamic_cast<BEditVal*>(s.get())) return b;
+    if (auto* b = dynamic_cast<BEditVal*>(s.get())) {
+      if (b->isEnabled() && b->isShown()) return b;
+      continue;
+    }
     if (BEditVal* b = PremierChamp(*s)) return b;
   }
   return nullptr;
@@ -88,6 +93,15 @@ void PalKiV::doPostCreate(platform::Document* document) {
   setIdleFrequency(6);
   if (identifier() == 0 && templateNumber() != 0)
     setIdentifier(static_cast<uint32_t>(templateNumber()));
+}
+
+void PalKiV::aboutToLoseControl() {
+  // A palette of no document has no document to show it again: the framework does.
+  if (Document() == nullptr) {
+    platform::Window::aboutToLoseControl();
+    return;
+  }
+  if (isOpen() && isShown()) showWindow(false);
 }
 
 void PalKiV::Preparer() {

@@ -53,6 +53,9 @@ class PalKiV : public platform::Window {
   // At idle the buttons follow the option key (their alternate pictures), the arrow icons the
   // Control key.
   bool doIdle(platform::IdlePhase phase) override;
+  // Hides while the program is in the background; its document, not the framework, shows it
+  // again once its window is activated (TKivDoc::ActivateFloatWindow).
+  void aboutToLoseControl() override;
 
   platform::Point TailleReduite() const { return {fMinW, fMinH}; }
   platform::Point TaillePleine() const { return {fMaxW, fMaxH}; }

@@ -763,7 +763,8 @@ TEST_F(DocumentTest, WindowMenuNamesMainWindowsAndHoldsThirtyTwo) {
   EXPECT_EQ(second->title(), "Untitled:2");
   EXPECT_EQ(app_.FenetreDuMenu(TApplicationKiV::kPremiereFenetre + 1), second);
   EXPECT_TRUE(app_.menuCommand(TApplicationKiV::kPremiereFenetre));
-  EXPECT_EQ(app_.frontWindow(), doc->windows()[0]);
+  // In front of the document windows (the coordinates window it opened with floats above them).
+  EXPECT_EQ(app_.activeWindow(), doc->windows()[0]);
 
   // Level 3 redraws the main drawing view alone, level 1 every drawing view.
   app_.processCommands();
@@ -793,6 +794,7 @@ TEST_F(DocumentTest, WindowMenuNamesMainWindowsAndHoldsThirtyTwo) {
   platform::keyboardState().setModifiers(platform::kNoModifier);
   EXPECT_EQ(second->frame(), (platform::Rect{72, 43, 633, 473}));
   EXPECT_EQ(tools->frame().topLeft(), (platform::Point{5, 35}));
+  // The other window closed, and so did the coordinates window the document opened with.
   EXPECT_EQ(doc->windows().size(), 3u) << "the other window closed";
 
   for (int i = 0; i < 40; ++i)
@@ -1023,9 +1025,31 @@ TEST_F(DocumentTest, AWindowBroughtForwardByItsKeysKeepsItsPlaceAndItsPalettes) 
         platform::KeyEvent::ofChar(touches[i], platform::kCommandKey | platform::kOptionKey));
     platform::keyboardState().setModifiers(platform::kNoModifier);
     EXPECT_EQ(app_.activeWindow(), docs[i]->GetKiVWin());
-    for (TKivDoc* doc : docs) EXPECT_EQ(doc->windows().size(), 3u) << "a window closed";
+    // Its window, the coordinates window it opened with, and the palette and page made here.
+    for (TKivDoc* doc : docs) EXPECT_EQ(doc->windows().size(), 4u) << "a window closed";
     for (const auto& [w, cadre] : cadres) EXPECT_EQ(w->frame(), cadre) << "a window moved";
   }
+}
+
+// A window of the same document in front (the typed-point window of a Control-click, say) leaves
+// the document's palettes shown; another document's window in front hides them.
+TEST_F(DocumentTest, PalettesStayWhileAWindowOfTheirDocumentIsInFront) {
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  app_.processCommands();
+  platform::Window* coord = doc->GetPal(TKivDoc::kPaletteCoordonnees);
+  ASSERT_NE(coord, nullptr);
+  ASSERT_TRUE(coord->isShown());
+  platform::Window* saisie = doc->makeWindow(1028);
+  ASSERT_NE(saisie, nullptr);
+  saisie->select();
+  ASSERT_EQ(app_.activeWindow(), saisie);
+  EXPECT_TRUE(coord->isShown());
+  saisie->close();
+  app_.processCommands();
+  ASSERT_NE(NewDocument(), nullptr);
+  app_.processCommands();
+  EXPECT_FALSE(coord->isShown());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Fonction.h"
@@ -164,18 +165,30 @@ TEST_F(ShellTest, TheCoordinatesWindowOpensWhereTheWindowParametersKeepIt) {
   ASSERT_NE(doc, nullptr);
   WindowParam* fenetres = doc->GetPrefs()->fWindowParam;
   ASSERT_NE(fenetres, nullptr);
+  // It opens with the document; closed, it opens again where the parameters say.
+  app_.processCommands();
+  platform::Window* coord = doc->GetPal(TKivDoc::kPaletteCoordonnees);
+  ASSERT_NE(coord, nullptr);
+  coord->close();
+  app_.processCommands();
   // Moved to the stored corner, at the size of its template.
   fenetres->fFenetre[WindowParam::kFenetrePalette1002] = platform::LongRect{300, 120, 310, 130};
-  platform::Window* coord = doc->CreatePalCoord();
+  coord = doc->CreatePalCoord();
   ASSERT_NE(coord, nullptr);
   EXPECT_EQ(coord->frame().topLeft(), (platform::Point{300, 120}));
   EXPECT_EQ(coord->frame().width(), 200);
   coord->close();
-  // A rectangle with a side at 0 is no place: the template's is kept.
+  // A rectangle with a side at 0 is no place: the template's is kept, below the document window,
+  // and moved up as far as a lower screen needs.
   fenetres->fFenetre[WindowParam::kFenetrePalette1002] = platform::LongRect{0, 120, 310, 130};
-  coord = doc->CreatePalCoord();
-  ASSERT_NE(coord, nullptr);
-  EXPECT_EQ(coord->frame().topLeft(), (platform::Point{473, 73}));
+  for (const auto& [hauteur, haut] : {std::pair{1024, 690}, std::pair{768, 506}}) {
+    host_.setScreen(platform::Rect{0, 0, 1280, hauteur});
+    coord->close();
+    app_.processCommands();
+    coord = doc->CreatePalCoord();
+    ASSERT_NE(coord, nullptr);
+    EXPECT_EQ(coord->frame().topLeft(), (platform::Point{20, haut})) << hauteur;
+  }
 }
 
 TEST_F(ShellTest, TheApplicationsOpenDialogsAskInItsWords) {

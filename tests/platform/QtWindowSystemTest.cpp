@@ -5,6 +5,7 @@
 // the system clipboard.
 #include <QtGui/qguiapplication_platform.h>
 #include <dlfcn.h>
+#include <xcb/xcb.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -707,6 +708,37 @@ TEST_F(QtWindowSystemTest, MaximiseAndRestoreFollowTheWindowSystem) {
   EXPECT_FALSE(window->zoomed());
   EXPECT_EQ(top->geometry(), given) << "the framework sized it again";
   EXPECT_EQ(window->frame(), contentFrame());
+}
+
+// The program goes to the background once another program's window has the keyboard; the
+// keyboard left on none (as a window manager may leave it while a palette is dragged by its title
+// bar) keeps it in front.
+TEST_F(QtWindowSystemTest, TheProgramGoesToTheBackgroundWhenAnotherProgramHasTheKeyboard) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  QWidget* top = system_->widget(*app_.activeWindow());
+  ASSERT_TRUE(waitFor([&] { return top != nullptr && top->isVisible(); }));
+  xcb_connection_t* autre = xcb_connect(nullptr, nullptr);
+  ASSERT_EQ(xcb_connection_has_error(autre), 0);
+  const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(autre)).data;
+  const xcb_window_t fenetre = xcb_generate_id(autre);
+  xcb_create_window(autre, XCB_COPY_FROM_PARENT, fenetre, ecran->root, 0, 0, 40, 40, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, ecran->root_visual, 0, nullptr);
+  xcb_map_window(autre, fenetre);
+  const auto focus = [&](xcb_window_t w) {
+    xcb_set_input_focus(autre, XCB_INPUT_FOCUS_POINTER_ROOT, w, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(autre, xcb_get_input_focus(autre), nullptr));
+  };
+  focus(static_cast<xcb_window_t>(top->winId()));
+  ASSERT_TRUE(waitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+  focus(XCB_NONE);
+  waitFor([] { return false; }, 1500);
+  EXPECT_TRUE(app_.inForeground()) << "the keyboard on none sent the program to the background";
+  focus(fenetre);
+  EXPECT_TRUE(waitFor([&] { return !app_.inForeground(); }));
+  focus(static_cast<xcb_window_t>(top->winId()));
+  EXPECT_TRUE(waitFor([&] { return app_.inForeground(); }));
+  xcb_destroy_window(autre, fenetre);
+  xcb_disconnect(autre);
 }
 
 // A palette moved by the window system (dragged by its title bar): its frame goes with it, so that

@@ -1,6 +1,7 @@
 // The command table as the program builds it: every library started as the program starts them,
 // each number registered once, and every command of the menus and of the single keys answered by
-// someone.
+// someone; the documents' windows as the program makes them: the Window menu's entries and the
+// palettes while the program is in the background.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -176,3 +177,42 @@ TEST_F(CommandesMenus, TheWindowMenusThirdEntryBringsTheThirdDocumentForward) {
 }
 
 }  // namespace
+
+// While another program has the keyboard the palettes hide; back in front, the active
+// document's show again, and another document's stay hidden with its window in the back. A
+// floating window of no document hides and comes back as well.
+TEST_F(CommandesMenus, PalettesHideWhileTheProgramIsInTheBackground) {
+  auto* derriere = dynamic_cast<TKivDoc*>(app_.documents().front().get());
+  ASSERT_NE(derriere, nullptr);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+  app_.processCommands();
+  auto* devant = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_NE(devant, derriere);
+  std::string erreur;
+  platform::Window* libre = app_.makeWindow(TKivDoc::kPaletteCoordonnees, nullptr, &erreur);
+  ASSERT_NE(libre, nullptr) << erreur;
+  libre->open();
+  libre->showWindow(true);
+  const auto palettes = [](TKivDoc* doc) {
+    return std::vector<platform::Window*>{doc->GetPal(TKivDoc::kPaletteOutils),
+                                          doc->GetPal(TKivDoc::kPaletteCoordonnees)};
+  };
+  for (TKivDoc* doc : {derriere, devant})
+    for (platform::Window* w : palettes(doc)) ASSERT_NE(w, nullptr);
+  for (platform::Window* w : palettes(devant)) EXPECT_TRUE(w->isShown());
+  for (platform::Window* w : palettes(derriere)) EXPECT_FALSE(w->isShown());
+
+  app_.setInForeground(false);
+  EXPECT_FALSE(app_.inForeground());
+  for (TKivDoc* doc : {derriere, devant})
+    for (platform::Window* w : palettes(doc)) EXPECT_FALSE(w->isShown());
+  EXPECT_TRUE(devant->GetKiVWin()->isShown());
+  EXPECT_FALSE(libre->isShown());
+
+  app_.setInForeground(true);
+  for (platform::Window* w : palettes(devant)) EXPECT_TRUE(w->isShown());
+  for (platform::Window* w : palettes(derriere)) EXPECT_FALSE(w->isShown());
+  EXPECT_TRUE(libre->isShown());
+  EXPECT_EQ(app_.activeWindow(), devant->GetKiVWin());
+}
+

@@ -3,7 +3,10 @@
 // option pictures of the buttons, and the direction pads and picture radios.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ItemsEssai.h"
+#include "params/PreferenceApp.h"
 #include "ui/BEditVal.h"
 #include "ui/Binders.h"
 #include "ui/PalKiV.h"
@@ -71,6 +74,25 @@ TEST_F(Palettes, SizeChangesEnableOnlyTheItemsInside) {
   // The zoom box swaps too.
   p->zoom();
   EXPECT_EQ(p->Taille(), p->TaillePleine());
+}
+
+// With the preference that sends the typing to a palette shown at its full size, the typing goes
+// to its first field that can take it: a hidden field before it is passed over.
+TEST_F(Palettes, FullSizeSendsTheTypingToTheFirstFieldShown) {
+  PreferenceApp prefs;
+  prefs.fPaletteFocus = 1;
+  PreferenceApp* avant = std::exchange(gPref, &prefs);
+  PalKiV* p = Faire(9106);
+  ASSERT_NE(p, nullptr);
+  p->select();
+  p->MaxSize();
+  gPref = avant;
+  auto* cache = dynamic_cast<BEditVal*>(p->findSubView(kivtest::Code("hau1")));
+  auto* champ = dynamic_cast<BEditVal*>(p->findSubView(kivtest::Code("larg")));
+  ASSERT_TRUE(cache != nullptr && champ != nullptr);
+  EXPECT_EQ(p->GetFirstBEditVal(), champ);
+  EXPECT_TRUE(champ->isTarget());
+  EXPECT_FALSE(cache->isTarget());
 }
 
 TEST_F(Palettes, PalettesMoveForTheRealScreen) {

@@ -574,6 +574,22 @@ void Application::bringToFront(Window* window) {
   if (windowSystem_ != nullptr) windowSystem_->windowOrderChanged();
 }
 
+void Application::setInForeground(bool foreground) {
+  if (foreground != background_) return;
+  background_ = !foreground;
+  if (background_) {
+    // A window may hide itself, or another, as it is told.
+    const std::vector<Window*> windows = order_;
+    for (Window* w : windows)
+      if (std::find(order_.begin(), order_.end(), w) != order_.end()) w->aboutToLoseControl();
+  } else {
+    const std::vector<Window*> windows = order_;
+    for (Window* w : windows)
+      if (std::find(order_.begin(), order_.end(), w) != order_.end()) w->regainedControl();
+    if (active_ != nullptr) active_->activate(true);
+  }
+}
+
 void Application::updateActiveWindow() {
   Window* next = nullptr;
   for (Window* w : order_)

@@ -151,6 +151,12 @@ class Application : public EventHandler {
   bool doubleClick() const { return clickCount_ == 2; }
   Point hysteresis() const { return Point{3, 3}; }
   bool inModalState() const { return platform::inModalState(); }
+  // The window system says that the program went to the background (another program took the
+  // keyboard) or came back. Going, every window is told (aboutToLoseControl); coming back, the
+  // windows hidden as it went show again and the active window is activated again, as a click on
+  // it would. Repeats of a state do nothing.
+  void setInForeground(bool foreground);
+  bool inForeground() const { return !background_; }
 
   // ---- Documents -----------------------------------------------------------------------------
   // The document for a new command or for a file; null to refuse.
@@ -296,6 +302,7 @@ class Application : public EventHandler {
   std::vector<std::unique_ptr<Window>> closedWindows_;
   std::vector<Window*> order_;
   Window* active_ = nullptr;
+  bool background_ = false;
 
   std::deque<std::unique_ptr<Command>> posted_;
   bool processing_ = false;

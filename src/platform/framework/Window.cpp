@@ -92,6 +92,18 @@ void Window::showWindow(bool on) {
   if (Application* app = Application::current()) app->windowShown(this);
 }
 
+void Window::aboutToLoseControl() {
+  if (!floating_ || !open_ || !isShown()) return;
+  showWindow(false);
+  hiddenInBackground_ = true;
+}
+
+void Window::regainedControl() {
+  if (!hiddenInBackground_) return;
+  hiddenInBackground_ = false;
+  if (open_ && !closing_) showWindow(true);
+}
+
 void Window::select() {
   if (!open_) open();
   if (!isShown()) showWindow(true);

@@ -83,6 +83,11 @@ class Window : public View {
   // Activation changes: the window's target view becomes the target when it becomes active.
   virtual void setActiveState(bool active);
   virtual void activate(bool active) { (void)active; }
+  // The program is going to the background (another program takes the keyboard): a shown
+  // floating window hides until the program comes back (regainedControl).
+  virtual void aboutToLoseControl();
+  // The program came back: a window hidden as it went shows again.
+  void regainedControl();
   // Closes the window; a document's last closing window closes the document (which may ask to
   // save). False when the close was refused (the save question was cancelled).
   virtual bool close();
@@ -137,6 +142,7 @@ class Window : public View {
   Window* owner_ = nullptr;
   std::string title_;
   bool floating_ = false;
+  bool hiddenInBackground_ = false;
   bool closeBox_ = true;
   bool takesKeyboard_ = false;
   bool closesDocument_ = true;

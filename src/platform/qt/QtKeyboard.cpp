@@ -163,6 +163,32 @@ uint32_t displayTimeNow() {
 
 void closeDisplayClock() { ferme(horloge()); }
 
+bool keyboardWithAnotherProgram() {
+  xcb_connection_t* c = connexion();
+  if (c == nullptr) return true;
+  xcb_get_input_focus_reply_t* qui = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  if (qui == nullptr) return true;
+  const xcb_window_t focus = qui->focus;
+  std::free(qui);
+  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+  const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t racine = ecran != nullptr ? ecran->root : XCB_NONE;
+  if (focus == racine) return false;
+  // One of the program's windows, or a window holding one (the window manager's frame).
+  for (QWindow* w : QGuiApplication::allWindows()) {
+    if (w == nullptr || w->handle() == nullptr) continue;
+    xcb_window_t x = static_cast<xcb_window_t>(w->winId());
+    for (int niveau = 0; niveau < 8 && x != XCB_NONE && x != racine; ++niveau) {
+      if (x == focus) return false;
+      xcb_query_tree_reply_t* arbre = xcb_query_tree_reply(c, xcb_query_tree(c, x), nullptr);
+      if (arbre == nullptr) break;
+      x = arbre->parent;
+      std::free(arbre);
+    }
+  }
+  return true;
+}
+
 void readLiveKeys(KeyboardState::KeyMap& map) {
   xcb_connection_t* c = connexion();
   if (c == nullptr) return;

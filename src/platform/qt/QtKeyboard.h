@@ -23,4 +23,10 @@ uint32_t displayTimeNow();
 // Closes the connection that reads the server's clock (the next reading opens one again).
 void closeDisplayClock();
 
+// Whether the display's keyboard is with another program: its focus on a window that is neither
+// the program's (nor the frame the window manager put around one) nor none or the root, where a
+// window manager may leave it while a palette's title bar is dragged. True when the display
+// cannot be asked.
+bool keyboardWithAnotherProgram();
+
 }  // namespace platform

@@ -622,6 +622,25 @@ class QtBusyServer : public QObject, public BusyServer {
 
 std::unique_ptr<QtBusyServer> gBusyServer;
 
+// Qt calls the program inactive whenever none of its windows has the focus, which a window
+// manager also does while the user drags a palette by its title bar (the focus left on none): the
+// program goes to the background only once another program has the keyboard, and is looked at
+// again while Qt says inactive and nobody else has it.
+bool gEtatSuivi = false;  // a look again is waiting
+
+void suivreEtat(Application& app, QObject* contexte) {
+  const bool actif = QGuiApplication::applicationState() == Qt::ApplicationActive;
+  const bool devant = actif || (app.inForeground() && !keyboardWithAnotherProgram());
+  app.setInForeground(devant);
+  if (actif || !devant || gEtatSuivi) return;
+  gEtatSuivi = true;
+  QTimer::singleShot(500, contexte, [&app, contexte] {
+    gEtatSuivi = false;
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive && app.inForeground())
+      suivreEtat(app, contexte);
+  });
+}
+
 }  // namespace
 
 void putOffSize(QtContentWidget* widget) {
@@ -641,6 +660,10 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
     return m;
   };
   QApplication::instance()->installEventFilter(&keyWatcher_);
+  // Another program's window taking the keyboard sends the program to the background; one of its
+  // own windows taking it back brings it forward again.
+  QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &keyWatcher_,
+                   [this](Qt::ApplicationState) { suivreEtat(app_, &keyWatcher_); });
   gBusyServer = std::make_unique<QtBusyServer>(*this, keyWatcher_);
   setBusyServer(gBusyServer.get());
   // Long work that delivers no event still sees Escape and the arrows go down.
