@@ -39,6 +39,10 @@ class RubberBandTest : public essai::DocumentInteraction {
   // A coordinates window (1002) of the document with its items, open.
   platform::Window* OuvrirCoordonnees() { return OuvrirCoordonnees(doc_); }
   platform::Window* OuvrirCoordonnees(TKivDoc* doc) {
+    // The coordinates window the document opened with goes: the one made here takes its place.
+    app_.processCommands();
+    if (platform::Window* ouvert = doc->GetPal(TKivDoc::kPaletteCoordonnees)) ouvert->close();
+    app_.processCommands();
     auto w = std::make_unique<platform::Window>();
     w->setIdentifier(1002);
     w->setFloating(true);

@@ -717,6 +717,14 @@ TEST_F(QtWindowSystemTest, TheProgramGoesToTheBackgroundWhenAnotherProgramHasThe
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   QWidget* top = system_->widget(*app_.activeWindow());
   ASSERT_TRUE(waitFor([&] { return top != nullptr && top->isVisible(); }));
+  // A palette of no document, which the framework hides and shows again.
+  Window* palette = app_.makeWindow(601, nullptr);
+  ASSERT_NE(palette, nullptr);
+  ASSERT_TRUE(palette->isFloating());
+  palette->showWindow(true);
+  QWidget* widget = system_->widget(*palette);
+  ASSERT_TRUE(waitFor([&] { return widget != nullptr && widget->isVisible(); }));
+  top->activateWindow();
   xcb_connection_t* autre = xcb_connect(nullptr, nullptr);
   ASSERT_EQ(xcb_connection_has_error(autre), 0);
   const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(autre)).data;
@@ -735,8 +743,17 @@ TEST_F(QtWindowSystemTest, TheProgramGoesToTheBackgroundWhenAnotherProgramHasThe
   EXPECT_TRUE(app_.inForeground()) << "the keyboard on none sent the program to the background";
   focus(fenetre);
   EXPECT_TRUE(waitFor([&] { return !app_.inForeground(); }));
+  // The palette goes, and the keyboard stays with the other program.
+  EXPECT_TRUE(waitFor([&] { return !widget->isVisible(); }));
+  waitFor([] { return false; }, 500);
+  xcb_get_input_focus_reply_t* qui =
+      xcb_get_input_focus_reply(autre, xcb_get_input_focus(autre), nullptr);
+  ASSERT_NE(qui, nullptr);
+  EXPECT_EQ(qui->focus, fenetre) << "the program took the keyboard back";
+  std::free(qui);
   focus(static_cast<xcb_window_t>(top->winId()));
   EXPECT_TRUE(waitFor([&] { return app_.inForeground(); }));
+  EXPECT_TRUE(waitFor([&] { return widget->isVisible(); })) << "the palette did not come back";
   xcb_destroy_window(autre, fenetre);
   xcb_disconnect(autre);
 }

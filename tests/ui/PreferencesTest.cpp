@@ -474,6 +474,10 @@ TEST_F(Preferences, TheSnapButtonsSendTheirSwitchesAndShowThem) {
   };
   // Every other switch on before the windows open, so that each shows a mix.
   for (size_t i = 0; i < std::size(cas); ++i) snap.fOption[cas[i].octet] = i % 2 == 0 ? 1 : 0;
+  // The coordinates window the document opened with goes first: the one opened here is new.
+  app_.processCommands();
+  if (platform::Window* w = doc_->GetPal(TKivDoc::kPaletteCoordonnees)) w->close();
+  app_.processCommands();
   Commande(TKivDoc::kCommandeCoordonnees);
   platform::Window* coord = doc_->GetPal(TKivDoc::kPaletteCoordonnees);
   ASSERT_NE(coord, nullptr);

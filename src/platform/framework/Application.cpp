@@ -556,7 +556,10 @@ void Application::windowOpened(Window* window) {
 
 void Application::windowShown(Window*) {
   updateActiveWindow();
-  if (windowSystem_ != nullptr) windowSystem_->windowOrderChanged();
+  // In the background a window shown or hidden (the palettes going as another program takes the
+  // keyboard) leaves the window system's order alone: set again, it would activate the program's
+  // front window and take the keyboard back from the other program.
+  if (windowSystem_ != nullptr && !background_) windowSystem_->windowOrderChanged();
 }
 
 void Application::bringToFront(Window* window) {
