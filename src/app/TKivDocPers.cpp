@@ -594,10 +594,29 @@ void TenirVues(platform::View& v) {
     if (sous != nullptr) TenirVues(*sous);
 }
 
+// A reading of the document's result, the only way its readers below reach its objects: while
+// it lasts the calling thread's pools are the kept result's own, where its lists that outgrew
+// their records lie (a result still in its run reads the run's pools, which it leaves as they are).
+// Read without it, a kept result would find another run's lists in their place.
+class ResultatLu {
+ public:
+  explicit ResultatLu(TKivDoc& doc) : fLecture(PoolsDe(doc)), fPrm(doc.GetPrmPers()) {}
+  ResultatLu(const ResultatLu&) = delete;
+  ResultatLu& operator=(const ResultatLu&) = delete;
+  PrmPers& Prm() const { return *fPrm; }
+  PersGroupe& Objets() const { return *fPrm->GetObjet(); }
+  // Whether there is a result to read.
+  bool Tient() const { return fPrm != nullptr && fPrm->GetObjet() != nullptr; }
+
+ private:
+  const PoolsResultat::Lecture fLecture;
+  PrmPers* fPrm;
+};
+
 // The held result traced on a device in black, lit as the settings say: surfaces first, then
 // lines, object after object. With a report (the run's own tracing), the stop request is asked
 // and the bar advanced between the objects, the windows served there; false when stopped.
-bool TracerResultat(TKivDoc& doc, PrmPers& prm, TDessin& d, RapportPers* rapport = nullptr) {
+bool TracerResultat(const ResultatLu& lu, TKivDoc& doc, TDessin& d, RapportPers* rapport = nullptr) {
   const PersParam* reglages = Reglages(doc);
   const uint8_t eclaire = reglages != nullptr ? reglages->fModeOmbre : 0;
   // The device's port current (a window drawn while the clip was cut may have taken it).
@@ -605,7 +624,7 @@ bool TracerResultat(TKivDoc& doc, PrmPers& prm, TDessin& d, RapportPers* rapport
   d.SetWrMode(1);
   d.SelectPen(0, 0, ColorFromClut(0));
   DessinPersDevice sortie(d);
-  PersGroupe& objets = *prm.GetObjet();
+  PersGroupe& objets = lu.Objets();
   bool fini = true;
   if (rapport == nullptr) {
     objets.TraceOrdre(&sortie, eclaire);
@@ -891,10 +910,10 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
     if (run->trace == nullptr || run->traceDessin != &d || prm == nullptr ||
         prm->GetObjet() == nullptr)
       return false;
-    const PoolsResultat::Lecture lecture(PoolsDe(doc));
-    if (EqListe* clip = d.GetClipVue(); clip != nullptr && !CouperParClip(*prm->GetObjet(), *clip))
+    const ResultatLu lu(doc);
+    if (EqListe* clip = d.GetClipVue(); clip != nullptr && !CouperParClip(lu.Objets(), *clip))
       run->trace = nullptr;
-    else if (!TracerResultat(doc, *prm, d, run->trace))
+    else if (!TracerResultat(lu, doc, d, run->trace))
       run->trace = nullptr;
     else
       d.VisualiseCible();
@@ -932,10 +951,10 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
     return true;
   }
   const uint64_t debut = Maintenant();
-  const PoolsResultat::Lecture lecture(PoolsDe(doc));
+  const ResultatLu lu(doc);
   // Cut by the view's own volume, so that nothing is traced outside the view.
-  if (EqListe* clip = d.GetClipVue()) prm->GetObjet()->PartVisible(*clip);
-  TracerResultat(doc, *prm, d);
+  if (EqListe* clip = d.GetClipVue()) lu.Objets().PartVisible(*clip);
+  TracerResultat(lu, doc, d);
   d.VisualiseCible();
   if (run != nullptr && run->resume.doc == &doc) DireResume(doc, run->resume, Maintenant() - debut);
   return true;
@@ -950,8 +969,8 @@ bool TracerVuePersSur(TKivDoc& doc, TDessin& d) {
   if (prm == nullptr || prm->GetObjet() == nullptr) return false;
   // The result is left whole: a page beside the view's area shows its own part of it, the page's
   // bounds cutting what lies beyond them.
-  const PoolsResultat::Lecture lecture(PoolsDe(doc));
-  TracerResultat(doc, *prm, d);
+  const ResultatLu lu(doc);
+  TracerResultat(lu, doc, d);
   return true;
 }
 
@@ -964,8 +983,8 @@ bool TracerVuePersPar(TKivDoc& doc, DessinPers& sortie) {
   // In black, lit as the view is, the result whole: what lies beyond the view goes too.
   const PersParam* reglages = Reglages(doc);
   sortie.SelectPen(0, 0, ColorFromClut(0));
-  const PoolsResultat::Lecture lecture(PoolsDe(doc));
-  prm->GetObjet()->TraceOrdre(&sortie, reglages != nullptr ? reglages->fModeOmbre : 0);
+  const ResultatLu lu(doc);
+  lu.Objets().TraceOrdre(&sortie, reglages != nullptr ? reglages->fModeOmbre : 0);
   if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
   return true;
 }
@@ -1180,8 +1199,8 @@ void TKivDoc::CreateNewDocForPers() {
   // A refused room is said, not passed over: the new document stays empty.
   bool ecrit = false;
   {
-    const PoolsResultat::Lecture lecture(PoolsDe(*this));
-    ecrit = PersToBaseDD(*fBase, cible, prm, Reglages(*this), d->GetProj()) == 0;
+    const ResultatLu lu(*this);
+    ecrit = PersToBaseDD(*fBase, cible, &lu.Prm(), Reglages(*this), d->GetProj()) == 0;
   }
   if (!ecrit) ProblemeFinPers(kCalculPersSansMemoire, groupe->GetTailleBDDSeg(), 0);
   if (LCalque* calques = cible->GetListeCalque()) {
