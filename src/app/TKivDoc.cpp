@@ -1061,6 +1061,7 @@ int32_t TKivDoc::doSave(platform::CommandNumber command) {
 std::string TKivDoc::saveFailureText(const std::filesystem::path& target, int32_t status) const {
   // The refusal of a format says so itself.
   if (status == kExportRefusee) return {};
+  if (status == platform::kFileOpenElsewhere) return MessageAvecNom(521, target.filename().string());
   // Without a file at the name there is no previous version to speak of: the same messages
   // without it (511 to 513), and 514 when the folder itself is missing.
   std::error_code ec;

@@ -1206,6 +1206,19 @@ TEST_F(DocumentTest, DocumentsOfOneNameAreToldApartByTheirFolder) {
   docs[0]->SetFormatSortie(11);
   EXPECT_EQ(docs[0]->proposedSaveName(TApplicationKiV::kCommandeCopie), "doc.kiv.WRL");
   docs[0]->SetFormatSortie(1);
+  // Saved as another open document's file: refused, that file and both documents as they were.
+  const std::string avant = ReadAll(cas[1].file);
+  docs[0]->setChanged(true);
+  EXPECT_EQ(SaveAs(docs[0], cas[1].file), platform::kFileOpenElsewhere);
+  EXPECT_NE(app_.lastError().find("is open in another window"), std::string::npos)
+      << app_.lastError();
+  EXPECT_EQ(ReadAll(cas[1].file), avant);
+  EXPECT_EQ(docs[0]->file(), cas[0].file);
+  EXPECT_TRUE(docs[0]->isChanged());
+  EXPECT_EQ(SaveAs(docs[0], cas[1].file, TApplicationKiV::kCommandeCopie),
+            platform::kFileOpenElsewhere);
+  EXPECT_EQ(ReadAll(cas[1].file), avant);
+  docs[0]->setChanged(false);
   // Save As opens in the document's own folder.
   host_.dialogs().cancelFile();
   docs[0]->doSave(platform::kCommandSaveAs);

@@ -201,6 +201,19 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
     target = *chosen;
   }
   const bool makingCopy = command == kCommandSaveCopy;
+  // Another open document's file is not written over: that document's next Save would replace
+  // what was saved here, without a word.
+  if (app != nullptr && command != kCommandSave) {
+    for (const auto& other : app->documents()) {
+      auto* f = dynamic_cast<FileBasedDocument*>(other.get());
+      std::error_code same;
+      if (f == nullptr || f == this || !f->hasFile() ||
+          !std::filesystem::equivalent(f->file(), target, same) || same)
+        continue;
+      app->reportFailure(saveFailureText(target, kFileOpenElsewhere));
+      return kFileOpenElsewhere;
+    }
+  }
 
   int64_t dataSize = 0, resourceSize = 0;
   doNeedDiskSpace(target, dataSize, resourceSize);
@@ -256,6 +269,10 @@ std::string FileBasedDocument::saveFailureText(const std::filesystem::path& targ
                                                int32_t status) const {
   if (status == kDiskFull)
     return "\"" + fileNameForDisplay(target) + "\" cannot be saved: the disk is full";
+  if (status == kFileOpenElsewhere)
+    return "\"" + fileNameForDisplay(target) +
+           "\" is open in another window: save this document under another name, or close the "
+           "other window first";
   if (status == kFileTooLarge)
     return "\"" + fileNameForDisplay(target) +
            "\" cannot be saved: a document file holds less than 2 GB";

@@ -38,6 +38,7 @@ inline constexpr int32_t kUserCancelled = -128;
 inline constexpr int32_t kDiskFull = -34;
 inline constexpr int32_t kWriteFailed = -36;
 inline constexpr int32_t kFileNotFound = -43;
+inline constexpr int32_t kFileOpenElsewhere = -47;  // the file is another open document's
 // A document of 2 GiB or more: its file's 32-bit lengths and positions cannot hold it.
 inline constexpr int32_t kFileTooLarge = -1309;
 
