@@ -29,6 +29,7 @@
 #include <QWindow>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -661,9 +662,11 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
   };
   QApplication::instance()->installEventFilter(&keyWatcher_);
   // Another program's window taking the keyboard sends the program to the background; one of its
-  // own windows taking it back brings it forward again.
-  QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &keyWatcher_,
-                   [this](Qt::ApplicationState) { suivreEtat(app_, &keyWatcher_); });
+  // own windows taking it back brings it forward again. A program driven by an automation script
+  // stays in front: the script, not the keyboard, says what it works in.
+  if (std::getenv("KIV_AUTOMATION_SCRIPT") == nullptr)
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &keyWatcher_,
+                     [this](Qt::ApplicationState) { suivreEtat(app_, &keyWatcher_); });
   gBusyServer = std::make_unique<QtBusyServer>(*this, keyWatcher_);
   setBusyServer(gBusyServer.get());
   // Long work that delivers no event still sees Escape and the arrows go down.
