@@ -11,15 +11,24 @@ if(NOT resultat EQUAL 0)
   message(FATAL_ERROR "${PROGRAMME} --gtest_list_tests failed (${resultat}):\n${liste}")
 endif()
 string(REPLACE "\n" ";" lignes "${liste}")
+# Suites that sweep the whole program (every command of every menu, undone and redone, each
+# compared with a full redraw) take minutes under the sanitizers on a busy machine: three times
+# the others' time.
+set(longues VueEtDocument)
 set(contenu "")
 foreach(ligne IN LISTS lignes)
   # A suite's line starts in the first column and ends with a dot (a typed or parameterised suite
   # is followed by a comment, "  # TypeParam = ...").
   if(ligne MATCHES "^([A-Za-z0-9_/]+)\\.")
     set(suite "${CMAKE_MATCH_1}")
+    set(delai ${DELAI})
+    list(FIND longues "${suite}" rang)
+    if(NOT rang EQUAL -1)
+      math(EXPR delai "${DELAI} * 3")
+    endif()
     string(APPEND contenu
       "add_test([=[${suite}]=] \"${PROGRAMME}\" [=[--gtest_filter=${suite}.*]=])\n"
-      "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${DELAI} SKIP_RETURN_CODE 77\n"
+      "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${delai} SKIP_RETURN_CODE 77\n"
       "  ENVIRONMENT KIV_SKIP_RETURN_CODE=77)\n")
   endif()
 endforeach()
