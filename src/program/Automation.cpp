@@ -22,6 +22,7 @@
 
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
+#include "platform/qt/QtKeyboard.h"
 #include "platform/Resources.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Commands.h"
@@ -437,6 +438,9 @@ Automation::Automation()
                 script_ != nullptr),
       fileAnswers_(nullptr) {
   if (std::getenv("KIV_ECHO_MESSAGE_LINE") != nullptr) TKivDoc::SetEchoLigneMessage(true);
+  // A scripted session stays in front whichever program has the keyboard: the program tests
+  // share one display, and another's window taking the focus would send its pages away.
+  if (scripted_) platform::followKeyboardOwner(false);
   if (files_ == nullptr) return;
   for (const std::string& entry : splitList(files_)) {
     if (entry.empty()) {

@@ -163,6 +163,13 @@ uint32_t displayTimeNow() {
 
 void closeDisplayClock() { ferme(horloge()); }
 
+namespace {
+bool gSuitLeClavier = true;
+}  // namespace
+
+bool followsKeyboardOwner() { return gSuitLeClavier; }
+void followKeyboardOwner(bool on) { gSuitLeClavier = on; }
+
 bool keyboardWithAnotherProgram() {
   xcb_connection_t* c = connexion();
   if (c == nullptr) return true;

@@ -29,4 +29,9 @@ void closeDisplayClock();
 // cannot be asked.
 bool keyboardWithAnotherProgram();
 
+// Whether the program goes to the background as another program takes the keyboard (true unless
+// a scripted session, which says itself what it works in, turned it off).
+bool followsKeyboardOwner();
+void followKeyboardOwner(bool on);
+
 }  // namespace platform

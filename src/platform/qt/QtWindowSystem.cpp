@@ -29,7 +29,6 @@
 #include <QWindow>
 #include <QThread>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -630,6 +629,7 @@ std::unique_ptr<QtBusyServer> gBusyServer;
 bool gEtatSuivi = false;  // a look again is waiting
 
 void suivreEtat(Application& app, QObject* contexte) {
+  if (!followsKeyboardOwner()) return;
   const bool actif = QGuiApplication::applicationState() == Qt::ApplicationActive;
   const bool devant = actif || (app.inForeground() && !keyboardWithAnotherProgram());
   app.setInForeground(devant);
@@ -662,11 +662,10 @@ QtWindowSystem::QtWindowSystem(Application& app) : app_(app) {
   };
   QApplication::instance()->installEventFilter(&keyWatcher_);
   // Another program's window taking the keyboard sends the program to the background; one of its
-  // own windows taking it back brings it forward again. A program driven by an automation script
-  // stays in front: the script, not the keyboard, says what it works in.
-  if (std::getenv("KIV_AUTOMATION_SCRIPT") == nullptr)
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &keyWatcher_,
-                     [this](Qt::ApplicationState) { suivreEtat(app_, &keyWatcher_); });
+  // own windows taking it back brings it forward again (unless a scripted session says otherwise:
+  // followKeyboardOwner).
+  QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &keyWatcher_,
+                   [this](Qt::ApplicationState) { suivreEtat(app_, &keyWatcher_); });
   gBusyServer = std::make_unique<QtBusyServer>(*this, keyWatcher_);
   setBusyServer(gBusyServer.get());
   // Long work that delivers no event still sees Escape and the arrows go down.
