@@ -155,15 +155,19 @@ TEST_F(RotationChaineTest, JoinedFacesFollowTheSignOfTheAngle) {
     int16_t facePrecedent, faceSuivant;
   };
   const XPoint3 axe(700000, 0, 0);
+  int rang = 0;
   for (const Cas& c : {Cas{kCentre, 15, 1, 3}, Cas{kCentre, -15, 3, 1}, Cas{axe, 15, 0x102, 0x100},
                        Cas{axe, -15, 0x100, 0x102}}) {
     SCOPED_TRACE(testing::Message() << c.centre.x << " " << c.angle);
+    // Each case's document has files of its own: the earlier cases' stay open.
+    const std::string avantNom = "avant" + std::to_string(++rang) + ".kiv";
+    const std::string apresNom = "apres" + std::to_string(rang) + ".kiv";
     Ouvrir();
     const uint32_t mur = Mur(0, 0, 500000, 0);
     ASSERT_NE(mur, 0u);
     Regler(c.angle, 2, 0, 0);
     ASSERT_TRUE(host_.chooseCommand(kCmdRotationChaineRaccord));
-    const std::string avant = Enregistrer("avant.kiv");
+    const std::string avant = Enregistrer(avantNom.c_str());
     EXPECT_FALSE(Refuse(250000, 0, c.centre));
     const std::vector<uint32_t> blocs = Vivants(kTypeBloc);
     ASSERT_EQ(blocs.size(), 2u);
@@ -177,7 +181,8 @@ TEST_F(RotationChaineTest, JoinedFacesFollowTheSignOfTheAngle) {
     base_->Unlock();
     // The copy and its joint are one step.
     ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
-    EXPECT_TRUE(Enregistrer("apres.kiv") == avant) << "the undone chain was written differently";
+    EXPECT_TRUE(Enregistrer(apresNom.c_str()) == avant)
+        << "the undone chain was written differently";
   }
 }
 
