@@ -11,13 +11,11 @@
 #include <filesystem>
 #include <string>
 
+#include "EnvironnementBanc.h"
+
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  setenv("KIV_RESOURCES", KIV_SOURCE_RESOURCES, 0);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const fs::path home = fs::temp_directory_path() / ("kiv-bench-" + std::to_string(getpid()));
-  fs::create_directories(home);
-  setenv("KIV_HOME", home.c_str(), 0);
+  const fs::path home = banc::PreparerEnvironnement();
   QGuiApplication toolkit(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "EcritureDocument.h"
+#include "EnvironnementBanc.h"
 #include "Mesures.h"
 #include "MurEssai.h"
 #include "app/ServicesKiv.h"
@@ -304,11 +305,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::atoi(argv[i]) > 0) tailles.push_back(std::atoi(argv[i]));
   if (tailles.empty()) tailles = {64, 128};
-  setenv("KIV_RESOURCES", KIV_SOURCE_RESOURCES, 0);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const fs::path dossier = fs::temp_directory_path() / ("kiv-bench-" + std::to_string(getpid()));
-  fs::create_directories(dossier);
-  setenv("KIV_HOME", dossier.c_str(), 0);
+  const fs::path dossier = banc::PreparerEnvironnement();
   int echec = 0;
   for (int n : tailles) {
     std::fflush(stdout);

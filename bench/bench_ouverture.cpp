@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "EcritureDocument.h"
+#include "EnvironnementBanc.h"
 #include "FichierSimple.h"
 #include "Mesures.h"
 #include "MurEssai.h"
@@ -309,11 +310,7 @@ int Premiere(int argc, char** argv, int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("KIV_RESOURCES", KIV_SOURCE_RESOURCES, 0);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const fs::path home = fs::temp_directory_path() / ("kiv-bench-" + std::to_string(getpid()));
-  fs::create_directories(home);
-  setenv("KIV_HOME", home.c_str(), 0);
+  const fs::path home = banc::PreparerEnvironnement();
   int status = 0;
   if (argc == 3 && std::strcmp(argv[1], "--premiere") == 0) {
     status = Premiere(argc, argv, std::atoi(argv[2]));

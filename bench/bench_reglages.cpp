@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "EnvironnementBanc.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
@@ -88,8 +89,9 @@ void BM_OuvrirReglages(benchmark::State& state) {
   doc->doMenuCommand(32114);
   app.processCommands();
   platform::Window* w = FenetrePref(doc, platform::fourCharCode("PRF2"));
-  auto* rcal = w != nullptr ? dynamic_cast<BPopMenu*>(w->findSubView(platform::fourCharCode("rcal")))
-                            : nullptr;
+  auto* rcal = w != nullptr
+                   ? dynamic_cast<BPopMenu*>(w->findSubView(platform::fourCharCode("rcal")))
+                   : nullptr;
   if (rcal == nullptr) {
     state.SkipWithError("the layer page has no Presets pop-up");
     return;
@@ -126,11 +128,7 @@ BENCHMARK(BM_OuvrirReglages)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_MenuQt)->Arg(512)->Arg(4096)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  setenv("KIV_RESOURCES", KIV_SOURCE_RESOURCES, 0);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const fs::path home = fs::temp_directory_path() / ("kiv-bench-" + std::to_string(getpid()));
-  fs::create_directories(home);
-  setenv("KIV_HOME", home.c_str(), 0);
+  const fs::path home = banc::PreparerEnvironnement();
   QApplication toolkit(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -4,7 +4,6 @@
 // keys and the journal lines written at launch and quit.
 
 #include "app/TApplicationKiV.h"
-#include "app/TKivDocEtat.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,12 +14,13 @@
 
 #include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
-#include "app/TKiVScrollBar.h"
 #include "app/TKiVPrintHandler.h"
+#include "app/TKiVScrollBar.h"
 #include "app/TKiVView.h"
-#include "app/TKivDocConversion.h"
 #include "app/TKiVWin.h"
 #include "app/TKivDoc.h"
+#include "app/TKivDocConversion.h"
+#include "app/TKivDocEtat.h"
 #include "app/TKivDocPers.h"
 #include "app/TouchesKiV.h"
 #include "database/BaseDD.h"
@@ -41,12 +41,12 @@
 #include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
 #include "platform/FileAccess.h"
-#include "render/ProcDessinGL.h"
 #include "platform/Files.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ModalWindow.h"
-#include "platform/framework/Window.h"
 #include "platform/framework/Services.h"
+#include "platform/framework/Window.h"
+#include "render/ProcDessinGL.h"
 #include "render/TDessinDevice.h"
 
 TApplicationKiV* gApplicationKiV = nullptr;
@@ -242,20 +242,10 @@ std::string TApplicationKiV::NomSansTitre() {
   return nom;
 }
 
-platform::Document* TApplicationKiV::DocumentDuFichier(const std::filesystem::path& file) const {
-  for (const auto& doc : documents()) {
-    auto* f = dynamic_cast<platform::FileBasedDocument*>(doc.get());
-    if (f == nullptr || !f->hasFile()) continue;
-    std::error_code ec;
-    if (std::filesystem::equivalent(f->file(), file, ec) && !ec) return doc.get();
-  }
-  return nullptr;
-}
-
 std::unique_ptr<platform::Document> TApplicationKiV::doMakeDocument(
     platform::CommandNumber command, const std::filesystem::path* file) {
   if (file != nullptr) {
-    if (platform::Document* ouvert = DocumentDuFichier(*file)) {
+    if (platform::Document* ouvert = documentOfFile(*file)) {
       for (platform::Window* w : ouvert->windows())
         if (w->identifier() == FourCC("WIND")) {
           w->select();
@@ -356,8 +346,7 @@ void TApplicationKiV::doAboutBox() {
   }
   platform::ModalWindow boite(*w);
   auto montrer = [w](uint32_t id, const std::string& texte) {
-    if (auto* champ = dynamic_cast<platform::Control*>(w->findSubView(id)))
-      champ->setText(texte);
+    if (auto* champ = dynamic_cast<platform::Control*>(w->findSubView(id))) champ->setText(texte);
   };
   if (const std::string date = DateAPropos(__DATE__); !date.empty()) montrer(FourCC("date"), date);
   if (const platform::VersionInfo* version = bundle().findVersion(1))
@@ -499,7 +488,7 @@ std::filesystem::path FichierDe(const platform::Document& doc) {
 // menu: nothing, or, when another open document bears the same title, the folders that tell it
 // from the others (" — plans" for "doc.kiv — plans", " — a/plans"), as few as it takes.
 std::string SuffixeDistinct(const platform::Document& doc,
-                          const std::vector<std::unique_ptr<platform::Document>>& documents) {
+                            const std::vector<std::unique_ptr<platform::Document>>& documents) {
   std::vector<std::filesystem::path> autres;
   for (const auto& autre : documents)
     if (autre.get() != &doc && autre->title() == doc.title()) autres.push_back(FichierDe(*autre));

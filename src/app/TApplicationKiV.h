@@ -97,8 +97,6 @@ class TApplicationKiV : public platform::Application {
   // comes to the front instead (and no document is made).
   std::unique_ptr<platform::Document> doMakeDocument(platform::CommandNumber command,
                                                      const std::filesystem::path* file) override;
-  // The open document of that file; null when none.
-  platform::Document* DocumentDuFichier(const std::filesystem::path& file) const;
   std::vector<platform::FileTypeFilter> fileTypeFilters(
       platform::CommandNumber command) const override;
   std::string openPrompt(platform::CommandNumber command) const override;

@@ -575,21 +575,12 @@ void ServicesRendu::LibererListeGL(const BaseDD* base, uint32_t name) {
   if (avant != nullptr && avant != contexte) avant->use();
 }
 
-// A database that goes (its elements and its own lists released): the model's slices, which its
-// elements named but did not release, are released in the context that holds them, and the
-// database is forgotten by every view: the maps are keyed by its address, which a database made
-// later may take.
+// A database that goes, its elements and its own lists released: what is left in the context of
+// the view that holds its lists (the model's slices, which its elements named but did not release)
+// goes as for any other view, and the database is forgotten by every view: the maps are keyed by
+// its address, which a database made later may take.
 void ServicesRendu::OublierBaseGL(const BaseDD* base) {
-  TDessin2D* vue = VueDesListes(base);
-  platform::gfx::GLContext* contexte = vue != nullptr ? vue->ContexteGL() : nullptr;
-  const auto tranches = contexte != nullptr ? gTranchesModele.find({vue, base}) : gTranchesModele.end();
-  if (tranches != gTranchesModele.end() && !tranches->second.empty()) {
-    platform::gfx::GLContext* avant = platform::gfx::currentGLContext();
-    if (avant == contexte || contexte->use()) {
-      for (const TrancheModele& t : tranches->second) contexte->gl().deleteLists(t.nom, 1);
-      if (avant != nullptr && avant != contexte) avant->use();
-    }
-  }
+  if (TDessin2D* vue = VueDesListes(base)) LibererListes(const_cast<BaseDD&>(*base), *vue);
   for (auto it = gTranchesModele.begin(); it != gTranchesModele.end();)
     it = it->first.second == base ? gTranchesModele.erase(it) : std::next(it);
   gVuesDesListes.erase(base);
@@ -603,8 +594,8 @@ int16_t CreerGL(BaseDD& base, TDessin* device) {
   if (g == nullptr || gCompilationSuivie) return 0;
   NoterVue(base, *device);
   const RGBColour fond = BColor2RGBColor(base.GetCouleurFondGL());
-  g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0),
-                 float(fond.blue / 65535.0), 1.0f);
+  g->clearColour(float(fond.red / 65535.0), float(fond.green / 65535.0), float(fond.blue / 65535.0),
+                 1.0f);
   g->enable(gl::kDepthTest);
   CompilerListesGL(base, *device, nullptr);
   ProcDessin* sink = device->GetProcDessin();
@@ -818,7 +809,8 @@ void CreerTrameGL(BaseDD& base, Trame* grid, TDessin& device) {
   ProcDessin* sink = device.GetProcDessin();
   auto* lot = dynamic_cast<ProcDessinGL*>(sink);
   if (lot != nullptr) lot->DebutLot();
-  if (grid != nullptr && sink != nullptr && gExplosionTrame != nullptr) gExplosionTrame(*grid, *sink);
+  if (grid != nullptr && sink != nullptr && gExplosionTrame != nullptr)
+    gExplosionTrame(*grid, *sink);
   if (lot != nullptr) lot->FinLot();
   g->endList();
   base.SetListeGLPerimee(kListeTrame, 0);
@@ -842,7 +834,8 @@ void CompilerBoiteGL(BaseDD& base, TDessin& device, const XPoint3& a, const XPoi
   NoterVue(base, device);
   const uint32_t nom = NommerListe(base, *g, kListeBoite);
   g->newList(nom, gl::kCompile);
-  sink->ActionPlume(0, 0, gPref != nullptr ? gPref->fCouleurBoite.GetValeur() : ColorFromClut(5), 0);
+  sink->ActionPlume(0, 0, gPref != nullptr ? gPref->fCouleurBoite.GetValeur() : ColorFromClut(5),
+                    0);
   for (const auto& arete : kAretes) sink->ActionSeg(c[arete[0]], c[arete[1]]);
   g->endList();
 }

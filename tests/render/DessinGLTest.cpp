@@ -57,6 +57,15 @@ struct DessinGL : Modele {
     contexte = gDernier;
     rec().forget();
   }
+  // A view of its own on the port, drawing faces through OpenGL in a context of its own: that
+  // context; none when the view could not be set up.
+  static GLRecordingContext* VueGL(TDessin& vue, platform::gfx::Recorder& port) {
+    if (vue.ITDessinDevice(nullptr, 0, 0) != 0) return nullptr;
+    vue.GetDrawPort(&port, 0);
+    vue.SetDrawArea(800, 600);
+    vue.SetModeOpenGL(kOpenGLFaces);
+    return vue.SetupOpenGL() == 0 ? gDernier : nullptr;
+  }
   void TearDown() override {
     base.Unlock();
     platform::gfx::setGLContextFactory(nullptr);
@@ -616,15 +625,8 @@ TEST_F(DessinGL, ADocumentsListsAreReleasedInItsOwnViewsContextAndTheOthersStay)
     SCOPED_TRACE(vueFermeeAvant ? "view closed first" : "database goes first");
     auto premier = std::make_unique<TDessin>();
     platform::gfx::Recorder port1{800, 600}, port2{800, 600};
-    const auto preparer = [](TDessin& vue, platform::gfx::Recorder& port) {
-      ASSERT_EQ(vue.ITDessinDevice(nullptr, 0, 0), 0);
-      vue.GetDrawPort(&port, 0);
-      vue.SetDrawArea(800, 600);
-      vue.SetModeOpenGL(kOpenGLFaces);
-      ASSERT_EQ(vue.SetupOpenGL(), 0);
-    };
-    preparer(*premier, port1);
-    GLRecordingContext* contexteA = gDernier;
+    GLRecordingContext* contexteA = VueGL(*premier, port1);
+    ASSERT_NE(contexteA, nullptr);
     auto baseA = std::make_unique<BaseDD>();
     ASSERT_EQ(baseA->IBaseDD(nullptr, 0, 1), 0);
     const uint32_t boiteA = AjouterBoite(*baseA, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
@@ -636,8 +638,8 @@ TEST_F(DessinGL, ADocumentsListsAreReleasedInItsOwnViewsContextAndTheOthersStay)
 
     // The second document, drawn last: its lists have the same numbers.
     TDessin second;
-    preparer(second, port2);
-    GLRecordingContext* contexteB = gDernier;
+    GLRecordingContext* contexteB = VueGL(second, port2);
+    ASSERT_NE(contexteB, nullptr);
     BaseDD baseB;
     ASSERT_EQ(baseB.IBaseDD(nullptr, 0, 1), 0);
     AjouterBoite(baseB, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
@@ -675,13 +677,6 @@ TEST_F(DessinGL, ADocumentsListsAreReleasedInItsOwnViewsContextAndTheOthersStay)
 // first view's own context, made current for it, never into the one current before.
 TEST_F(DessinGL, AViewCompilesItsListsInItsOwnContextWhicheverWindowDrewLast) {
   platform::gfx::Recorder port1{800, 600}, port2{800, 600};
-  const auto preparer = [](TDessin& vue, platform::gfx::Recorder& port) {
-    ASSERT_EQ(vue.ITDessinDevice(nullptr, 0, 0), 0);
-    vue.GetDrawPort(&port, 0);
-    vue.SetDrawArea(800, 600);
-    vue.SetModeOpenGL(kOpenGLFaces);
-    ASSERT_EQ(vue.SetupOpenGL(), 0);
-  };
   const auto image = [](TDessin& vue, BaseDD& b) {
     vue.BeginDrawing(1);
     TracerBase(b, &vue, nullptr, 1);
@@ -689,14 +684,14 @@ TEST_F(DessinGL, AViewCompilesItsListsInItsOwnContextWhicheverWindowDrewLast) {
     b.Unlock();
   };
   TDessin maison, autre;
-  preparer(maison, port1);
-  GLRecordingContext* contexteA = gDernier;
+  GLRecordingContext* contexteA = VueGL(maison, port1);
+  ASSERT_NE(contexteA, nullptr);
   BaseDD baseA;
   ASSERT_EQ(baseA.IBaseDD(nullptr, 0, 1), 0);
   const uint32_t boite = AjouterBoite(baseA, XPoint3(0, 0, 0), XPoint3(1000, 1000, 1000));
   image(maison, baseA);
-  preparer(autre, port2);
-  GLRecordingContext* contexteB = gDernier;
+  GLRecordingContext* contexteB = VueGL(autre, port2);
+  ASSERT_NE(contexteB, nullptr);
   BaseDD baseB;
   ASSERT_EQ(baseB.IBaseDD(nullptr, 0, 1), 0);
   AjouterBoite(baseB, XPoint3(0, 0, 0), XPoint3(500, 500, 500));
@@ -706,8 +701,7 @@ TEST_F(DessinGL, AViewCompilesItsListsInItsOwnContextWhicheverWindowDrewLast) {
     std::function<void()> faire;
   };
   const Cas cas[] = {
-      {"an element's list",
-       [&] { baseA.GetElemBase(boite)->TraceGL(maison.GetProcDessin()); }},
+      {"an element's list", [&] { baseA.GetElemBase(boite)->TraceGL(maison.GetProcDessin()); }},
       {"the model's lists",
        [&] {
          ReprendreOpenGL(maison, &baseA, kOpenGLLignes);
@@ -768,12 +762,8 @@ TEST_F(DessinGL, TwoViewsOfOneDocumentDrawnInTurnKeepABoundedSetOfLists) {
     GLRecordingContext* contextes[2] = {nullptr, nullptr};
     platform::gfx::Recorder* ports[2] = {&port1, &port2};
     for (int i = 0; i < 2; ++i) {
-      ASSERT_EQ(vues[i].ITDessinDevice(nullptr, 0, 0), 0);
-      vues[i].GetDrawPort(ports[i], 0);
-      vues[i].SetDrawArea(800, 600);
-      vues[i].SetModeOpenGL(kOpenGLFaces);
-      ASSERT_EQ(vues[i].SetupOpenGL(), 0);
-      contextes[i] = gDernier;
+      contextes[i] = VueGL(vues[i], *ports[i]);
+      ASSERT_NE(contextes[i], nullptr);
     }
     BaseDD doc;
     ASSERT_EQ(doc.IBaseDD(nullptr, 0, 1), 0);
@@ -827,12 +817,8 @@ TEST_F(DessinGL, ADatabaseThatGoesLeavesNoListAndNothingUnderItsAddress) {
   GLRecordingContext* contextes[2] = {nullptr, nullptr};
   platform::gfx::Recorder* ports[2] = {&port1, &port2};
   for (int i = 0; i < 2; ++i) {
-    ASSERT_EQ(vues[i].ITDessinDevice(nullptr, 0, 0), 0);
-    vues[i].GetDrawPort(ports[i], 0);
-    vues[i].SetDrawArea(800, 600);
-    vues[i].SetModeOpenGL(kOpenGLFaces);
-    ASSERT_EQ(vues[i].SetupOpenGL(), 0);
-    contextes[i] = gDernier;
+    contextes[i] = VueGL(vues[i], *ports[i]);
+    ASSERT_NE(contextes[i], nullptr);
   }
   const size_t avant = vivantes(contextes[0]->recorder);
   std::optional<BaseDD> doc;

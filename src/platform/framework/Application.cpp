@@ -218,8 +218,7 @@ void Application::keyDown(const KeyEvent& event) {
   burstSaid_ = false;
   // The key that stopped long work is the work's until its real release.
   if (keyboardState().ownedPress(event.keyCode, event.autoRepeat, event.when)) return;
-  if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, false, event.when))
-    return;
+  if (event.keyCode != 0 && keyboardState().takenByWork(event.keyCode, false, event.when)) return;
   // The repeats of a key held on since the work it stopped are the work's.
   if (keyboardState().pressHeldOver(event.keyCode, event.autoRepeat, event.when)) return;
   keyboardState().setModifiers(event.modifiers);
@@ -275,9 +274,10 @@ void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bo
   const bool near =
       std::abs(where.x - lastClickWhere_.x) <= h.x && std::abs(where.y - lastClickWhere_.y) <= h.y;
   // The interval in ticks (1/60 s), or in ms between the presses on the display's clock.
-  const bool inTime = displayMs >= 0 && lastClickDisplayMs_ >= 0
-                          ? displayMs - lastClickDisplayMs_ <= int64_t{doubleClickTicks()} * 1000 / 60
-                          : now - lastClickTime_ <= doubleClickTicks();
+  const bool inTime =
+      displayMs >= 0 && lastClickDisplayMs_ >= 0
+          ? displayMs - lastClickDisplayMs_ <= int64_t{doubleClickTicks()} * 1000 / 60
+          : now - lastClickTime_ <= doubleClickTicks();
   if (clickCount_ > 0 && &window == lastClickWindow_ && near && inTime) {
     ++clickCount_;
   } else {
@@ -428,6 +428,17 @@ Document* Application::openOld(CommandNumber command) {
   }
   if (!chosen) return nullptr;
   return openFile(*chosen, command);
+}
+
+Document* Application::documentOfFile(const std::filesystem::path& file,
+                                      const Document* except) const {
+  for (const auto& doc : documents_) {
+    auto* f = dynamic_cast<FileBasedDocument*>(doc.get());
+    if (f == nullptr || f == except || !f->hasFile()) continue;
+    std::error_code ec;
+    if (std::filesystem::equivalent(f->file(), file, ec) && !ec) return doc.get();
+  }
+  return nullptr;
 }
 
 Document* Application::openFile(const std::filesystem::path& file, CommandNumber command) {

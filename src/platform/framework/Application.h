@@ -178,6 +178,10 @@ class Application : public EventHandler {
   virtual std::filesystem::path openStartFile(CommandNumber command) const;
   virtual void doAboutBox() {}
   const std::vector<std::unique_ptr<Document>>& documents() const { return documents_; }
+  // The open document (other than `except`) whose file is `file`, under whatever name it was
+  // reached (a link, another path); null when none.
+  Document* documentOfFile(const std::filesystem::path& file,
+                           const Document* except = nullptr) const;
   // Takes the document out of the application (its windows are closed); destroyed after the
   // current event.
   void documentClosed(Document* document);

@@ -203,16 +203,9 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   const bool makingCopy = command == kCommandSaveCopy;
   // Another open document's file is not written over: that document's next Save would replace
   // what was saved here, without a word.
-  if (app != nullptr && command != kCommandSave) {
-    for (const auto& other : app->documents()) {
-      auto* f = dynamic_cast<FileBasedDocument*>(other.get());
-      std::error_code same;
-      if (f == nullptr || f == this || !f->hasFile() ||
-          !std::filesystem::equivalent(f->file(), target, same) || same)
-        continue;
-      app->reportFailure(saveFailureText(target, kFileOpenElsewhere));
-      return kFileOpenElsewhere;
-    }
+  if (app != nullptr && command != kCommandSave && app->documentOfFile(target, this) != nullptr) {
+    app->reportFailure(saveFailureText(target, kFileOpenElsewhere));
+    return kFileOpenElsewhere;
   }
 
   int64_t dataSize = 0, resourceSize = 0;
@@ -220,9 +213,8 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   // The free space of the disk the file goes to: through a link, the one of the file it names.
   std::error_code ec;
   const std::filesystem::path replaced = fileReplacedBySave(std::filesystem::absolute(target, ec));
-  const std::filesystem::path folder = replaced.has_parent_path()
-                                           ? replaced.parent_path()
-                                           : std::filesystem::current_path(ec);
+  const std::filesystem::path folder =
+      replaced.has_parent_path() ? replaced.parent_path() : std::filesystem::current_path(ec);
   const std::filesystem::space_info space = std::filesystem::space(folder, ec);
   if (!ec &&
       static_cast<uintmax_t>(std::max<int64_t>(0, dataSize + resourceSize)) > space.available) {
@@ -281,7 +273,8 @@ std::string FileBasedDocument::saveFailureText(const std::filesystem::path& targ
 }
 
 std::string FileBasedDocument::revertFailureText(int32_t status) const {
-  return "\"" + shownName(title()) + "\" could not be read again (error " + std::to_string(status) + ")";
+  return "\"" + shownName(title()) + "\" could not be read again (error " + std::to_string(status) +
+         ")";
 }
 
 }  // namespace platform
