@@ -39,7 +39,8 @@ TEST(Journey, NamesOutsideMacRoman) {
   for (int i = 0; i < 40; ++i) lettres += "\xD0\x94";  // Д
   const std::string nom = lettres + ".kiv";
   const fs::path dossierLib =
-      s.folder() / "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0";
+      s.folder() /
+      "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0";
   fs::create_directories(dossierLib);
   const fs::path croisee = s.folder() / "casement.kiv";
   {
@@ -170,10 +171,53 @@ TEST(Journey, NamesOutsideMacRoman) {
       EXPECT_NE(dit.find("No frame library is loaded"), std::string::npos) << dit;
   }
   ASSERT_TRUE(s.Menu("Options", "Check Frame Libraries")) << s.error();
-  ASSERT_TRUE(s.AnswerAlert(nom + " \u2014 " + dossierLib.string() + "\u201D cannot be found", "stop"))
+  ASSERT_TRUE(
+      s.AnswerAlert(nom + " \u2014 " + dossierLib.string() + "\u201D cannot be found", "stop"))
       << s.error();
   s.WaitIdle();
   JOURNEY_QUIET(s);
   SansPointDInterrogation(s);
   if (::testing::Test::HasFailure()) s.Record("screen");
+}
+
+// Two documents open, the second saved by File ▸ Save As… under the first one's file: the
+// program refuses, names the file and says why; the first document's file is as it was, and the
+// second keeps its own name.
+TEST(Journey, SaveOverAnOpenDocument) {
+  JOURNEY_SESSION(s, "saveover");
+  const fs::path premier = s.folder() / "first.kiv";
+  const fs::path second = s.folder() / "second.kiv";
+  {
+    std::string out;
+    ASSERT_EQ(journey::Run({KIV_JOURNEY_CASEMENT, premier.string()}, {}, &out), 0) << out;
+    ASSERT_EQ(journey::Run({KIV_JOURNEY_CASEMENT, second.string()}, {}, &out), 0) << out;
+  }
+  ASSERT_EQ(s.OpenDocument(premier), "first.kiv") << s.error();
+  ASSERT_EQ(s.OpenDocument(second), "second.kiv") << s.error();
+  s.Settle();
+  JOURNEY_QUIET(s);
+  const std::string avant = journey::ReadBytes(premier);
+  const std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "Save As…")) << s.error();
+  // The first document's path typed into the file dialog's name field; the dialog asks whether
+  // to replace the file, and Yes is answered; then the program refuses.
+  const std::string dialogue = s.WaitNewWindow(before);
+  ASSERT_FALSE(dialogue.empty()) << "no file dialog";
+  s.Settle();
+  s.Key("ctrl+a");
+  s.Type("\"" + premier.string() + "\"");
+  s.Settle();
+  s.Key("Return");
+  s.Settle();
+  s.Key("alt+y");
+  ASSERT_TRUE(s.WaitGone(dialogue)) << "the file dialog stayed";
+  ASSERT_TRUE(
+      s.AnswerAlert("\xE2\x80\x9C"
+                    "first.kiv\xE2\x80\x9D is open in another window"))
+      << s.error();
+  s.WaitIdle();
+  EXPECT_EQ(journey::ReadBytes(premier), avant) << "the first document's file was written";
+  EXPECT_TRUE(s.Window("second.kiv")) << "the second document lost its name";
+  EXPECT_TRUE(s.Window("first.kiv"));
+  JOURNEY_QUIET(s);
 }
