@@ -92,6 +92,8 @@ void InstalleServicesPers(ServicesPers* s) {
   arret_pers::gBattement.fetch_add(1, std::memory_order_relaxed);
 }
 
+void RegarderArretAuProchainAppel() { OublieBattement(); }
+
 void SetArretRelais(const std::atomic<bool>* arret) {
   tArret = arret;
   if (arret != nullptr) LanceMinuterie();

@@ -111,6 +111,9 @@ inline bool KbArret() {
   return arret_pers::gBattement.load(std::memory_order_relaxed) != arret_pers::tBattementVu &&
          arret_pers::Demande();
 }
+// Makes the calling thread look at the stop request at its next call, whatever the interval: a
+// key already held when a run starts stops it however short the run.
+void RegarderArretAuProchainAppel();
 // Makes the calling thread read the given flag as its stop request (none: the services again).
 void SetArretRelais(const std::atomic<bool>* arret);
 // The interval between two looks at the stop request, in microseconds; 0 looks at every call.

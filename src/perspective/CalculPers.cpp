@@ -48,6 +48,9 @@ class RunEnCours {
       if (ServicesPers* s = GetServicesPers()) s->LibereMemoirePers();
       CoupSeg::RAZSurplu();
       CoupFac::RAZSurplu();
+      // Its first look at the stop request is not put off to the next beat of the timer, which a
+      // busy machine may hold back for longer than a small model's whole run.
+      RegarderArretAuProchainAppel();
     }
   }
   ~RunEnCours() { --tRunsEnCours; }

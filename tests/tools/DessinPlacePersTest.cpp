@@ -17,6 +17,7 @@
 #include "database/FichierKiV.h"
 #include "elements/building/Accessoire2D.h"
 #include "foundation/TFileName.h"
+#include "hiddenline/ServicesPers.h"
 #include "params/CoupeParam.h"
 #include "params/Acc2Param.h"
 #include "params/PreferenceDoc.h"
@@ -173,16 +174,32 @@ TEST_F(DessinPlacePersTest, ASectionOnASavedViewIsCutByItsPlane) {
   EXPECT_LT(v.Aire(), 0.8 * m.Aire());
 }
 
-// A recomputation stopped by Escape leaves the former view and its date in place.
+// A recomputation stopped by Escape leaves the former view and its date in place. The timer that
+// paces the looks at the keyboard is held back (as a busy machine may hold it for longer than this
+// small run): a key held when the run starts stops it all the same.
 TEST_F(DessinPlacePersTest, AStoppedRecomputationKeepsTheFormerView) {
+  const int32_t intervalle = GetIntervalleArret();
+  struct Remet {
+    int32_t intervalle;
+    ~Remet() { SetIntervalleArret(intervalle); }
+  } remet{intervalle};
+  SetIntervalleArret(1000000000);  // a quarter of an hour
   Bibliotheque();
   const uint32_t id = Placer(1);
   ASSERT_NE(id, 0u);
   const Contenu avant = Lire(id);
   ASSERT_GT(avant.segments, 0u);
   const BDate date = Date(id);
+  // The content in place, whose base a finished run would replace by a new one (dates are to
+  // the second: alone they could not tell a run that finished within it).
+  const BaseDD* contenu = static_cast<Accessoire2D*>(base_->GetElemBase(id))->GetAccBase();
+  base_->Unlock();
+  // The look at the keyboard the timer last allowed is spent here, before the run.
+  KbArret();
   platform::keyboardState().press(platform::kEscapeKeyCode);
-  static_cast<Accessoire2D*>(base_->GetElemBase(id))->RecalculPers();
+  Accessoire2D* acc = static_cast<Accessoire2D*>(base_->GetElemBase(id));
+  acc->RecalculPers();
+  EXPECT_EQ(acc->GetAccBase(), contenu);
   base_->Unlock();
   platform::keyboardState().release(platform::kEscapeKeyCode);
   const Contenu apres = Lire(id);
