@@ -262,8 +262,8 @@ TEST_F(FamillesPersTest, AccessoryMaskSubListStartsWithItsBoxMask) {
 }
 
 // A wall with a window and an opening without reveals: the edges alone come with the outlines of
-// both openings' reveals (every opening is taken, whatever its flags), the faces alone with both
-// openings' reveal faces; each in one sub-group.
+// both openings' reveals (every opening is taken, whatever its flags), in the run's fixed line
+// colour, the faces alone with both openings' reveal faces; each in one sub-group.
 TEST_F(FamillesPersTest, BlockEdgesOrFacesAloneTakeEveryOpeningsReveals) {
   const uint32_t mur = Bloc3D(XPoint3(0, 0, 0), XPoint3(4.8 * kM, 0.2 * kM, 2.5 * kM));
   Ouverture(mur, true, 0, 0.2 * kM, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
@@ -274,6 +274,7 @@ TEST_F(FamillesPersTest, BlockEdgesOrFacesAloneTakeEveryOpeningsReveals) {
   };
   for (const Cas& c : {Cas{true, 12 + 2 * 4 * 4, 0}, Cas{false, 0, 6 + 2 * 4}}) {
     PrmPers prm = Prm(true);
+    prm.SetCouleurSegFixe(0x123456);
     if (c.seg)
       GetBloc(mur)->CreeSeg(prm);
     else
@@ -284,6 +285,11 @@ TEST_F(FamillesPersTest, BlockEdgesOrFacesAloneTakeEveryOpeningsReveals) {
     EXPECT_EQ(groupes, 1);
     EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), c.segs);
     EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), c.facs);
+    Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+      if (o.IsType(kTypePersSeg)) {
+        EXPECT_EQ(o.GetAttribut().GetCouleurSeg(), 0x123456u);
+      }
+    });
     // No outline crosses a hole.
     for (const Piece& p : Pieces(*prm.GetObjet())) {
       const XPoint3 m = p[0] + (p[1] - p[0]) * 0.5;

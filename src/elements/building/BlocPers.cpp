@@ -797,7 +797,8 @@ void Bloc::CreeSegOuFac(PrmPers& prm, bool seg) {
     Bug(seg ? 218 : 219, __LINE__);
     return;
   }
-  const Attribut a = GetAttributPers(*this);
+  // The edges take the attribute the run's fixed colours make, the faces the block's own.
+  const Attribut a = seg ? GetAttributPers(*this, prm) : GetAttributPers(*this);
   const TrousBloc trous(*this, nullptr);
   if (seg)
     CreeSegSeul(s, a, &trous);
