@@ -13,9 +13,9 @@
 #include "database/FamillePers.h"
 #include "database/Groupe.h"
 #include "elements/building/AccessoireEssai.h"
+#include "hiddenline/Attribut.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
-#include "hiddenline/Attribut.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersSeg.h"
 #include "hiddenline/PrmPers.h"
@@ -310,12 +310,13 @@ TEST_F(FamillesPersTest, SecondMaskRuleCutsAsTheBlocksMasks) {
     XPoint3 a, b;
     CodeVue vue;
   };
+  // Behind the masonry, through the window, up the wall, into the window, beside the wall.
   const Cas cas[] = {
-      {XPoint3(3 * kM, 3 * kM, 1 * kM), XPoint3(4 * kM, 3 * kM, 1 * kM), kCodeCA},  // masonry
-      {XPoint3(1.1 * kM, 3 * kM, 1.3 * kM), XPoint3(1.3 * kM, 3 * kM, 1.3 * kM), kCodeVI},  // window
-      {XPoint3(2 * kM, 3 * kM, 0.2 * kM), XPoint3(2 * kM, 3 * kM, 2 * kM), kCodeCA},  // up the wall
-      {XPoint3(0, 3 * kM, 1.3 * kM), XPoint3(1.3 * kM, 3 * kM, 1.3 * kM), kCodePA},  // into the window
-      {XPoint3(6 * kM, 3 * kM, 1 * kM), XPoint3(7 * kM, 3 * kM, 1 * kM), kCodeVI},  // beside the wall
+      {XPoint3(3 * kM, 3 * kM, 1 * kM), XPoint3(4 * kM, 3 * kM, 1 * kM), kCodeCA},
+      {XPoint3(1.1 * kM, 3 * kM, 1.3 * kM), XPoint3(1.3 * kM, 3 * kM, 1.3 * kM), kCodeVI},
+      {XPoint3(2 * kM, 3 * kM, 0.2 * kM), XPoint3(2 * kM, 3 * kM, 2 * kM), kCodeCA},
+      {XPoint3(0, 3 * kM, 1.3 * kM), XPoint3(1.3 * kM, 3 * kM, 1.3 * kM), kCodePA},
+      {XPoint3(6 * kM, 3 * kM, 1 * kM), XPoint3(7 * kM, 3 * kM, 1 * kM), kCodeVI},
   };
   PrmPers un = Prm(false);
   GetBloc(mur)->CreeMasque(un);
