@@ -344,4 +344,32 @@ TEST_F(FamillesPersTest, SecondMaskRuleCutsAsTheBlocksMasks) {
   EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
 }
 
+// Rows of groups of two boxes, every group a family head: the size pass leaves room for each
+// family's nested volume group and mask sub-list, so that every box gets its volume and the
+// family its masks.
+TEST_F(FamillesPersTest, SizePassLeavesRoomForEveryFamilysNestedGroups) {
+  for (int i = 0; i < 60; ++i) {
+    const uint32_t g = Ajouter(kTypeGroupe, sizeof(Groupe), [](ElemBase*) {});
+    const double x = (i % 10) * 1.5 * kM, y = (i / 10) * 1.5 * kM;
+    Membre(g, XPoint3(x, y, 0), XPoint3(x + 0.5 * kM, y + 0.5 * kM, 0.5 * kM));
+    Membre(g, XPoint3(x + 0.7 * kM, y, 0), XPoint3(x + 1.2 * kM, y + 0.5 * kM, 0.5 * kM));
+    base.GetElemBase(g)->CalculEncombrement();
+    base.Unlock();
+  }
+  PrmPers prm = Contexte(XPoint3(-5 * kM, -8 * kM, 6 * kM), true);  // volumes kept
+  EXPECT_EQ(GetTaillePers(base, prm), 60);
+  ASSERT_TRUE(fArene.Reserve(prm.GetTaillePlace()));
+  prm.SetPlace(fArene.fZone.get(), fArene.fTaille);
+  GetEltPers(base, prm);
+  ASSERT_EQ(prm.GetVolume()->GetNbElem(), 60);
+  int32_t volumes = 0;
+  VolPers* v = prm.GetVolume()->GetFirst();
+  for (int32_t i = 0; i < 60; ++i, v = prm.GetVolume()->GetNext(v))
+    volumes += static_cast<VolGroupe*>(v)->GetNbElem();
+  EXPECT_EQ(volumes, 120);
+  EXPECT_EQ(prm.GetMasque()->GetNbElem(), 1 + 60);
+  EXPECT_LE(prm.GetMasque()->GetTaille(), prm.GetTailleMasque());
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
 }  // namespace
