@@ -573,8 +573,6 @@ void ElemBase::CreeVolume(PrmPers&) {}
 void ElemBase::CreeMasque(PrmPers& prm) { CreeVolume(prm); }
 void ElemBase::CreeObjMasque(PrmPers& prm) { CreeObj(prm); }
 void ElemBase::CreeObjMasqueCoupe(PrmPers& prm) { CreeObj(prm); }
-void ElemBase::CreeMasqueSansCoupe(PrmPers&) {}
-void ElemBase::CreeMasqueInterCoupe(PrmPers&, int32_t) {}
 void ElemBase::CreeObjSansCoupe(PrmPers& prm) { CreeObj(prm); }
 
 void ElemBase::FCreeObj(PrmPers& prm, uint8_t flag) { FCreeObjFamille(*this, prm, flag); }

@@ -1,8 +1,9 @@
 // What an element makes of a section run, unless its kind says otherwise: on each useful cut plane
 // its cut face (the matter of the element lying in the plane, found from its own volumes), in each
 // useful domain its ordinary objects clipped to the domain and dressed with the domain's override,
-// and masks only from its parts in opaque domains. Flat elements lying on a cut plane are built
-// whole there; texts and dimensions are built whole in every section.
+// and masks only from its parts in opaque domains (its volumes' masks, without the section or for
+// one domain). Flat elements lying on a cut plane are built whole there; texts and dimensions are
+// built whole in every section.
 #include <cstdint>
 #include <new>
 
@@ -36,6 +37,22 @@ Envelope Boite(ElemBase& e) {
   return b;
 }
 
+// The element's volumes built in the scratch group for a copy of the context, their masks made by
+// `masques` into the context's list, the scratch group emptied and the observer-in-stone mark
+// carried back.
+template <class F>
+void MasquesDuVolume(ElemBase& e, PrmPers& prm, F masques) {
+  VolGroupe* aux = VolPers::fAuxil;
+  if (prm.GetMasque() == nullptr || aux == nullptr) return;
+  aux->Init();
+  PrmPers w(prm);
+  w.SetVolume(aux);
+  e.CreeVolume(w);
+  if (!aux->EstVide()) masques(w);
+  aux->Init();
+  prm.SetObsInStone(w);
+}
+
 }  // namespace
 
 bool ElemBase::IsObjCoupe(PrmPers& prm) {
@@ -62,6 +79,17 @@ void ElemBase::CreeMasqueCoupe(PrmPers& prm) {
   const int32_t n = prm.GetCoupe().GetNbPlan();
   for (int32_t k = 0; k <= n; ++k)
     if (prm.GetCoupe().IsOpaque(k)) CreeMasqueInterCoupe(prm, k);
+}
+
+void ElemBase::CreeMasqueSansCoupe(PrmPers& prm) {
+  MasquesDuVolume(*this, prm, [](PrmPers& w) {
+    w.UnSetCoupe();
+    w.CalculMasque();
+  });
+}
+
+void ElemBase::CreeMasqueInterCoupe(PrmPers& prm, int32_t interval) {
+  MasquesDuVolume(*this, prm, [interval](PrmPers& w) { w.CalculMasqueInterCoupe(interval); });
 }
 
 void ElemBase::CreeObjCoupe(PrmPers& prm) {

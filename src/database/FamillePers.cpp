@@ -26,17 +26,14 @@ bool BoiteAdmise(ElemBase& e, EqPers* clip) {
   return clip->ExactVoir(b) != kCodeCA;
 }
 
-// The mask leaves open a mask sub-list answering as the parent hides interiors and carry the
-// observer-in-stone mark back. Its global entry is a fixed '__PA', not the mask of the family's
-// box: every member is always asked, which gives the same answers as a box that can only pass a
-// thing over, and no box is trusted to see past what its members hide.
+// The mask leaves open a mask sub-list answering as the parent hides interiors, whose global
+// entry is the mask of the whole family's box, and carry the observer-in-stone mark back.
 bool OuvreMasque(PrmPers& sous, PrmPers& parent, ElemBase& chef, int32_t code, const char* nom) {
   if (!sous.InitSousMasque(parent, parent.GetCacheInt())) {
     Bug(code, __LINE__, nom);
     return false;
   }
-  sous.GetMasque()->AjouteFixe(kCodePA);
-  (void)chef;
+  FCreeMasqueGlobal(chef, sous);
   return true;
 }
 void FermeMasque(PrmPers& sous, PrmPers& parent) {
@@ -120,17 +117,100 @@ class CreePersObjCoupe final : public CreePers {
   void ActionEnf(PrmPers& prm, ElemBase& c) override { c.FCreeObjCoupe(prm); }
 };
 
+// The leaves of the section road and of the oriented objects: each converts the element by the
+// operation of its name and each child by the family entry of the same name, so that a child's
+// own family is carried along.
+class CreePersObjOrient final : public CreePers {
+ public:
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
+    return OuvreObjet(sous, parent, 829, "CreePersObjOrient");
+  }
+  void IncPrm(PrmPers&, PrmPers& parent) override { parent.AjouteSousObjet(); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override { e.CreeObjOrient(prm); }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override { FCreeObjOrient(c, prm); }
+};
+
+class CreePersObjSansCoupe final : public CreePers {
+ public:
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
+    return OuvreObjet(sous, parent, 824, "CreePersObjSansCoupe");
+  }
+  void IncPrm(PrmPers&, PrmPers& parent) override { parent.AjouteSousObjet(); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override { e.CreeObjSansCoupe(prm); }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override { FCreeObjSansCoupe(c, prm); }
+};
+
+class CreePersObjInterCoupe final : public CreePers {
+ public:
+  explicit CreePersObjInterCoupe(int32_t domaine) : fDomaine(domaine) {}
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
+    return OuvreObjet(sous, parent, 826, "CreePersObjInterCoupe");
+  }
+  void IncPrm(PrmPers&, PrmPers& parent) override { parent.AjouteSousObjet(); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override { e.CreeObjInterCoupe(prm, fDomaine); }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override { FCreeObjInterCoupe(c, prm, fDomaine); }
+
+ private:
+  int32_t fDomaine;
+};
+
+class CreePersFaceCoupe final : public CreePers {
+ public:
+  explicit CreePersFaceCoupe(int32_t plan) : fPlan(plan) {}
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
+    return OuvreObjet(sous, parent, 825, "CreePersFaceCoupe");
+  }
+  void IncPrm(PrmPers&, PrmPers& parent) override { parent.AjouteSousObjet(); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override { e.CreeFaceCoupe(prm, fPlan); }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override { FCreeFaceCoupe(c, prm, fPlan); }
+
+ private:
+  int32_t fPlan;
+};
+
+class CreePersMasqueSansCoupe final : public CreePers {
+ public:
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase& chef) override {
+    return OuvreMasque(sous, parent, chef, 821, "CreePersMasqueSansCoupe");
+  }
+  void IncPrm(PrmPers& sous, PrmPers& parent) override { FermeMasque(sous, parent); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override {
+    if (!e.IsTransparent()) e.CreeMasqueSansCoupe(prm);
+  }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override {
+    if (!c.IsTransparent()) FCreeMasqueSansCoupe(c, prm);
+  }
+};
+
+class CreePersMasqueInterCoupe final : public CreePers {
+ public:
+  explicit CreePersMasqueInterCoupe(int32_t domaine) : fDomaine(domaine) {}
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase& chef) override {
+    return OuvreMasque(sous, parent, chef, 822, "CreePersMasqueInterCoupe");
+  }
+  void IncPrm(PrmPers& sous, PrmPers& parent) override { FermeMasque(sous, parent); }
+  void ActionObj(PrmPers& prm, ElemBase& e) override {
+    if (!e.IsTransparent()) e.CreeMasqueInterCoupe(prm, fDomaine);
+  }
+  void ActionEnf(PrmPers& prm, ElemBase& c) override {
+    if (!c.IsTransparent()) FCreeMasqueInterCoupe(c, prm, fDomaine);
+  }
+
+ private:
+  int32_t fDomaine;
+};
+
 // Objects and masks at once: a head opens an object sub-group and a mask sub-list together.
 class CreePersObjMasque final : public CreePers {
  public:
   CreePersObjMasque(EqPers* clip, uint8_t tous, bool coupe)
       : fClip(clip), fTous(tous), fCoupe(coupe) {}
-  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase&) override {
+  bool NewPrm(PrmPers& sous, PrmPers& parent, ElemBase& chef) override {
     if (!sous.InitSousObjMasque(parent, parent.GetCacheInt())) {
       Bug(fCoupe ? 819 : 676, __LINE__, fCoupe ? "CreePersObjMasqueCoupe" : "CreePersObjMasque");
       return false;
     }
-    sous.GetMasque()->AjouteFixe(kCodePA);
+    FCreeMasqueGlobal(chef, sous);
     return true;
   }
   void IncPrm(PrmPers& sous, PrmPers& parent) override {
@@ -250,4 +330,55 @@ void FCreeObjCoupeFamille(ElemBase& e, PrmPers& prm) {
 void FCreeObjMasqueFamille(ElemBase& e, PrmPers& prm, EqPers* clip, uint8_t tous, bool coupe) {
   CreePersObjMasque f(clip, tous, coupe);
   DoFamille(e, prm, f);
+}
+
+void FCreeObjOrient(ElemBase& e, PrmPers& prm) {
+  CreePersObjOrient f;
+  DoFamille(e, prm, f);
+}
+
+void FCreeObjSansCoupe(ElemBase& e, PrmPers& prm) {
+  CreePersObjSansCoupe f;
+  DoFamille(e, prm, f);
+}
+
+void FCreeObjInterCoupe(ElemBase& e, PrmPers& prm, int32_t domaine) {
+  CreePersObjInterCoupe f(domaine);
+  DoFamille(e, prm, f);
+}
+
+void FCreeFaceCoupe(ElemBase& e, PrmPers& prm, int32_t plan) {
+  CreePersFaceCoupe f(plan);
+  DoFamille(e, prm, f);
+}
+
+void FCreeMasqueSansCoupe(ElemBase& e, PrmPers& prm) {
+  CreePersMasqueSansCoupe f;
+  DoFamille(e, prm, f);
+}
+
+void FCreeMasqueInterCoupe(ElemBase& e, PrmPers& prm, int32_t domaine) {
+  CreePersMasqueInterCoupe f(domaine);
+  DoFamille(e, prm, f);
+}
+
+namespace {
+
+// The box of an element and of every member of its family below it.
+void BoiteFamille(ElemBase& e, Envelope& b) {
+  XPoint3 min, max;
+  if (e.GetEncombrement(&min, &max)) b.Ajoute(min, max);
+  for (ElemBase* c : EnfantsDe(&e)) BoiteFamille(*c, b);
+}
+
+}  // namespace
+
+void FCreeMasqueGlobal(ElemBase& e, PrmPers& prm) {
+  Envelope b;
+  b.Init();
+  if (e.GetIDFils() != 0) BoiteFamille(e, b);
+  if (b.EstPrete())
+    b.CalculMasque(prm);
+  else
+    e.CreeMasqueGlobal(prm);
 }

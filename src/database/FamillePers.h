@@ -47,6 +47,17 @@ void DoFamille(ElemBase& e, PrmPers& prm, CreePers& f);
 void FCreeVolume(ElemBase& e, PrmPers& prm);
 void FCreeMasque(ElemBase& e, PrmPers& prm);
 void FCreeMasqueCoupe(ElemBase& e, PrmPers& prm);
+void FCreeMasqueSansCoupe(ElemBase& e, PrmPers& prm);
+void FCreeMasqueInterCoupe(ElemBase& e, PrmPers& prm, int32_t domaine);
+// Family entries of the objects: oriented by the element's own masks, without the sections, in
+// one section domain, and the cut faces on one section plane.
+void FCreeObjOrient(ElemBase& e, PrmPers& prm);
+void FCreeObjSansCoupe(ElemBase& e, PrmPers& prm);
+void FCreeObjInterCoupe(ElemBase& e, PrmPers& prm, int32_t domaine);
+void FCreeFaceCoupe(ElemBase& e, PrmPers& prm, int32_t plan);
+// The global entry of a family's mask sub-list: the mask of the box of the head and of every
+// member below it (an element without children gives its own global mask).
+void FCreeMasqueGlobal(ElemBase& e, PrmPers& prm);
 
 // The object entries of the element root (ElemBase::FCreeObj, FCreeObjCoupe, FCreeObjMasque and
 // FCreeObjMasqueCoupe): the family walk with the object leaves, so that a head's objects and its

@@ -12,6 +12,7 @@
 #include "hiddenline/PasseVisible.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/SizePers.h"
+#include "hiddenline/VolBloc.h"
 #include "hiddenline/VolConvexe.h"
 #include "hiddenline/VolPers.h"
 #include "params/PersParam.h"
@@ -331,6 +332,11 @@ void PrmPers::CalculMasque() {
 
 void PrmPers::CalculMasqueInterCoupe(int32_t d) {
   if (fVolume != nullptr && fMasque != nullptr) fVolume->CalculMasqueInterCoupe(*this, d);
+}
+
+void PrmPers::CalculMasque2() {
+  if (fVolume == nullptr || fMasque == nullptr || fVolume->EstVide()) return;
+  if (auto* v = dynamic_cast<VolBloc*>(fVolume->GetFirst())) v->CalculMasque2(*this);
 }
 
 void PrmPers::CalculVisible() {

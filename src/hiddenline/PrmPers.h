@@ -282,6 +282,9 @@ class PrmPers final : public PrmMasque {
   // The volume group's masks into the mask list: all of them, or for section domain d.
   void CalculMasque();
   void CalculMasqueInterCoupe(int32_t d);
+  // The masks of the group's first volume, when it is a block's, by the block's second rule: each
+  // face turned to the eye less its holes, then the holes' reveals.
+  void CalculMasque2();
   // The result group cut by the main list, then the pieces too small to draw hidden (122 without
   // group). The cut runs on the threads asked for; with the boxes of the list's members and an
   // observer, each object meets only the members that may hide part of it. The pieces are the

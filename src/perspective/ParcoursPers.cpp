@@ -44,7 +44,8 @@ using parcours::kRunMini;
 using parcours::Parallele;
 using parcours::SurFil;
 
-// The needs of an admitted element and its family, raised by a tenth; a family head adds one group.
+// The needs of an admitted element and its family, raised by a tenth; a family head adds its
+// nested groups.
 void FMAJTaillesC(ElemBase& e, PrmPers& prm, bool racine) {
   const uint32_t v0 = prm.GetTailleVolume(), m0 = prm.GetTailleMasque(), o0 = prm.GetTailleObjet();
   e.MAJTaillesC(prm);
@@ -58,7 +59,11 @@ void FMAJTaillesC(ElemBase& e, PrmPers& prm, bool racine) {
                    static_cast<uint32_t>(std::max(coupe, masque)),
                    static_cast<uint32_t>(objets) + PersGroupe::EvalueTaille());
   }
-  if (e.IsChefDeFamille()) prm.MAJTailles(0, 0, PersGroupe::EvalueTaille());
+  // A head's family takes a nested volume group, a mask sub-list headed by the mask of the
+  // family's box, and an object group.
+  if (e.IsChefDeFamille())
+    prm.MAJTailles(VolGroupe::EvalueTaille(), EqListe::EvalueTaille() + Faclip::EvalueTaille(11),
+                   PersGroupe::EvalueTaille());
   for (ElemBase* c : EnfantsDe(&e)) FMAJTaillesC(*c, prm, false);
   if (racine)
     prm.MAJTailles((prm.GetTailleVolume() - v0) / 10, (prm.GetTailleMasque() - m0) / 10,

@@ -69,16 +69,15 @@ void Accessoire3D::CreeVolume(PrmPers& prm) {
   if (PourChaquePlacement([&](ElemBase& e) { FCreeVolume(e, s); })) prm.AjouteSousVolume();
 }
 
-// The mask sub-lists of an accessory start with a fixed '__PA' entry rather than the mask of the
-// accessory's box (CreeMasqueGlobal): every placement's masks are then always asked, as in the
-// families' own sub-lists (database/FamillePers.cpp).
+// The mask sub-lists of an accessory start with the mask of the accessory's box (CreeMasqueGlobal):
+// what lies clear of the box is not asked of any placement.
 void Accessoire3D::CreeMasque(PrmPers& prm) {
   PrmPers s;
   if (!s.InitSousMasque(prm, prm.GetCacheInt())) {
     gBilanPers.SetBug(802, __LINE__, kFichierProc, "PersAccCreeMasque");
     return;
   }
-  s.GetMasque()->AjouteFixe(kCodePA);
+  CreeMasqueGlobal(s);
   if (!PourChaquePlacement([&](ElemBase& e) { FCreeMasque(e, s); })) return;
   prm.AjouteSousMasque();
   prm.SetObsInStone(s);
@@ -90,7 +89,7 @@ void Accessoire3D::CreeMasqueCoupe(PrmPers& prm) {
     gBilanPers.SetBug(804, __LINE__, kFichierProc, "PersAccCreeMasqueCoupe");
     return;
   }
-  s.GetMasque()->AjouteFixe(kCodePA);
+  CreeMasqueGlobal(s);
   if (!PourChaquePlacement([&](ElemBase& e) { FCreeMasqueCoupe(e, s); })) return;
   prm.AjouteSousMasque();
   prm.SetObsInStone(s);
@@ -127,7 +126,8 @@ void Accessoire3D::CreeObjCoupe(PrmPers& prm) {
   prm.AjouteSousObjet();
 }
 
-// ---- the other operations: the same frame, each sub-element's own operation ----
+// ---- the other operations: the same frame, each sub-element's family entry (its own operation
+// for the segments, faces, circles and cut faces alone) ----
 
 namespace {
 
@@ -143,13 +143,13 @@ void SousObjets(const Accessoire3D& a, PrmPers& prm, int32_t code, const char* c
 }
 
 template <class F>
-void SousMasques(const Accessoire3D& a, PrmPers& prm, int32_t code, const char* classe, F f) {
+void SousMasques(Accessoire3D& a, PrmPers& prm, int32_t code, const char* classe, F f) {
   PrmPers s;
   if (!s.InitSousMasque(prm, prm.GetCacheInt())) {
     gBilanPers.SetBug(code, __LINE__, kFichierProc, classe);
     return;
   }
-  s.GetMasque()->AjouteFixe(kCodePA);
+  a.CreeMasqueGlobal(s);
   if (!a.PourChaquePlacement([&](ElemBase& e) { f(e, s); })) return;
   prm.AjouteSousMasque();
   prm.SetObsInStone(s);
@@ -174,22 +174,22 @@ void Accessoire3D::CreeCer(PrmPers& prm) {
 
 void Accessoire3D::CreeObjOrient(PrmPers& prm) {
   SousObjets(*this, prm, 800, "PersAccCreeObjOrient",
-             [](ElemBase& e, PrmPers& s) { e.CreeObjOrient(s); });
+             [](ElemBase& e, PrmPers& s) { FCreeObjOrient(e, s); });
 }
 
 void Accessoire3D::CreeObjSansCoupe(PrmPers& prm) {
   SousObjets(*this, prm, 808, "PersAccCObjSansCoupe",
-             [](ElemBase& e, PrmPers& s) { e.CreeObjSansCoupe(s); });
+             [](ElemBase& e, PrmPers& s) { FCreeObjSansCoupe(e, s); });
 }
 
 void Accessoire3D::CreeObjInterCoupe(PrmPers& prm, int32_t interval) {
   SousObjets(*this, prm, 811, "PersAccCObjInterCoupe",
-             [&](ElemBase& e, PrmPers& s) { e.CreeObjInterCoupe(s, interval); });
+             [&](ElemBase& e, PrmPers& s) { FCreeObjInterCoupe(e, s, interval); });
 }
 
 void Accessoire3D::CreeFaceCoupe(PrmPers& prm, int32_t plane) {
   SousObjets(*this, prm, 809, "PersAccCFaceCoupe",
-             [&](ElemBase& e, PrmPers& s) { e.CreeFaceCoupe(s, plane); });
+             [&](ElemBase& e, PrmPers& s) { FCreeFaceCoupe(e, s, plane); });
 }
 
 void Accessoire3D::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
@@ -199,12 +199,12 @@ void Accessoire3D::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
 
 void Accessoire3D::CreeMasqueSansCoupe(PrmPers& prm) {
   SousMasques(*this, prm, 805, "PersAccCMasqueSansCoupe",
-              [](ElemBase& e, PrmPers& s) { e.CreeMasqueSansCoupe(s); });
+              [](ElemBase& e, PrmPers& s) { FCreeMasqueSansCoupe(e, s); });
 }
 
 void Accessoire3D::CreeMasqueInterCoupe(PrmPers& prm, int32_t interval) {
   SousMasques(*this, prm, 806, "PersAccCMasqueInterCoupe",
-              [&](ElemBase& e, PrmPers& s) { e.CreeMasqueInterCoupe(s, interval); });
+              [&](ElemBase& e, PrmPers& s) { FCreeMasqueInterCoupe(e, s, interval); });
 }
 
 void Accessoire3D::CreeObjMasque(PrmPers& prm) {
@@ -213,7 +213,7 @@ void Accessoire3D::CreeObjMasque(PrmPers& prm) {
     gBilanPers.SetBug(803, __LINE__, kFichierProc, "PersAccCreeObjMasque");
     return;
   }
-  s.GetMasque()->AjouteFixe(kCodePA);
+  CreeMasqueGlobal(s);
   if (!PourChaquePlacement([&](ElemBase& e) { e.FCreeObjMasque(s, nullptr, 1); })) return;
   prm.AjouteSousObjMasque();
   prm.SetObsInStone(s);
@@ -240,7 +240,7 @@ void Accessoire3D::CreeObjMasqueCoupe(PrmPers& prm) {
         fin = true;
         break;
       }
-      s.GetMasque()->AjouteFixe(kCodePA);
+      CreeMasqueGlobal(s);
       for (uint32_t k = 1; k <= n; ++k) {
         ElemBase* e = GetElem(k);
         if (e != nullptr && IsGoodForPers(*e, nullptr, true)) e->FCreeObjMasqueCoupe(s, nullptr, 1);

@@ -137,6 +137,13 @@ class Bloc : public BlocGeo {
   void CreeMasqueCoupe(PrmPers& prm) override;
   void CreeObj(PrmPers& prm) override;
   void CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t flag);
+  // The edges alone with the outlines of every opening's reveals, or the faces alone with the
+  // reveal faces, in a sub-group; every opening is taken, whatever its flags.
+  void CreeSeg(PrmPers& prm) override;
+  void CreeFac(PrmPers& prm) override;
+  // Masks by the block volume's second rule: each face turned to the eye less its holes, then
+  // the holes' reveals.
+  void CreeMasque2(PrmPers& prm);
   // Masks, then the objects cut by those masks only (the section's forms with section masks and
   // objects); a transparent block makes no mask.
   void CreeObjMasque(PrmPers& prm) override;
@@ -275,6 +282,7 @@ class Bloc : public BlocGeo {
   void CreeObjPourUneOuv(ElemBase* ouv, const Attribut& fac, const Attribut& seg, PrmPers& prm,
                          const XPlan* plans, const TrousBloc& trous);
   void FamilleObjMasque(PrmPers& prm, EqPers* clip, uint8_t flag, bool coupe, int32_t code);
+  void CreeSegOuFac(PrmPers& prm, bool seg);
   // Where the plane meets the twelve edges; their number.
   int32_t PointsCoupe(const XPlan& plan, XPoint3* out) const;
   // The pieces of a-b in the material (with or without the openings' holes); their filtered ends,

@@ -469,6 +469,23 @@ void Bloc::CreeMasque(PrmPers& prm) {
   CreeMasqueBis(prm, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
 }
 
+// The volume is built in the scratch group, kept nowhere: it lives only while its masks are made.
+void Bloc::CreeMasque2(PrmPers& prm) {
+  if (prm.GetMasque() == nullptr) return;
+  VolGroupe* aux = VolPers::fAuxil;
+  aux->Init();
+  if (aux->GetTailleDispo() < sizeof(VolBloc)) {
+    Bug(222, __LINE__);
+    return;
+  }
+  PrmPers w(prm);
+  w.SetVolume(aux);
+  CreeVolumeBis(w, prm.GetClip(), prm.IsOnlySelect() ? 0 : 1);
+  w.CalculMasque2();
+  aux->Init();
+  prm.SetObsInStone(w);
+}
+
 void Bloc::CreeMasqueCoupe(PrmPers& prm) {
   if (prm.GetMasque() == nullptr) return;
   XPoint3 min, max;
@@ -741,6 +758,67 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
 }
 
 void Bloc::CreeObj(PrmPers& prm) { CreeObjBis(prm, nullptr, 1); }
+
+namespace {
+
+// The reveals of one opening alone, as outlines or as faces, each quadrilateral that lies across
+// the material cut by it with the other openings' holes; the list holds the material and is given
+// back as it was.
+void TableauxSeuls(ElemBase* ouv, const Attribut& a, PersGroupe& g, const XPlan* plans,
+                   const TrousBloc& trous, EqListe& matiere, bool seg) {
+  const int32_t n0 = matiere.GetNbElem();
+  MasqueTrous(trous, matiere, nullptr, ouv);
+  XPoint3 coins[8];
+  GetTableau(*static_cast<BlocGeo*>(ouv), coins, coins + 4);
+  const TableauxOuv tableaux(plans, coins, nullptr);
+  for (int32_t n = 0; n < 6; ++n) {
+    if (!tableaux.IsTableau(n)) continue;
+    const int32_t* ci = kQuadTableau[n];
+    const XPoint3 q[4] = {coins[ci[0]], coins[ci[1]], coins[ci[2]], coins[ci[3]]};
+    PersFac f;
+    f.Init(q, a);
+    f.PartVisible(matiere);
+    if (seg)
+      f.GetSegContour(g);
+    else
+      g.Ajoute(f);
+  }
+  while (matiere.GetNbElem() > n0) matiere.EnleveLeDernier();
+}
+
+}  // namespace
+
+void Bloc::CreeSeg(PrmPers& prm) { CreeSegOuFac(prm, true); }
+void Bloc::CreeFac(PrmPers& prm) { CreeSegOuFac(prm, false); }
+
+void Bloc::CreeSegOuFac(PrmPers& prm, bool seg) {
+  PrmPers s;
+  if (!s.InitSousObjet(prm)) {
+    Bug(seg ? 218 : 219, __LINE__);
+    return;
+  }
+  // The edges take the attribute the run's fixed colours make, the faces the block's own.
+  const Attribut a = seg ? GetAttributPers(*this, prm) : GetAttributPers(*this);
+  const TrousBloc trous(*this, nullptr);
+  if (seg)
+    CreeSegSeul(s, a, &trous);
+  else
+    CreeFacSeul(s, a);
+  if (GetFirstOuverture() != nullptr) {
+    VolBloc v;
+    CreeVol(v);
+    XPlan plans[6];
+    v.FaceTestTableaux(plans);
+    EqListe* aux = EqPers::fAuxil;
+    aux->Init(kCodeCA);
+    aux->AjouteFixe(kCodePA);
+    v.CalculAntiEqSLarge(*aux);
+    for (ElemBase* o = GetFirstOuverture(); o != nullptr; o = GetNextOuverture(o))
+      TableauxSeuls(o, a, *s.GetObjet(), plans, trous, *aux, seg);
+    aux->Init(kCodeCA);
+  }
+  prm.AjouteSousObjet();
+}
 
 namespace {
 
