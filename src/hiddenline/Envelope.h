@@ -113,7 +113,9 @@ class Envelope {
   CodeVue CreeEq(XPlan* plans) const;
   // Inside visible, fitted outside ('__PA'); '__CA' for a new or empty box, '__VI' for a full one.
   CodeVue CreeAntiEq(XPlan* plans) const;
-  // The block's equation (anti-equation) for the eye; a fixed entry for a box with no extent.
+  // The block's equation (anti-equation) for the eye, the box widened on its flat axes: always
+  // one entry. A fixed entry for a box with no extent ('__VI' ('__CA') when new or empty), and
+  // the full box's ('__CA' ('__VI')) when the block has no plane for the eye.
   void CreeEquation(EqListe& liste, const PVec3& oeil) const;
   void CreeAntiEquation(EqListe& liste, const PVec3& oeil) const;
   // The box's mask into the run's current list: always one entry, except without a list.
@@ -126,6 +128,7 @@ class Envelope {
  private:
   template <class F>
   bool FaceCoupe(F& face, const XPlan& q) const;
+  void Equation(EqListe& liste, const PVec3& oeil, bool anti) const;
   Envelope& SetEtat(double etat);
   // The ready box widened to hold min..max.
   Envelope& Elargit(const XPoint3& min, const XPoint3& max);

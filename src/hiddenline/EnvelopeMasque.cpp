@@ -41,28 +41,41 @@ CodeVue Envelope::CreeAntiEq(XPlan* plans) const {
   return kCodePA;
 }
 
-void Envelope::CreeEquation(EqListe& liste, const PVec3& oeil) const {
+// A box's equation heads the nested list of a group as its global entry, so it gives exactly
+// one entry. A ready box is widened on its flat axes first, as for its mask: the block of a flat
+// box (coplanar members) would have no volume and no plane. A box that holds the eye still gives
+// its block no plane: it then takes the full box's entry, which rejects no point, so that every
+// member answers.
+void Envelope::Equation(EqListe& liste, const PVec3& oeil, bool anti) const {
+  const CodeVue plein = anti ? kCodeVI : kCodeCA;
   if (EstPleine()) {
-    liste.AjouteFixe(kCodeCA);
-  } else if (!EstPrete()) {
-    liste.AjouteFixe(kCodeVI);
-  } else {
-    VolBloc bloc;
-    Volume(*this, bloc);
-    bloc.CalculEqV(liste, oeil);
+    liste.AjouteFixe(plein);
+    return;
   }
+  if (!EstPrete()) {
+    liste.AjouteFixe(VueOpposee(plein));
+    return;
+  }
+  Envelope e(*this);
+  e.Gonfle();
+  VolBloc bloc;
+  Volume(e, bloc);
+  const int32_t avant = liste.GetNbElem();
+  if (!bloc.EstVide()) {
+    if (anti)
+      bloc.CalculAntiEqS(liste, oeil);
+    else
+      bloc.CalculEqV(liste, oeil);
+  }
+  if (liste.GetNbElem() == avant) liste.AjouteFixe(plein);
+}
+
+void Envelope::CreeEquation(EqListe& liste, const PVec3& oeil) const {
+  Equation(liste, oeil, false);
 }
 
 void Envelope::CreeAntiEquation(EqListe& liste, const PVec3& oeil) const {
-  if (EstPleine()) {
-    liste.AjouteFixe(kCodeVI);
-  } else if (!EstPrete()) {
-    liste.AjouteFixe(kCodeCA);
-  } else {
-    VolBloc bloc;
-    Volume(*this, bloc);
-    bloc.CalculAntiEqS(liste, oeil);
-  }
+  Equation(liste, oeil, true);
 }
 
 void Envelope::CalculMasque(PrmMasque& prm) const {

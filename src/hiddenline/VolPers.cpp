@@ -677,12 +677,10 @@ CodeVue VolGroupe::Voir(const XPlan& q) {
   return ca ? kCodeCA : kCodeVI;
 }
 
-// The nested list of a group of several members: escape answer v, a global entry for the box,
-// then each member's masks. The box of a ready group answers '__PA' (the members are always
-// asked) until boxes give their own block equation; a new or empty box answers global, a full
-// one its opposite.
-template <class F>
-void VolGroupe::Liste(EqListe& liste, CodeVue v, CodeVue global, int32_t code, F membre) {
+// The nested list of a group of several members: escape answer v, the box's own equation as its
+// global entry (boite), then each member's masks.
+template <class B, class F>
+void VolGroupe::Liste(EqListe& liste, CodeVue v, int32_t code, B boite, F membre) {
   if (fNbElem == 0) return;
   if (fNbElem == 1) {
     membre(*GetFirst(), liste);
@@ -694,23 +692,22 @@ void VolGroupe::Liste(EqListe& liste, CodeVue v, CodeVue global, int32_t code, F
     return;
   }
   g->SetIDElem(GetIDElem());
-  CodeVue boite = kCodePA;
-  if (fEnvelope.EstNouvelle() || fEnvelope.EstVide())
-    boite = global;
-  else if (fEnvelope.EstPleine())
-    boite = VueOpposee(global);
-  g->AjouteFixe(boite);
+  boite(*g);
   VolPers* m = GetFirst();
   for (int32_t i = 0; i < fNbElem; ++i, m = GetNext(m)) membre(*m, *g);
   liste.AjouteLeSuivant();
 }
 
 void VolGroupe::CalculEqV(EqListe& liste, const PVec3& oeil) {
-  Liste(liste, kCodeCA, kCodeVI, 334, [&](VolPers& m, EqListe& l) { m.CalculEqV(l, oeil); });
+  Liste(
+      liste, kCodeCA, 334, [&](EqListe& g) { fEnvelope.CreeEquation(g, oeil); },
+      [&](VolPers& m, EqListe& l) { m.CalculEqV(l, oeil); });
 }
 
 void VolGroupe::CalculAntiEq(EqListe& liste, const PVec3& oeil) {
-  Liste(liste, kCodeVI, kCodeCA, 335, [&](VolPers& m, EqListe& l) { m.CalculAntiEq(l, oeil); });
+  Liste(
+      liste, kCodeVI, 335, [&](EqListe& g) { fEnvelope.CreeAntiEquation(g, oeil); },
+      [&](VolPers& m, EqListe& l) { m.CalculAntiEq(l, oeil); });
 }
 
 void VolGroupe::CalculMasque(PrmMasque& prm) {
@@ -726,9 +723,9 @@ void VolGroupe::CalculMasque(PrmMasque& prm) {
     return;
   }
   g->SetIDElem(GetIDElem());
-  // The box's own mask comes first: it answers '__PA' until boxes give their block masks.
-  g->AjouteFixe(kCodePA);
   PrmMasqueRelais sous(prm, g);
+  // The box's own mask comes first: what it does not hide, no member hides.
+  fEnvelope.CalculMasque(sous);
   VolPers* m = GetFirst();
   for (int32_t i = 0; i < fNbElem; ++i, m = GetNext(m)) m->CalculMasque(sous);
   liste->AjouteLeSuivant();

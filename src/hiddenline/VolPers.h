@@ -239,8 +239,8 @@ class VolGroupe final : public VolPers {
   CodeVue Voir(const XPlan& q) override;
 
  private:
-  template <class F>
-  void Liste(EqListe& liste, CodeVue v, CodeVue global, int32_t code, F membre);
+  template <class B, class F>
+  void Liste(EqListe& liste, CodeVue v, int32_t code, B boite, F membre);
 
   Envelope fEnvelope;
 };

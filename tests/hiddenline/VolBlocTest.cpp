@@ -363,6 +363,37 @@ TEST_F(VolBlocTest, EnvelopePlanesAndFixedEntries) {
   for (const XPlan& q : plans) EXPECT_EQ(q.Voir(P(2400, 100, 1250)), kCodeVI);
 }
 
+// Every ready box gives exactly one entry for an eye, in both senses: the block's plane set, the
+// box widened first on a flat axis, or, for a box that holds the eye, the full box's entry.
+TEST_F(VolBlocTest, EnvelopeEquationKeepsOneEntryPerReadyBox) {
+  const XPoint3 derriere = P(2400, 1000, 1250);
+  const XPoint3 aCote = P(9000, 1000, 1250);
+  struct Cas {
+    const char* nom;
+    XPoint3 min, max;
+    CodeVue derriere, aCote;  // the equation's answers; the anti-equation gives the opposites
+  };
+  for (const Cas& c : {Cas{"wall", P(0, 0, 0), P(4800, 200, 2500), kCodeCA, kCodeVI},
+                       Cas{"flat", P(0, 100, 0), P(4800, 100, 2500), kCodeCA, kCodeVI},
+                       Cas{"line", P(0, 100, 1250), P(4800, 100, 1250), kCodeCA, kCodeVI},
+                       Cas{"holds the eye", P(0, -6000, 0), P(4800, 200, 2500), kCodeCA, kCodeCA}}) {
+    Envelope boite;
+    boite.InitMinMax(c.min, c.max);
+    for (const bool anti : {false, true}) {
+      if (anti)
+        boite.CreeAntiEquation(*fListe, Oeil(kDevant));
+      else
+        boite.CreeEquation(*fListe, Oeil(kDevant));
+      ASSERT_EQ(fListe->GetNbElem(), 2) << c.nom << anti;
+      EqPers* e = fListe->GetFirst();
+      EXPECT_EQ(e->ExactVoirP(derriere), anti ? VueOpposee(c.derriere) : c.derriere) << c.nom << anti;
+      EXPECT_EQ(e->ExactVoirP(aCote), anti ? VueOpposee(c.aCote) : c.aCote) << c.nom << anti;
+      fListe->EnleveLeDernier();
+    }
+  }
+  EXPECT_EQ(Total(), 0);
+}
+
 TEST_F(VolBlocTest, EnvelopeMaskKeepsOneEntryPerBox) {
   Envelope boite;
   boite.InitMinMax(P(0, 0, 0), P(4800, 200, 2500));

@@ -295,17 +295,20 @@ TEST_F(VolumeTest, WarpedQuadrilateralGivesAPrismClipPerTriangle) {
   EXPECT_EQ(Nb(847), 1);
 }
 
+// Groups are seen from higher up: their flat box, widened by its own mask, must not hold the eye.
+const XPoint3 kHaut = P(200, 200, 3000);
+
 TEST_F(VolumeTest, GroupNestsTheMasksOfSeveralMembers) {
   Zone z(4000);
   auto* g = new (z.Debut()) VolGroupe;
   g->Init(z.octets);
   EXPECT_EQ(g->GetTaille(), sizeof(VolGroupe));
   // No member: nothing.
-  g->CalculEqV(*fListe, Oeil(kOeil));
+  g->CalculEqV(*fListe, Oeil(kHaut));
   EXPECT_TRUE(Membres().empty());
   // One member: its own mask, no nested list.
   ASSERT_TRUE(g->AjouteFac3(kTri));
-  g->CalculEqV(*fListe, Oeil(kOeil));
+  g->CalculEqV(*fListe, Oeil(kHaut));
   ASSERT_EQ(Membres().size(), 1u);
   EXPECT_EQ(Plans(0).GetNbEq(), 4);
   fListe->EnleveLeDernier();
@@ -314,14 +317,28 @@ TEST_F(VolumeTest, GroupNestsTheMasksOfSeveralMembers) {
   ASSERT_TRUE(g->AjouteFac3(tri2));
   EXPECT_EQ(g->GetTaille(), sizeof(VolGroupe) + 2 * sizeof(VolFac3));
   g->SetIDElem(77);
-  g->CalculEqV(*fListe, Oeil(kOeil));
+  g->CalculEqV(*fListe, Oeil(kHaut));
   ASSERT_EQ(Membres().size(), 1u);
   auto* l = static_cast<EqListe*>(Membres()[0]);
   EXPECT_EQ(l->GetNbElem(), 3);
   EXPECT_EQ(l->GetIDElem(), 77);
   EXPECT_EQ(l->GetVue(), kCodeCA);
   EXPECT_EQ(fListe->ExactVoirP(P(250, 250, -100)), kCodeCA);
+  EXPECT_EQ(fListe->ExactVoirP(P(2250, 250, -100)), kCodeCA);
   EXPECT_EQ(fListe->ExactVoirP(P(1500, 250, -100)), kCodeVI);
+  // The flat box's equation heads the list: it answers alone for what lies beside both faces, and
+  // lets the members answer within its shadow.
+  EXPECT_EQ(l->VoirP(P(1500, 5000, -100)), kCodeVI);
+  EXPECT_EQ(l->VoirP(P(1500, 250, -100)), kCodePA);
+  fListe->EnleveLeDernier();
+  // The anti-equation: the same region, answers exchanged.
+  g->CalculAntiEq(*fListe, Oeil(kHaut));
+  ASSERT_EQ(Membres().size(), 1u);
+  l = static_cast<EqListe*>(Membres()[0]);
+  EXPECT_EQ(l->GetVue(), kCodeVI);
+  EXPECT_EQ(l->ExactVoirP(P(2250, 250, -100)), kCodeVI);
+  EXPECT_EQ(l->ExactVoirP(P(1500, 250, -100)), kCodeCA);
+  EXPECT_EQ(l->VoirP(P(1500, 5000, -100)), kCodeCA);
 
   // The box covers every corner; Voir answers from the box, then from the members.
   const Envelope e = g->GetVolume();
@@ -363,13 +380,29 @@ TEST_F(VolumeTest, GroupRunMaskOpensASubListForSeveralMembers) {
   ASSERT_TRUE(g->AjouteFac3(kTri));
   ASSERT_TRUE(g->AjouteFac3(tri2));
   PrmTest prm;
-  prm.fObs = Oeil(kOeil);
+  prm.fObs = Oeil(kHaut);
   prm.fListe = fListe;
   g->CalculMasque(prm);
   ASSERT_EQ(Membres().size(), 1u);
   auto* l = static_cast<EqListe*>(Membres()[0]);
   EXPECT_EQ(l->GetNbElem(), 3);
   EXPECT_EQ(fListe->ExactVoirP(P(250, 250, -100)), kCodeCA);
+  EXPECT_EQ(fListe->ExactVoirP(P(1500, 250, -100)), kCodeVI);
+  // The box's own mask comes first and answers alone beside the group.
+  EXPECT_EQ(l->VoirP(P(1500, 5000, -100)), kCodeVI);
+  EXPECT_EQ(l->VoirP(P(1500, 250, -100)), kCodePA);
+  // Without the hide-interior flag the same region is the inside of a clip form.
+  fListe->EnleveLeDernier();
+  prm.fCacheInt = false;
+  g->CalculMasque(prm);
+  ASSERT_EQ(Membres().size(), 1u);
+  l = static_cast<EqListe*>(Membres()[0]);
+  EXPECT_EQ(l->GetVue(), kCodeVI);
+  EXPECT_EQ(l->ExactVoirP(P(250, 250, -100)), kCodeVI);
+  EXPECT_EQ(l->ExactVoirP(P(1500, 250, -100)), kCodeCA);
+  EXPECT_EQ(l->VoirP(P(1500, 5000, -100)), kCodeCA);
+  EXPECT_EQ(Total(), 0);
+  prm.fCacheInt = true;
   // A run without a list cannot open the sub-list.
   prm.fListe = nullptr;
   g->CalculMasque(prm);

@@ -159,6 +159,38 @@ TEST_F(LightTest, TheRoofShadowsTheGroundUnderIt) {
   }
 }
 
+// Two roofs at the same height, 10 m apart: the volumes' box is flat, and each roof still casts
+// its own shadow, the ground between them lit, from the sun and from a lamp above the gap.
+TEST_F(LightTest, TwoRoofsAtOneHeightEachCastTheirShadow) {
+  struct Cas {
+    PVec3 source;
+    double ombres[2][2];  // the shadowed stretches of the ground segment, in x
+  } cas[] = {{PVec3().Init(XVecteur3(0, 0, 1)), {{0, 1000000}, {2000000, 3000000}}},
+             {PVec3().Init(P(1500000, 500000, 2000000)), {{-1000000, 500000}, {2500000, 4000000}}}};
+  for (const Cas& c : cas) {
+    Vider();
+    Toit();
+    const XPoint3 t[4] = {P(2000000, 0, 1000000), P(3000000, 0, 1000000),
+                          P(3000000, 1000000, 1000000), P(2000000, 1000000, 1000000)};
+    ASSERT_TRUE(fVolumes->AjouteFac4(t));
+    ASSERT_TRUE(fResultat->AjouteSeg(P(-1000000, 500000), P(4000000, 500000), fAttr));
+    Light l;
+    l.InitTest();
+    l.SetSource(c.source);
+    l.Ombrer(*fVolumes, *fResultat);
+    const uint32_t noir = l.GetCouleurOmbre().GetCouleurPropre();
+    const std::vector<Morceau> m = Morceaux();
+    EXPECT_NEAR(Longueur(m, noir), 3000000 - 1000000 * c.source.IsVecteur(), 10);
+    for (const Morceau& k : m) {
+      const double milieu = (k.x0 + k.x1) / 2;
+      bool dansOmbre = false;
+      for (const auto& o : c.ombres) dansOmbre = dansOmbre || (milieu > o[0] && milieu < o[1]);
+      EXPECT_EQ(k.couleur, dansOmbre ? noir : kCouleur) << milieu;
+    }
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+  }
+}
+
 // A block in the sun from the east: its top and its east face are lit, its west face is in its
 // own shadow.
 TEST_F(LightTest, ABlockShadowsItsOwnFacesAwayFromTheSun) {
