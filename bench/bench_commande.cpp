@@ -18,6 +18,10 @@
 // touched for the first time (minor faults, every thread), and the run's summary as the message
 // line shows it. Each size runs in a process of its own, so that every first run is a first run.
 //   bench_commande [n...]   (default n = 64 128)
+//   bench_commande --callgrind n   after a first run and a later one, one later run through the
+//                 command and one driver run, each collected on its own (run it under
+//                 valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no: the two
+//                 dumps, "later" and "driver", give their instruction counts, every thread's).
 //
 // Measured on an 8-core machine shared with other builds (load 19-27), in ms, faults in pages:
 //                        n = 64                 n = 128
@@ -34,6 +38,14 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(nom)
+#endif
 
 #include <QGuiApplication>
 #include <chrono>
@@ -219,6 +231,9 @@ class Session {
   std::unique_ptr<platform::QtSurface> surface_;
 };
 
+// Collected by callgrind: one later run through the command, then one driver run.
+bool gCallgrind = false;
+
 // The steps for grid n, in this process; false when one failed.
 bool Grille(int n, const fs::path& dossier) {
   const fs::path chemin = dossier / ("grid" + std::to_string(n) + ".kiv");
@@ -256,6 +271,22 @@ bool Grille(int n, const fs::path& dossier) {
   Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
   verifie("first run", s);
   s.Arene();
+  if (gCallgrind) {
+    s.Commande(kHiddenLines);
+    ArenePers arene;
+    ok = s.Pilote(arene) == kCalculPersFait && ok;
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+    s.Commande(kHiddenLines);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("later");
+    verifie("later run", s);
+    CALLGRIND_TOGGLE_COLLECT;
+    const int16_t r = s.Pilote(arene);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("driver");
+    return r == kCalculPersFait && ok;
+  }
   std::vector<double> plus, plusCpu;
   for (int k = 0; k < 3; ++k) {
     const Pas p = Mesurer([&] { s.Commande(kHiddenLines); });
@@ -302,7 +333,8 @@ bool Grille(int n, const fs::path& dossier) {
 
 int main(int argc, char** argv) {
   std::vector<int> tailles;
-  for (int i = 1; i < argc; ++i)
+  gCallgrind = argc > 1 && std::string(argv[1]) == "--callgrind";
+  for (int i = gCallgrind ? 2 : 1; i < argc; ++i)
     if (std::atoi(argv[i]) > 0) tailles.push_back(std::atoi(argv[i]));
   if (tailles.empty()) tailles = {64, 128};
   const fs::path dossier = banc::PreparerEnvironnement();
