@@ -310,15 +310,14 @@ TEST_F(PersObjTest, CommitsCopiesAndFreeRoom) {
 }
 
 // A group's box is, to the byte, the boxes of its segments taken in turn, from every state of the
-// box it widens, whether the segments come in a run or around a nested group, signed zeros and
-// infinities among their ends.
+// box it widens, whether the segments come in a run or around a nested group, with signed zeros
+// among their ends or ends so far out that their sum overflows.
 TEST_F(PersObjTest, GroupBoxIsItsSegmentsTakenInTurn) {
-  const double inf = std::numeric_limits<double>::infinity();
   using Segments = std::vector<std::pair<XPoint3, XPoint3>>;
   const Segments cas[] = {
       {{P(1, 2, 3), P(-4, 0, 9)}, {P(7, -1, 0), P(2, 2, 2)}},
       {{P(0, 0, 0), P(-0.0, 1, -0.0)}, {P(0, -0.0, 0), P(3, 3, 3)}},
-      {{P(1, 1, 1), P(inf, 0, 0)}, {P(2, 2, 2), P(-inf, 0, 0)}},
+      {{P(1, 1, 1), P(1e308, 0, 0)}, {P(2, 2, 2), P(1.5e308, 0, 0)}},
   };
   const std::pair<XPoint3, XPoint3> niche{P(-7, 8, 9), P(10, -11, 12)};
   Envelope cube;
@@ -344,9 +343,11 @@ TEST_F(PersObjTest, GroupBoxIsItsSegmentsTakenInTurn) {
         g->AjouteSeg(p, q, fAttr);
         attendue.Ajoute(p, q);
       }
+      ASSERT_EQ(g->GetNbElem(), static_cast<int32_t>(2 * segments.size() + 1));
       Envelope e = e0;
       g->MAJVolume(e);
-      EXPECT_EQ(std::memcmp(&e, &attendue, sizeof(Envelope)), 0) << "state " << e0.GetRayon();
+      EXPECT_EQ(std::memcmp(&e, &attendue, sizeof(Envelope)), 0)
+          << "state " << e0.GetRayon();
     }
   }
 }
