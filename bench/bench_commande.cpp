@@ -23,18 +23,26 @@
 //                 valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no: the two
 //                 dumps, "later" and "driver", give their instruction counts, every thread's).
 //
-// Measured on an 8-core machine shared with other builds (load 19-27), in ms, faults in pages:
-//                        n = 64                 n = 128
-//   first run            1628-1682  (22,100)    4111-5558  (75,400)
-//   later runs            376-512   (30-270)    1315-2137  (60-320)
-//   later/driver          1.35 wall, 1.21 cpu   1.18 wall, 1.31 cpu
-//   section (1st, 2nd)    787-1198, 766-798     3708-3740, 2391-3108
-//   reopen, first run     446-565   (1,350)     2372-2873  (550-850)
+// Measured on an 8-core machine shared with other builds (load 12-13), in ms, faults in pages:
+//                        n = 64                   n = 128
+//   first run            230-404    (4,600)       1527-1833  (10,900)
+//   later runs           117-178    (20-200)       569-709   (65-370)
+//   later/driver         1.19-1.41 wall,          1.23-1.38 wall,
+//                        1.06-1.23 cpu            1.07-1.27 cpu
+//   section (1st, 2nd)   127, 127                  647, 557
+//   reopen, first run    168        (1,400)        837       (400)
 // The first run of the process takes the arena's pages from the system: its arena holds 248 MB of
-// objects and 111 MB of masks at n = 128, 11 KB a wall (62 and 28 MB at n = 64), and the run
-// costs three to four later runs. A document opened after another is closed finds that one's
-// block and runs at a later run's cost (before the closed document's block was kept: 2375 ms and
-// 18,458 pages at n = 64, 3337-5982 ms and 66,800 pages at n = 128).
+// objects and 111 MB of masks at n = 128, 11 KB a wall (62 and 28 MB at n = 64), written in huge
+// pages; the run costs 1.5 to 3 later runs, by how much of that memory the system has lately
+// cleared (a fresh huge page costs about 7 ms here, one given back and taken again almost
+// nothing). In small pages it cost 2.5 to 4 later runs: every small page mapped for the first
+// time costs about 50 us on this machine, even one the process gave back a moment before, and
+// the objects alone took 60,000 of them at n = 128. A document opened after another is closed
+// finds that one's block and runs at a later run's cost (before the closed document's block was
+// kept: 2375 ms and 18,458 pages at n = 64, 3337-5982 ms and 66,800 pages at n = 128).
+// Under callgrind at n = 64 a later run takes 389 M instructions and the driver's 127 M: what the
+// driver does not do is the tracing of the result into the view's picture (205 M) and its cut by
+// the view's volume (34 M), the keeping of its lists (19 M) and the screen marks (11 M).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
