@@ -18,22 +18,42 @@
 // touched for the first time (minor faults, every thread), and the run's summary as the message
 // line shows it. Each size runs in a process of its own, so that every first run is a first run.
 //   bench_commande [n...]   (default n = 64 128)
+//   bench_commande --callgrind n   after a first run and a later one, one later run through the
+//                 command and one driver run, each collected on its own (run it under
+//                 valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no: the two
+//                 dumps, "later" and "driver", give their instruction counts, every thread's).
 //
-// Measured on an 8-core machine shared with other builds (load 19-27), in ms, faults in pages:
-//                        n = 64                 n = 128
-//   first run            1628-1682  (22,100)    4111-5558  (75,400)
-//   later runs            376-512   (30-270)    1315-2137  (60-320)
-//   later/driver          1.35 wall, 1.21 cpu   1.18 wall, 1.31 cpu
-//   section (1st, 2nd)    787-1198, 766-798     3708-3740, 2391-3108
-//   reopen, first run     446-565   (1,350)     2372-2873  (550-850)
+// Measured on an 8-core machine shared with other builds (load 12-13), in ms, faults in pages:
+//                        n = 64                   n = 128
+//   first run            230-404    (4,600)       1527-1833  (10,900)
+//   later runs           117-178    (20-200)       569-709   (65-370)
+//   later/driver         1.19-1.41 wall,          1.23-1.38 wall,
+//                        1.06-1.23 cpu            1.07-1.27 cpu
+//   section (1st, 2nd)   127, 127                  647, 557
+//   reopen, first run    168        (1,400)        837       (400)
 // The first run of the process takes the arena's pages from the system: its arena holds 248 MB of
-// objects and 111 MB of masks at n = 128, 11 KB a wall (62 and 28 MB at n = 64), and the run
-// costs three to four later runs. A document opened after another is closed finds that one's
-// block and runs at a later run's cost (before the closed document's block was kept: 2375 ms and
-// 18,458 pages at n = 64, 3337-5982 ms and 66,800 pages at n = 128).
+// objects and 111 MB of masks at n = 128, 11 KB a wall (62 and 28 MB at n = 64), written in huge
+// pages; the run costs 1.5 to 3 later runs, by how much of that memory the system has lately
+// cleared (a fresh huge page costs about 7 ms here, one given back and taken again almost
+// nothing). In small pages it cost 2.5 to 4 later runs: every small page mapped for the first
+// time costs about 50 us on this machine, even one the process gave back a moment before, and
+// the objects alone took 60,000 of them at n = 128. A document opened after another is closed
+// finds that one's block and runs at a later run's cost (before the closed document's block was
+// kept: 2375 ms and 18,458 pages at n = 64, 3337-5982 ms and 66,800 pages at n = 128).
+// Under callgrind at n = 64 a later run takes 389 M instructions and the driver's 127 M: what the
+// driver does not do is the tracing of the result into the view's picture (205 M) and its cut by
+// the view's volume (34 M), the keeping of its lists (19 M) and the screen marks (11 M).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(nom)
+#endif
 
 #include <QGuiApplication>
 #include <chrono>
@@ -219,6 +239,9 @@ class Session {
   std::unique_ptr<platform::QtSurface> surface_;
 };
 
+// Collected by callgrind: one later run through the command, then one driver run.
+bool gCallgrind = false;
+
 // The steps for grid n, in this process; false when one failed.
 bool Grille(int n, const fs::path& dossier) {
   const fs::path chemin = dossier / ("grid" + std::to_string(n) + ".kiv");
@@ -256,6 +279,22 @@ bool Grille(int n, const fs::path& dossier) {
   Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
   verifie("first run", s);
   s.Arene();
+  if (gCallgrind) {
+    s.Commande(kHiddenLines);
+    ArenePers arene;
+    ok = s.Pilote(arene) == kCalculPersFait && ok;
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+    s.Commande(kHiddenLines);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("later");
+    verifie("later run", s);
+    CALLGRIND_TOGGLE_COLLECT;
+    const int16_t r = s.Pilote(arene);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("driver");
+    return r == kCalculPersFait && ok;
+  }
   std::vector<double> plus, plusCpu;
   for (int k = 0; k < 3; ++k) {
     const Pas p = Mesurer([&] { s.Commande(kHiddenLines); });
@@ -302,7 +341,8 @@ bool Grille(int n, const fs::path& dossier) {
 
 int main(int argc, char** argv) {
   std::vector<int> tailles;
-  for (int i = 1; i < argc; ++i)
+  gCallgrind = argc > 1 && std::string(argv[1]) == "--callgrind";
+  for (int i = gCallgrind ? 2 : 1; i < argc; ++i)
     if (std::atoi(argv[i]) > 0) tailles.push_back(std::atoi(argv[i]));
   if (tailles.empty()) tailles = {64, 128};
   const fs::path dossier = banc::PreparerEnvironnement();

@@ -83,52 +83,25 @@ Envelope& Envelope::Ajoute(int32_t n, const XPoint3* t) {
   return Elargit(MinLasso(t, n), MaxLasso(t, n));
 }
 
-namespace {
+bool Envelope::Lot::Fin() {
+  if (fEnv.EstPleine() || fNb == 0) return true;
+  if (fEnv.EstPrete()) {
+    Prend(fEnv.fMin);
+    Prend(fEnv.fMax);
+  }
+  if (!std::isfinite(fSomme) || fBits == std::numeric_limits<int64_t>::min()) return false;
+  fEnv.InitMinMax(XPoint3(fX0, fY0, fZ0), XPoint3(fX1, fY1, fZ1));
+  return true;
+}
 
-// The bits of a coordinate as a signed integer: -0 alone gives the smallest one.
-inline int64_t Bits(double c) { return std::bit_cast<int64_t>(c); }
-constexpr int64_t kMoinsZero = std::numeric_limits<int64_t>::min();
-
-}  // namespace
-
-// Finite extremes make a ready box (its centre and radius cannot come out undefined), so each call
-// but the last would only widen the extremes; and among finite coordinates other than -0 the
-// smallest (largest) has the same bits whichever way it is found, std::fmin (std::fmax) in any
-// order included. Then one pass, the centre and radius once; otherwise the calls in turn. A finite
-// sum of the coordinates rules out infinities and NaN.
 Envelope& Envelope::Ajoute(int32_t nb, const int32_t* n, const XPoint3* const* t) {
   if (EstPleine()) return *this;
-  const bool prete = EstPrete();
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  double somme = 0.0;
-  int64_t bits = 0;
-  int32_t total = 0;
-  double x0 = kInf, y0 = kInf, z0 = kInf, x1 = -kInf, y1 = -kInf, z1 = -kInf;
-  auto prend = [&](const XPoint3& p) {
-    somme += p.x;
-    somme += p.y;
-    somme += p.z;
-    bits = std::min(bits, std::min(Bits(p.x), std::min(Bits(p.y), Bits(p.z))));
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), z0 = std::min(z0, p.z);
-    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y), z1 = std::max(z1, p.z);
-  };
-  for (int32_t k = 0; k < nb; ++k) {
-    const XPoint3* p = t[k];
-    const int32_t m = n[k];
-    if (m <= 0) continue;
-    total += m;
-    for (int32_t i = 0; i < m; ++i) prend(p[i]);
-  }
-  if (total == 0) return *this;
-  if (prete) {
-    prend(fMin);
-    prend(fMax);
-  }
-  if (!std::isfinite(somme) || bits == kMoinsZero) {
+  Lot lot(*this);
+  for (int32_t k = 0; k < nb; ++k)
+    for (int32_t i = 0; i < n[k]; ++i) lot.Prend(t[k][i]);
+  if (!lot.Fin())
     for (int32_t k = 0; k < nb; ++k) Ajoute(n[k], t[k]);
-    return *this;
-  }
-  return InitMinMax(XPoint3(x0, y0, z0), XPoint3(x1, y1, z1));
+  return *this;
 }
 
 Envelope& Envelope::Ajoute(const PFace4& f) { return Ajoute(4, f.GetPoints()); }

@@ -3,9 +3,12 @@
 // crossings, and the distance from a line to an envelope's sphere.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "geometry/XPlan.h"
@@ -32,6 +35,7 @@ class Envelope {
   static constexpr double kVide = -1.0;
   static constexpr double kPleine = -2.0;
   static constexpr double kNouvelle = -3.0;
+  static constexpr double kInfini = std::numeric_limits<double>::infinity();
 
   Envelope() { SetNouvelle(); }
   Envelope(const Envelope& e) = default;
@@ -81,6 +85,39 @@ class Envelope {
   Envelope& Ajoute(const PCercle& c);
   Envelope& AjouteMinMax(const XPoint3& min, const XPoint3& max);
   Envelope& Ajoute(const Envelope& e);
+
+  // Widening by many points at once (a group's segments when its box is worked out): each point
+  // given to Prend, then Fin widens the box as the Ajoute calls for them in turn would, the centre
+  // and radius worked out once. Among finite coordinates other than -0 the smallest (largest) has
+  // the same bits whichever way it is found, std::fmin (std::fmax) in any order included, and
+  // finite extremes make a ready box, so each call but the last would only widen the extremes.
+  // Fin answers false, the box left as it was, when a point needs the calls in turn (a coordinate
+  // -0, infinite or NaN: a finite sum of the coordinates rules out the last two).
+  class Lot {
+   public:
+    explicit Lot(Envelope& e) : fEnv(e) {}
+    void Prend(const XPoint3& p) {
+      fSomme += p.x;
+      fSomme += p.y;
+      fSomme += p.z;
+      fBits = std::min(fBits, std::min(Bits(p.x), std::min(Bits(p.y), Bits(p.z))));
+      fX0 = std::min(fX0, p.x), fY0 = std::min(fY0, p.y), fZ0 = std::min(fZ0, p.z);
+      fX1 = std::max(fX1, p.x), fY1 = std::max(fY1, p.y), fZ1 = std::max(fZ1, p.z);
+      ++fNb;
+    }
+    bool Fin();
+
+   private:
+    // The bits of a coordinate as a signed integer: -0 alone gives the smallest one.
+    static int64_t Bits(double c) { return std::bit_cast<int64_t>(c); }
+
+    Envelope& fEnv;
+    int32_t fNb = 0;
+    double fSomme = 0.0;
+    int64_t fBits = 0;
+    double fX0 = kInfini, fY0 = kInfini, fZ0 = kInfini;
+    double fX1 = -kInfini, fY1 = -kInfini, fZ1 = -kInfini;
+  };
   // A ready box that is flat along an axis is widened there by 1000 on both sides.
   Envelope& Gonfle();
 

@@ -294,9 +294,33 @@ bool PersGroupe::AjouteCoupe(PersSeg& o) {
 
 // ---- envelope and state ----
 
+// Each member's MAJVolume in turn; a run of segments widens the box at once.
+void PersGroupe::ElargirDe(Envelope& e) {
+  PersObj* m = GetFirst();
+  for (int32_t i = 0; i < fNbElem;) {
+    if (m->GetType() != kTypePersSeg) {
+      m->MAJVolume(e);
+      m = GetNext(m);
+      ++i;
+      continue;
+    }
+    PersObj* const debut = m;
+    const int32_t premier = i;
+    Envelope::Lot lot(e);
+    for (; i < fNbElem && m->GetType() == kTypePersSeg; ++i, m = GetNext(m)) {
+      const XPoint3* p = static_cast<PersSeg*>(m)->GetPoints();
+      lot.Prend(p[0]);
+      lot.Prend(p[1]);
+    }
+    if (lot.Fin()) continue;
+    PersObj* s = debut;
+    for (int32_t k = premier; k < i; ++k, s = GetNext(s)) s->MAJVolume(e);
+  }
+}
+
 void PersGroupe::CalculVolume() {
   fVolume.InitVide();
-  PourChaque([&](PersObj& m) { m.MAJVolume(fVolume); });
+  ElargirDe(fVolume);
 }
 
 Envelope PersGroupe::GetVolume() {
@@ -309,7 +333,7 @@ void PersGroupe::MAJVolume(Envelope& e) {
     e.Ajoute(fVolume);
     return;
   }
-  PourChaque([&](PersObj& m) { m.MAJVolume(e); });
+  ElargirDe(e);
 }
 
 void PersGroupe::TestVide() {

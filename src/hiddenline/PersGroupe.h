@@ -117,6 +117,8 @@ class PersGroupe final : public PersObj {
   void GetBDDSur(BaseDD* b, Projection* p) override;
 
   void CalculVolume();
+  // Widens the box by every member in turn.
+  void ElargirDe(Envelope& e);
   // Empties every segment that repeats one of the last 16 remembered, in either direction; nested
   // groups run their own.
   void KillDoubleSeg();

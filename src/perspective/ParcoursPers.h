@@ -45,13 +45,15 @@ void GetObjMasqueSansCoupe(BaseDD& base, PrmPers& prm);
 // the next run: a run that asks for less (a closer view) works in the same block, so that the run
 // after it, however large, does not take fresh pages again, and one that asks for more (a section
 // after a perspective) has the block grown in place, its pages kept. The block is taken from
-// the system unbacked, and a run costs the memory it writes, not the block's size: the objects
-// area is backed in ordinary pages as the threads first write them; the mask and volume areas,
-// where the element pass copies its chunks whole, are backed ahead of each copy, 8 MB at a time,
-// in huge pages where the system gives them (platform::prepareForWriting). Fresh memory is what
-// makes a first run dearer than the runs after it; backing the copies' pages ahead in huge pages
-// made it the least dear of the ways measured (ordinary pages as written, backed ahead in ordinary
-// pages, huge pages as written), and huge pages for the objects area too gained nothing.
+// the system unbacked, and a run costs the memory it writes, not the block's size: the whole block
+// is backed in huge pages where the system gives them (platform::mapBlock), the objects area as
+// the threads first write it; the mask and volume areas, where the element pass copies its chunks
+// whole, are backed ahead of each copy, 8 MB at a time (platform::prepareForWriting). Fresh memory
+// is what makes a first run dearer than the runs after it, and on a system where every small page
+// mapped for the first time is dear, even one the process gave back a moment before, huge pages
+// are the cheaper way: a fresh one costs what clearing it costs, one given back and taken again
+// almost nothing. The holes the chunks leave between their rooms are backed with the pages around
+// them (a few per cent more resident memory).
 struct ArenePers {
   // Gives the block back to the system.
   struct Rend {

@@ -268,6 +268,13 @@ void* mapBlock(size_t bytes) {
     ::munmap(p, kBlockRoom);
     return nullptr;
   }
+#if defined(__linux__)
+  // Backed in huge pages as it is written, where the system gives them: a block written from its
+  // start for hundreds of megabytes then stops once every 2 MB rather than at each of its pages,
+  // and a page given back and taken again costs little, where each fresh small page does (see
+  // prepareForWriting). A hint only.
+  ::madvise(p, kBlockRoom, MADV_HUGEPAGE);
+#endif
   return p;
 }
 

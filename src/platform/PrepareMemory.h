@@ -27,8 +27,8 @@ void releaseHugePages();
 size_t keptHugePages();
 
 // A block straight from the system for a long-lived work area: `bytes` (at most 4 GB), unbacked
-// until written, in a room of addresses where it can grow without moving; null when the system
-// refuses.
+// until written and then backed in huge pages where the system gives them, in a room of addresses
+// where it can grow without moving; null when the system refuses.
 void* mapBlock(size_t bytes);
 // The block made `larger` bytes long in place, the pages written so far kept as they are: a larger
 // run after a smaller one pays only for the pages it writes past them. False when the system

@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SurpluTest.h"
@@ -306,6 +307,49 @@ TEST_F(PersObjTest, CommitsCopiesAndFreeRoom) {
   EXPECT_TRUE(Proche(copie->GetVolume().GetMax(), P(1, 1, 0)));
   copie->AjouteSeg(P(5, 5, 5), P(6, 6, 6), fAttr);
   EXPECT_TRUE(Proche(copie->GetVolume().GetMax(), P(6, 6, 6)));
+}
+
+// A group's box is, to the byte, the boxes of its segments taken in turn, from every state of the
+// box it widens, whether the segments come in a run or around a nested group, with signed zeros
+// among their ends or ends so far out that their sum overflows.
+TEST_F(PersObjTest, GroupBoxIsItsSegmentsTakenInTurn) {
+  using Segments = std::vector<std::pair<XPoint3, XPoint3>>;
+  const Segments cas[] = {
+      {{P(1, 2, 3), P(-4, 0, 9)}, {P(7, -1, 0), P(2, 2, 2)}},
+      {{P(0, 0, 0), P(-0.0, 1, -0.0)}, {P(0, -0.0, 0), P(3, 3, 3)}},
+      {{P(1, 1, 1), P(1e308, 0, 0)}, {P(2, 2, 2), P(1.5e308, 0, 0)}},
+  };
+  const std::pair<XPoint3, XPoint3> niche{P(-7, 8, 9), P(10, -11, 12)};
+  Envelope cube;
+  cube.Init(P(5, 5, 5), 2.0);  // its radius is the half-side: a needless recentring would show
+  Envelope vide, pleine;
+  vide.InitVide();
+  pleine.InitPleine();
+  const Envelope depart[] = {Envelope(), vide, pleine, cube};
+  for (const Segments& segments : cas) {
+    for (const Envelope& e0 : depart) {
+      // The segments, a nested group of one, the segments again.
+      PersGroupe* g = Groupe(fZg, 8000);
+      Envelope attendue = e0;
+      for (const auto& [p, q] : segments) {
+        g->AjouteSeg(p, q, fAttr);
+        attendue.Ajoute(p, q);
+      }
+      PersGroupe* n = g->GetSGroupe();
+      n->AjouteSeg(niche.first, niche.second, fAttr);
+      ASSERT_TRUE(g->AjouteLeSuivant());
+      attendue.Ajoute(niche.first, niche.second);
+      for (const auto& [p, q] : segments) {
+        g->AjouteSeg(p, q, fAttr);
+        attendue.Ajoute(p, q);
+      }
+      ASSERT_EQ(g->GetNbElem(), static_cast<int32_t>(2 * segments.size() + 1));
+      Envelope e = e0;
+      g->MAJVolume(e);
+      EXPECT_EQ(std::memcmp(&e, &attendue, sizeof(Envelope)), 0)
+          << "state " << e0.GetRayon();
+    }
+  }
 }
 
 // A member's size follows its record's room, not its content: a segment committed with a long
