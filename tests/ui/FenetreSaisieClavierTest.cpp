@@ -181,6 +181,13 @@ TEST_F(FenetreSaisieClavierTest, AbsoluteAndRevertActAtOnce) {
   point = kPointeur;
   EXPECT_EQ(EditClickPt(*doc_, &point, kReference), Code("ignr"));
   EXPECT_EQ(point, kPointeur);
+
+  // Escape, typed into the field that has the keys, cancels as 'ignr' does.
+  kivtest::DialogueScripte u(app_);
+  u.Touche('1').Touche(platform::kEscapeChar).Presser("okok");
+  point = kPointeur;
+  EXPECT_EQ(EditClickPt(*doc_, &point, kReference), Code("ignr"));
+  EXPECT_EQ(point, kPointeur);
 }
 
 // A number too long for its field is neither stored nor converted while it is typed, and OK is
