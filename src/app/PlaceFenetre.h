@@ -10,3 +10,9 @@ class TKivDoc;
 // over the menu bar or the message line of the document window of `doc` (of the front document
 // window when `doc` is null), to just below them; unchanged otherwise.
 platform::Rect SousLaBarreDeMenus(const TKivDoc* doc, platform::Rect cadre);
+
+// `cadre` moved clear of the document window of `doc` (of the front one when `doc` is null), its
+// title bar included, when it would lie over any of it: below the window when the screen has room
+// there, else beside it on the right; unchanged when it is clear already or the screen has room
+// for neither.
+platform::Rect HorsDeLaFenetre(const TKivDoc* doc, platform::Rect cadre);

@@ -9,9 +9,9 @@
 #include "app/PlaceFenetre.h"
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
+#include "app/TKiVWin.h"
 #include "app/TKivDoc.h"
 #include "app/TKivDocEtat.h"
-#include "app/TKiVWin.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "params/PreferenceApp.h"
@@ -136,7 +136,8 @@ void TKivDoc::DisactivateFloatWindow() {
   std::vector<platform::Window*> montres;
   for (platform::Window* w : app->windows()) {
     if (montres.size() >= kMaxPalettesSuivies) break;
-    if (w->document() == this && w->isFloating() && w->isOpen() && w->isShown()) montres.push_back(w);
+    if (w->document() == this && w->isFloating() && w->isOpen() && w->isShown())
+      montres.push_back(w);
   }
   for (platform::Window* w : montres) w->showWindow(false);
 }
@@ -200,12 +201,12 @@ platform::Window* TKivDoc::CreatePalCoord() {
     platform::Application* app = platform::Application::current();
     if (platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr) {
       const platform::Rect ecran = ws->screenBounds();
-      f = f.offset(
-          platform::Point{std::min(0, ecran.right - f.right), std::min(0, ecran.bottom - f.bottom)});
+      f = f.offset(platform::Point{std::min(0, ecran.right - f.right),
+                                   std::min(0, ecran.bottom - f.bottom)});
       f = f.offset(
           platform::Point{std::max(0, ecran.left - f.left), std::max(0, ecran.top - f.top)});
     }
-    w->setFrame(SousLaBarreDeMenus(this, f), false);
+    w->setFrame(SousLaBarreDeMenus(this, HorsDeLaFenetre(this, f)), false);
   }
   MontrerSnaps(*this);
   // Its coordinate and scale fields only show.
@@ -278,6 +279,32 @@ const platform::Window* FenetreDocument(const TKivDoc* doc) {
 }
 
 }  // namespace
+
+platform::Rect HorsDeLaFenetre(const TKivDoc* doc, platform::Rect cadre) {
+  const platform::Window* fenetre = FenetreDocument(doc);
+  platform::Application* app = platform::Application::current();
+  platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr;
+  if (fenetre == nullptr || ws == nullptr) return cadre;
+  // The window with its title bar; the document window with its menu bar.
+  constexpr int32_t kBarre = 24, kTitre = 28, kMarge = 8;
+  const platform::Rect d = fenetre->frame();
+  const auto touche = [&d](const platform::Rect& c) {
+    return c.left < d.right + kMarge && c.right + kMarge > d.left &&
+           c.top - kTitre < d.bottom + kMarge && c.bottom + kMarge > d.top - kBarre;
+  };
+  if (!touche(cadre)) return cadre;
+  const platform::Rect ecran = ws->screenBounds();
+  // Below the document window, where it stands on a screen tall enough.
+  const platform::Rect dessous =
+      cadre.offset(platform::Point{0, d.bottom + kMarge + kTitre - cadre.top});
+  if (dessous.bottom <= ecran.bottom) return dessous;
+  // Else beside it on the right, its foot level with the window's (the palettes stand higher).
+  const int32_t pied = std::min(d.bottom, ecran.bottom);
+  const platform::Rect aCote =
+      cadre.offset(platform::Point{d.right + kMarge - cadre.left, pied - cadre.bottom});
+  if (aCote.right <= ecran.right && aCote.top - kTitre >= ecran.top && !touche(aCote)) return aCote;
+  return cadre;
+}
 
 platform::Rect SousLaBarreDeMenus(const TKivDoc* doc, platform::Rect cadre) {
   const platform::Window* fenetre = FenetreDocument(doc);

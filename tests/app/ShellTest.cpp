@@ -140,7 +140,8 @@ TEST_F(ShellTest, TheWindowMenuOpensOneCoordinatesWindowThatFollowsThePointer) {
   auto* vue = dynamic_cast<TKiVView*>(doc->GetKiVView());
   ASSERT_NE(vue, nullptr);
   host_.moveMouse(*vue, {200, 150});
-  for (const char* item : {"xxx3", "yyy3", "zzz3", "xxx2", "yyy2", "zzz2", "dddd", "aaaa", "zoom"}) {
+  for (const char* item :
+       {"xxx3", "yyy3", "zzz3", "xxx2", "yyy2", "zzz2", "dddd", "aaaa", "zoom"}) {
     const char code[5] = {item[0], item[1], item[2], item[3], 0};
     auto* c = dynamic_cast<platform::Control*>(coord->findSubView(platform::fourCharCode(code)));
     ASSERT_NE(c, nullptr) << item;
@@ -178,21 +179,44 @@ TEST_F(ShellTest, TheCoordinatesWindowOpensWhereTheWindowParametersKeepIt) {
   EXPECT_EQ(coord->frame().topLeft(), (platform::Point{300, 120}));
   EXPECT_EQ(coord->frame().width(), 200);
   coord->close();
-  // A rectangle with a side at 0 is no place: the template's is kept, below the document window,
-  // and moved up as far as a lower screen needs.
+  // A rectangle with a side at 0 is no place: the template's is kept, below the document window;
+  // on a screen too low for that, beside the window. Its title bar lies over none of the window,
+  // whose menus and buttons at the foot stay in reach.
+  const auto clair = [](const platform::Window& c, const TKivDoc& d) {
+    const platform::Rect f = d.GetKiVWin()->frame();
+    const platform::Rect t = c.frame();
+    return t.left >= f.right || t.right <= f.left || t.top - 28 >= f.bottom ||
+           t.bottom <= f.top - 24;
+  };
   fenetres->fFenetre[WindowParam::kFenetrePalette1002] = platform::LongRect{0, 120, 310, 130};
-  for (const auto& [hauteur, haut] : {std::pair{1024, 690}, std::pair{768, 506}}) {
+  for (const auto& [hauteur, place] :
+       {std::pair{1024, platform::Point{20, 690}}, std::pair{768, platform::Point{828, 358}}}) {
     host_.setScreen(platform::Rect{0, 0, 1280, hauteur});
     coord->close();
     app_.processCommands();
     coord = doc->CreatePalCoord();
     ASSERT_NE(coord, nullptr);
-    EXPECT_EQ(coord->frame().topLeft(), (platform::Point{20, haut})) << hauteur;
+    EXPECT_EQ(coord->frame().topLeft(), place) << hauteur;
+    EXPECT_TRUE(clair(*coord, *doc)) << hauteur;
+    EXPECT_LE(coord->frame().bottom, hauteur);
+  }
+  // The windows of the documents opened next stand lower down, each clear of its own.
+  host_.setScreen(platform::Rect{0, 0, 1280, 1024});
+  for (int i = 0; i < 3; ++i) {
+    TKivDoc* autre = NewDocument();
+    ASSERT_NE(autre, nullptr);
+    app_.processCommands();
+    platform::Window* sien = autre->GetPal(TKivDoc::kPaletteCoordonnees);
+    ASSERT_NE(sien, nullptr);
+    EXPECT_TRUE(clair(*sien, *autre))
+        << "document " << i + 2 << " at " << autre->GetKiVWin()->frame().top;
+    EXPECT_LE(sien->frame().bottom, 1024);
   }
 }
 
 TEST_F(ShellTest, TheApplicationsOpenDialogsAskInItsWords) {
-  EXPECT_EQ(app_.openPrompt(platform::kCommandOpen), GetKivMessage(TApplicationKiV::kMessageOuvrir));
+  EXPECT_EQ(app_.openPrompt(platform::kCommandOpen),
+            GetKivMessage(TApplicationKiV::kMessageOuvrir));
   EXPECT_EQ(app_.openPrompt(TApplicationKiV::kChoixBibliotheque),
             GetKivMessage(TApplicationKiV::kMessageChoixBibliotheque));
   EXPECT_EQ(app_.openPrompt(TApplicationKiV::kChoixDossierAcc),
@@ -326,7 +350,8 @@ TEST_F(ShellTest, EscapeSeenByTheKeyboardItselfStopsALongRedraw) {
   regards = 0;
   platform::keyboardState().liveKeys = [&regards](platform::KeyboardState::KeyMap& touches) {
     ++regards;
-    touches[platform::kEscapeKeyCode / 8] &= static_cast<uint8_t>(~(1u << (platform::kEscapeKeyCode % 8)));
+    touches[platform::kEscapeKeyCode / 8] &=
+        static_cast<uint8_t>(~(1u << (platform::kEscapeKeyCode % 8)));
   };
   TracerBase(*base, dessin, nullptr, 1);
   EXPECT_GT(regards, 40) << "every element drawn, with a poll after each";
@@ -336,9 +361,8 @@ TEST_F(ShellTest, EscapeSeenByTheKeyboardItselfStopsALongRedraw) {
 // Two walls of one document's plan dragged with the selection tool into another document's window
 // land there at the drop point, as one undo step; the source keeps them (Option cuts them).
 TEST_F(ShellTest, DraggingTheSelectionIntoAnotherDocumentCopiesItAtTheDropPoint) {
-  RegistreCommandes::Instance().Outil(kSelection, [](int16_t c) {
-    return new OutilSelection(static_cast<uint32_t>(c));
-  });
+  RegistreCommandes::Instance().Outil(
+      kSelection, [](int16_t c) { return new OutilSelection(static_cast<uint32_t>(c)); });
   TKivDoc* a = NewDocument();
   TKivDoc* b = NewDocument();
   ASSERT_NE(b, nullptr);
@@ -391,9 +415,8 @@ TEST_F(ShellTest, DraggingTheSelectionIntoAnotherDocumentCopiesItAtTheDropPoint)
 // A drop on a second window of the same document, or from a tool other than the selection tool,
 // copies nothing.
 TEST_F(ShellTest, DropsThatDoNotCrossToASelectingDocumentChangeNothing) {
-  RegistreCommandes::Instance().Outil(kSelection, [](int16_t c) {
-    return new OutilSelection(static_cast<uint32_t>(c));
-  });
+  RegistreCommandes::Instance().Outil(
+      kSelection, [](int16_t c) { return new OutilSelection(static_cast<uint32_t>(c)); });
   TKivDoc* a = NewDocument();
   TKivDoc* b = NewDocument();
   ASSERT_NE(b, nullptr);
