@@ -318,3 +318,52 @@ platform::Rect SousLaBarreDeMenus(const TKivDoc* doc, platform::Rect cadre) {
   if (!dessus) return cadre;
   return cadre.offset(platform::Point{0, d.top + kLigne + kTitre - cadre.top});
 }
+
+platform::Rect HorsDesPalettes(const TKivDoc& doc, const platform::Window& soi,
+                               platform::Rect cadre) {
+  platform::Application* app = platform::Application::current();
+  platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr;
+  if (ws == nullptr) return cadre;
+  const platform::Rect ecran = ws->screenBounds();
+  constexpr int32_t kBarre = 24, kTitre = 28, kMarge = 4;
+  // Each window with its title bar (the document window with its menu bar), a margin around.
+  const auto large = [](const platform::Rect& r, int32_t dessus) {
+    return platform::Rect{r.left - kMarge, r.top - dessus - kMarge, r.right + kMarge,
+                          r.bottom + kMarge};
+  };
+  const auto croise = [](const platform::Rect& a, const platform::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  std::vector<platform::Rect> palettes;
+  for (const platform::Window* w : doc.windows())
+    if (w != &soi && w->isOpen() && w->isShown() && w->isFloating())
+      palettes.push_back(large(w->frame(), kTitre));
+  const platform::Window* fenetre = FenetreDocument(&doc);
+  const auto libre = [&](const platform::Rect& c, bool horsFenetre) {
+    const platform::Rect avecTitre{c.left, c.top - kTitre, c.right, c.bottom};
+    if (avecTitre.left < ecran.left || avecTitre.top < ecran.top || c.right > ecran.right ||
+        c.bottom > ecran.bottom)
+      return false;
+    for (const platform::Rect& p : palettes)
+      if (croise(avecTitre, p)) return false;
+    return !horsFenetre || fenetre == nullptr ||
+           !croise(avecTitre, large(fenetre->frame(), kBarre));
+  };
+  if (libre(cadre, false)) return cadre;
+  // Beside each of the others: below it, flush with its left side, then with its right side;
+  // then on its left. Clear of the document window if it can be, else over it.
+  const int32_t w = cadre.width(), h = cadre.height();
+  std::vector<platform::Rect> places;
+  for (const platform::Rect& p : palettes) {
+    const int32_t haut = p.bottom + kTitre;
+    const int32_t gauche = p.left + kMarge, droite = p.right - kMarge;
+    places.push_back(platform::Rect{gauche, haut, gauche + w, haut + h});
+    places.push_back(platform::Rect{droite - w, haut, droite, haut + h});
+    const int32_t sommet = p.top + kMarge + kTitre;
+    places.push_back(platform::Rect{p.left - w, sommet, p.left, sommet + h});
+  }
+  for (bool horsFenetre : {true, false})
+    for (const platform::Rect& c : places)
+      if (libre(c, horsFenetre)) return c;
+  return cadre;
+}
