@@ -285,9 +285,12 @@ platform::Rect HorsDeLaFenetre(const TKivDoc* doc, platform::Rect cadre) {
   platform::Application* app = platform::Application::current();
   platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr;
   if (fenetre == nullptr || ws == nullptr) return cadre;
-  // The window with its title bar; the document window with its menu bar.
+  // The window with its title bar; the document window with its menu bar, and with room at its
+  // foot for a window manager that puts the window's title bar, not its content, at its frame's
+  // corner (its foot then stands a title bar lower).
   constexpr int32_t kBarre = 24, kTitre = 28, kMarge = 8;
-  const platform::Rect d = fenetre->frame();
+  platform::Rect d = fenetre->frame();
+  d.bottom += kTitre;
   const auto touche = [&d](const platform::Rect& c) {
     return c.left < d.right + kMarge && c.right + kMarge > d.left &&
            c.top - kTitre < d.bottom + kMarge && c.bottom + kMarge > d.top - kBarre;

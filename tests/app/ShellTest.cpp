@@ -190,7 +190,7 @@ TEST_F(ShellTest, TheCoordinatesWindowOpensWhereTheWindowParametersKeepIt) {
   };
   fenetres->fFenetre[WindowParam::kFenetrePalette1002] = platform::LongRect{0, 120, 310, 130};
   for (const auto& [hauteur, place] :
-       {std::pair{1024, platform::Point{20, 690}}, std::pair{768, platform::Point{828, 358}}}) {
+       {std::pair{1024, platform::Point{20, 690}}, std::pair{768, platform::Point{828, 386}}}) {
     host_.setScreen(platform::Rect{0, 0, 1280, hauteur});
     coord->close();
     app_.processCommands();
