@@ -494,8 +494,6 @@ bool BEditVal::doKeyEvent(const platform::KeyEvent& event) {
     FinEdition();
     return true;
   }
-  // In a posed dialog Escape is the dialog's: it cancels, whichever field has the keys.
-  if (c == platform::kEscapeChar && modal) return EditText::doKeyEvent(event);
   if (c == platform::kTabChar) {
     // Outside a posed dialog Tab goes to the next field of this window (Shift-Tab: the one
     // before), whichever window the application holds as the front one.
