@@ -9,9 +9,9 @@
 #include "app/PlaceFenetre.h"
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
-#include "app/TKiVWin.h"
 #include "app/TKivDoc.h"
 #include "app/TKivDocEtat.h"
+#include "app/TKiVWin.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "params/PreferenceApp.h"
@@ -136,8 +136,7 @@ void TKivDoc::DisactivateFloatWindow() {
   std::vector<platform::Window*> montres;
   for (platform::Window* w : app->windows()) {
     if (montres.size() >= kMaxPalettesSuivies) break;
-    if (w->document() == this && w->isFloating() && w->isOpen() && w->isShown())
-      montres.push_back(w);
+    if (w->document() == this && w->isFloating() && w->isOpen() && w->isShown()) montres.push_back(w);
   }
   for (platform::Window* w : montres) w->showWindow(false);
 }
@@ -201,8 +200,8 @@ platform::Window* TKivDoc::CreatePalCoord() {
     platform::Application* app = platform::Application::current();
     if (platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr) {
       const platform::Rect ecran = ws->screenBounds();
-      f = f.offset(platform::Point{std::min(0, ecran.right - f.right),
-                                   std::min(0, ecran.bottom - f.bottom)});
+      f = f.offset(
+          platform::Point{std::min(0, ecran.right - f.right), std::min(0, ecran.bottom - f.bottom)});
       f = f.offset(
           platform::Point{std::max(0, ecran.left - f.left), std::max(0, ecran.top - f.top)});
     }

@@ -140,8 +140,7 @@ TEST_F(ShellTest, TheWindowMenuOpensOneCoordinatesWindowThatFollowsThePointer) {
   auto* vue = dynamic_cast<TKiVView*>(doc->GetKiVView());
   ASSERT_NE(vue, nullptr);
   host_.moveMouse(*vue, {200, 150});
-  for (const char* item :
-       {"xxx3", "yyy3", "zzz3", "xxx2", "yyy2", "zzz2", "dddd", "aaaa", "zoom"}) {
+  for (const char* item : {"xxx3", "yyy3", "zzz3", "xxx2", "yyy2", "zzz2", "dddd", "aaaa", "zoom"}) {
     const char code[5] = {item[0], item[1], item[2], item[3], 0};
     auto* c = dynamic_cast<platform::Control*>(coord->findSubView(platform::fourCharCode(code)));
     ASSERT_NE(c, nullptr) << item;
@@ -215,8 +214,7 @@ TEST_F(ShellTest, TheCoordinatesWindowOpensWhereTheWindowParametersKeepIt) {
 }
 
 TEST_F(ShellTest, TheApplicationsOpenDialogsAskInItsWords) {
-  EXPECT_EQ(app_.openPrompt(platform::kCommandOpen),
-            GetKivMessage(TApplicationKiV::kMessageOuvrir));
+  EXPECT_EQ(app_.openPrompt(platform::kCommandOpen), GetKivMessage(TApplicationKiV::kMessageOuvrir));
   EXPECT_EQ(app_.openPrompt(TApplicationKiV::kChoixBibliotheque),
             GetKivMessage(TApplicationKiV::kMessageChoixBibliotheque));
   EXPECT_EQ(app_.openPrompt(TApplicationKiV::kChoixDossierAcc),
@@ -350,8 +348,7 @@ TEST_F(ShellTest, EscapeSeenByTheKeyboardItselfStopsALongRedraw) {
   regards = 0;
   platform::keyboardState().liveKeys = [&regards](platform::KeyboardState::KeyMap& touches) {
     ++regards;
-    touches[platform::kEscapeKeyCode / 8] &=
-        static_cast<uint8_t>(~(1u << (platform::kEscapeKeyCode % 8)));
+    touches[platform::kEscapeKeyCode / 8] &= static_cast<uint8_t>(~(1u << (platform::kEscapeKeyCode % 8)));
   };
   TracerBase(*base, dessin, nullptr, 1);
   EXPECT_GT(regards, 40) << "every element drawn, with a poll after each";
@@ -361,8 +358,9 @@ TEST_F(ShellTest, EscapeSeenByTheKeyboardItselfStopsALongRedraw) {
 // Two walls of one document's plan dragged with the selection tool into another document's window
 // land there at the drop point, as one undo step; the source keeps them (Option cuts them).
 TEST_F(ShellTest, DraggingTheSelectionIntoAnotherDocumentCopiesItAtTheDropPoint) {
-  RegistreCommandes::Instance().Outil(
-      kSelection, [](int16_t c) { return new OutilSelection(static_cast<uint32_t>(c)); });
+  RegistreCommandes::Instance().Outil(kSelection, [](int16_t c) {
+    return new OutilSelection(static_cast<uint32_t>(c));
+  });
   TKivDoc* a = NewDocument();
   TKivDoc* b = NewDocument();
   ASSERT_NE(b, nullptr);
@@ -415,8 +413,9 @@ TEST_F(ShellTest, DraggingTheSelectionIntoAnotherDocumentCopiesItAtTheDropPoint)
 // A drop on a second window of the same document, or from a tool other than the selection tool,
 // copies nothing.
 TEST_F(ShellTest, DropsThatDoNotCrossToASelectingDocumentChangeNothing) {
-  RegistreCommandes::Instance().Outil(
-      kSelection, [](int16_t c) { return new OutilSelection(static_cast<uint32_t>(c)); });
+  RegistreCommandes::Instance().Outil(kSelection, [](int16_t c) {
+    return new OutilSelection(static_cast<uint32_t>(c));
+  });
   TKivDoc* a = NewDocument();
   TKivDoc* b = NewDocument();
   ASSERT_NE(b, nullptr);
