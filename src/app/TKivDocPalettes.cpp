@@ -205,7 +205,7 @@ platform::Window* TKivDoc::CreatePalCoord() {
       f = f.offset(
           platform::Point{std::max(0, ecran.left - f.left), std::max(0, ecran.top - f.top)});
     }
-    w->setFrame(SousLaBarreDeMenus(this, f), false);
+    w->setFrame(SousLaBarreDeMenus(this, HorsDeLaFenetre(this, f)), false);
   }
   MontrerSnaps(*this);
   // Its coordinate and scale fields only show.
@@ -279,6 +279,35 @@ const platform::Window* FenetreDocument(const TKivDoc* doc) {
 
 }  // namespace
 
+platform::Rect HorsDeLaFenetre(const TKivDoc* doc, platform::Rect cadre) {
+  const platform::Window* fenetre = FenetreDocument(doc);
+  platform::Application* app = platform::Application::current();
+  platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr;
+  if (fenetre == nullptr || ws == nullptr) return cadre;
+  // The window with its title bar; the document window with its menu bar, and with room at its
+  // foot for a window manager that puts the window's title bar, not its content, at its frame's
+  // corner (its foot then stands a title bar lower).
+  constexpr int32_t kBarre = 24, kTitre = 28, kMarge = 8;
+  platform::Rect d = fenetre->frame();
+  d.bottom += kTitre;
+  const auto touche = [&d](const platform::Rect& c) {
+    return c.left < d.right + kMarge && c.right + kMarge > d.left &&
+           c.top - kTitre < d.bottom + kMarge && c.bottom + kMarge > d.top - kBarre;
+  };
+  if (!touche(cadre)) return cadre;
+  const platform::Rect ecran = ws->screenBounds();
+  // Below the document window, where it stands on a screen tall enough.
+  const platform::Rect dessous =
+      cadre.offset(platform::Point{0, d.bottom + kMarge + kTitre - cadre.top});
+  if (dessous.bottom <= ecran.bottom) return dessous;
+  // Else beside it on the right, its foot level with the window's (the palettes stand higher).
+  const int32_t pied = std::min(d.bottom, ecran.bottom);
+  const platform::Rect aCote =
+      cadre.offset(platform::Point{d.right + kMarge - cadre.left, pied - cadre.bottom});
+  if (aCote.right <= ecran.right && aCote.top - kTitre >= ecran.top && !touche(aCote)) return aCote;
+  return cadre;
+}
+
 platform::Rect SousLaBarreDeMenus(const TKivDoc* doc, platform::Rect cadre) {
   const platform::Window* fenetre = FenetreDocument(doc);
   if (fenetre == nullptr) return cadre;
@@ -290,4 +319,53 @@ platform::Rect SousLaBarreDeMenus(const TKivDoc* doc, platform::Rect cadre) {
                       cadre.top - kTitre < d.top + kLigne && cadre.bottom > d.top - kBarre;
   if (!dessus) return cadre;
   return cadre.offset(platform::Point{0, d.top + kLigne + kTitre - cadre.top});
+}
+
+platform::Rect HorsDesPalettes(const TKivDoc& doc, const platform::Window& soi,
+                               platform::Rect cadre) {
+  platform::Application* app = platform::Application::current();
+  platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr;
+  if (ws == nullptr) return cadre;
+  const platform::Rect ecran = ws->screenBounds();
+  constexpr int32_t kBarre = 24, kTitre = 28, kMarge = 4;
+  // Each window with its title bar (the document window with its menu bar), a margin around.
+  const auto large = [](const platform::Rect& r, int32_t dessus) {
+    return platform::Rect{r.left - kMarge, r.top - dessus - kMarge, r.right + kMarge,
+                          r.bottom + kMarge};
+  };
+  const auto croise = [](const platform::Rect& a, const platform::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  std::vector<platform::Rect> palettes;
+  for (const platform::Window* w : doc.windows())
+    if (w != &soi && w->isOpen() && w->isShown() && w->isFloating())
+      palettes.push_back(large(w->frame(), kTitre));
+  const platform::Window* fenetre = FenetreDocument(&doc);
+  const auto libre = [&](const platform::Rect& c, bool horsFenetre) {
+    const platform::Rect avecTitre{c.left, c.top - kTitre, c.right, c.bottom};
+    if (avecTitre.left < ecran.left || avecTitre.top < ecran.top || c.right > ecran.right ||
+        c.bottom > ecran.bottom)
+      return false;
+    for (const platform::Rect& p : palettes)
+      if (croise(avecTitre, p)) return false;
+    return !horsFenetre || fenetre == nullptr ||
+           !croise(avecTitre, large(fenetre->frame(), kBarre));
+  };
+  if (libre(cadre, false)) return cadre;
+  // Beside each of the others: below it, flush with its left side, then with its right side;
+  // then on its left. Clear of the document window if it can be, else over it.
+  const int32_t w = cadre.width(), h = cadre.height();
+  std::vector<platform::Rect> places;
+  for (const platform::Rect& p : palettes) {
+    const int32_t haut = p.bottom + kTitre;
+    const int32_t gauche = p.left + kMarge, droite = p.right - kMarge;
+    places.push_back(platform::Rect{gauche, haut, gauche + w, haut + h});
+    places.push_back(platform::Rect{droite - w, haut, droite, haut + h});
+    const int32_t sommet = p.top + kMarge + kTitre;
+    places.push_back(platform::Rect{p.left - w, sommet, p.left, sommet + h});
+  }
+  for (bool horsFenetre : {true, false})
+    for (const platform::Rect& c : places)
+      if (libre(c, horsFenetre)) return c;
+  return cadre;
 }

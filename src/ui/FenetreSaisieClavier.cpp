@@ -171,7 +171,11 @@ uint32_t PoserFenetreSaisieClavier(TKivDoc& doc) {
   DialogueSaisie dialogue(*fenetre);
   KbdPnt3& k = GetKbdPntEdite();
   for (const Champ& c : kChamps)
-    if (BEditVal* champ = Remplacer(*fenetre, c.item)) champ->Init(Valeur(k, c.item), ActionConvertir);
+    if (BEditVal* champ = Remplacer(*fenetre, c.item)) {
+      champ->Init(Valeur(k, c.item), ActionConvertir);
+      // Escape goes on to the window, which it ends as its cancel button does.
+      champ->SetMasqueControle(champ->GetMasqueControle() | 1u << platform::kEscapeChar);
+    }
   if (auto* boite = dynamic_cast<platform::Control*>(fenetre->findSubView(kAbsolu)))
     boite->setValue(k.GetMode() == KbdPnt3::kAbsolu ? 1 : 0, false);
   MontrerMode(*fenetre);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/PlaceFenetre.h"
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
@@ -47,10 +48,20 @@ int16_t OuvrirPlan(TKivDoc& doc, int16_t) {
   return OuvrirPaletteCadre(doc, TKivDoc::kPalettePlan, WindowParam::kFenetrePalette1015);
 }
 
-// The OpenGL palette, then at its full size.
+// The OpenGL palette, then at its full size. Where the user has not put it yet, it takes a place
+// clear of the palettes already shown.
 int16_t OuvrirOpenGL(TKivDoc& doc, int16_t) {
+  const platform::LongRect* garde = nullptr;
+  if (doc.GetPrefs() != nullptr && doc.GetPrefs()->fWindowParam != nullptr)
+    garde = &doc.GetPrefs()->fWindowParam->fFenetre[WindowParam::kFenetrePalette1068];
+  const bool placer =
+      doc.GetPal(1068) == nullptr && (garde == nullptr || garde->left == 0 || garde->top == 0 ||
+                                      garde->right == 0 || garde->bottom == 0);
   const int16_t r = OuvrirPaletteCadre(doc, 1068, WindowParam::kFenetrePalette1068);
-  if (auto* p = dynamic_cast<PalKiV*>(doc.GetPal(1068)); r == 0 && p != nullptr) p->MaxSize();
+  auto* p = dynamic_cast<PalKiV*>(doc.GetPal(1068));
+  if (r != 0 || p == nullptr) return r;
+  p->MaxSize();
+  if (placer) p->setFrame(SousLaBarreDeMenus(&doc, HorsDesPalettes(doc, *p, p->frame())));
   return r;
 }
 

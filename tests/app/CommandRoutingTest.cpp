@@ -712,6 +712,21 @@ TEST_F(CommandRoutingTest, EscapeAndTheToolKeys) {
             0);
   EXPECT_EQ(etat->fLastClickPt, XPoint3(1, 2, 3));
   EXPECT_EQ(etat->GetEtape(), 0);
+
+  // A one-shot tool between its clicks restarts as any tool does; with no click yet, Escape leaves
+  // it for the repetitive tool it stood in for.
+  host_.advanceClock(100);
+  etat->SetEtape(1);
+  EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
+  ASSERT_NE(doc_->FonctionActive(), etat);
+  EXPECT_EQ(doc_->FonctionActive(), doc_->FonctionUnique());
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 31010u);
+  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+  host_.advanceClock(100);
+  EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
+  EXPECT_EQ(doc_->FonctionUnique(), nullptr);
+  ASSERT_NE(doc_->FonctionActive(), nullptr);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 9997u);
 }
 
 TEST_F(CommandRoutingTest, WheelZoomsByTenPercentAboutTheLastPointer) {

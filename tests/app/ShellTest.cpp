@@ -178,16 +178,38 @@ TEST_F(ShellTest, TheCoordinatesWindowOpensWhereTheWindowParametersKeepIt) {
   EXPECT_EQ(coord->frame().topLeft(), (platform::Point{300, 120}));
   EXPECT_EQ(coord->frame().width(), 200);
   coord->close();
-  // A rectangle with a side at 0 is no place: the template's is kept, below the document window,
-  // and moved up as far as a lower screen needs.
+  // A rectangle with a side at 0 is no place: the template's is kept, below the document window;
+  // on a screen too low for that, beside the window. Its title bar lies over none of the window,
+  // whose menus and buttons at the foot stay in reach.
+  const auto clair = [](const platform::Window& c, const TKivDoc& d) {
+    const platform::Rect f = d.GetKiVWin()->frame();
+    const platform::Rect t = c.frame();
+    return t.left >= f.right || t.right <= f.left || t.top - 28 >= f.bottom ||
+           t.bottom <= f.top - 24;
+  };
   fenetres->fFenetre[WindowParam::kFenetrePalette1002] = platform::LongRect{0, 120, 310, 130};
-  for (const auto& [hauteur, haut] : {std::pair{1024, 690}, std::pair{768, 506}}) {
+  for (const auto& [hauteur, place] :
+       {std::pair{1024, platform::Point{20, 690}}, std::pair{768, platform::Point{828, 386}}}) {
     host_.setScreen(platform::Rect{0, 0, 1280, hauteur});
     coord->close();
     app_.processCommands();
     coord = doc->CreatePalCoord();
     ASSERT_NE(coord, nullptr);
-    EXPECT_EQ(coord->frame().topLeft(), (platform::Point{20, haut})) << hauteur;
+    EXPECT_EQ(coord->frame().topLeft(), place) << hauteur;
+    EXPECT_TRUE(clair(*coord, *doc)) << hauteur;
+    EXPECT_LE(coord->frame().bottom, hauteur);
+  }
+  // The windows of the documents opened next stand lower down, each clear of its own.
+  host_.setScreen(platform::Rect{0, 0, 1280, 1024});
+  for (int i = 0; i < 3; ++i) {
+    TKivDoc* autre = NewDocument();
+    ASSERT_NE(autre, nullptr);
+    app_.processCommands();
+    platform::Window* sien = autre->GetPal(TKivDoc::kPaletteCoordonnees);
+    ASSERT_NE(sien, nullptr);
+    EXPECT_TRUE(clair(*sien, *autre))
+        << "document " << i + 2 << " at " << autre->GetKiVWin()->frame().top;
+    EXPECT_LE(sien->frame().bottom, 1024);
   }
 }
 

@@ -4,6 +4,7 @@
 // along. Database Information counts the walls; the saved file holds their corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -109,6 +110,98 @@ TEST(Journey, TypedPoints) {
   for (const Corner& c : corners)
     EXPECT_NE(bytes.find(PointBytes(c.x, c.y, 0) + PointBytes(c.x, c.y, 250000)), std::string::npos)
         << c.what << " is not at (" << c.x << ", " << c.y << ")";
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// The typed point window by mouse and keys: ticking Absolute turns the fields from offsets into
+// coordinates and changes the line under them; each point's window opens again on offsets from the
+// last point, unticked, saying so; Escape closes it and drops the click. Escape then leaves the
+// print framing tool before its click.
+TEST(Journey, TypedPointWindow) {
+  JOURNEY_SESSION(s, "typed-point-window");
+  const auto w = s.Window("Untitled");
+  ASSERT_TRUE(w);
+  const int x = w->x + w->w / 2 + 150, y = w->y + w->h / 2 + 150;
+  const std::string titre = "Typed point";
+  ASSERT_TRUE(s.Menu("Building", "Wall")) << s.error();
+  s.Lines();
+
+  // What the window shows of the tick, the line under the fields and a world field.
+  struct Vue {
+    journey::Shot shot;
+    Rect box, line, field;
+  };
+  auto ouvrir = [&](Vue* v) {
+    s.Click(x, y, 3);
+    ASSERT_TRUE(s.WaitWindow(titre)) << "no typed point asked";
+    const auto box = s.DialogItem(titre, "abso");
+    const auto line = s.DialogItem(titre, "mrel");
+    // World y: the field that does not have the keys, so no caret blinks in it.
+    const auto field = s.DialogItem(titre, "yyyy");
+    ASSERT_TRUE(box && line && field) << s.error();
+    v->box = *box;
+    v->line = *line;
+    v->field = *field;
+    v->shot = s.Settle();
+  };
+  auto cocher = [&](Vue* v) {
+    s.Click(v->box.cx(), v->box.cy());
+    v->shot = s.Settle();
+  };
+
+  // First point: unticked, then ticked; typed as (100, 50) from the origin.
+  Vue a1, b1;
+  ASSERT_NO_FATAL_FAILURE(ouvrir(&a1));
+  b1 = a1;
+  ASSERT_NO_FATAL_FAILURE(cocher(&b1));
+  EXPECT_GT(b1.shot.differences(a1.shot, a1.box), 0) << "the box did not tick";
+  EXPECT_GT(b1.shot.differences(a1.shot, a1.line), 0) << "the line under the fields stayed";
+  for (auto [id, text] : {std::pair{"xxxx", "100"}, {"yyyy", "50"}, {"zzzz", "0"}}) {
+    const auto field = s.DialogItem(titre, id);
+    ASSERT_TRUE(field) << s.error();
+    s.Click(field->cx(), field->cy());
+    s.Key("ctrl+a");
+    s.Type(text);
+    s.Key("Tab");
+  }
+  ASSERT_TRUE(s.DialogButton(titre, "okok")) << s.error();
+  ASSERT_TRUE(s.WaitGone(titre));
+  ASSERT_TRUE(s.WaitIdle());
+
+  // Second point: the window opens unticked on the offsets from (100, 50), and says so; ticked,
+  // its fields show the coordinates instead.
+  Vue a2, b2;
+  ASSERT_NO_FATAL_FAILURE(ouvrir(&a2));
+  EXPECT_EQ(a2.shot.differences(a1.shot, a1.box), 0) << "the window opened ticked";
+  EXPECT_EQ(a2.shot.differences(a1.shot, a1.line), 0) << "the line does not say offsets";
+  b2 = a2;
+  ASSERT_NO_FATAL_FAILURE(cocher(&b2));
+  EXPECT_EQ(b2.shot.differences(b1.shot, b1.box), 0) << "the box did not tick";
+  EXPECT_EQ(b2.shot.differences(b1.shot, b1.line), 0) << "the line does not say coordinates";
+  EXPECT_GT(b2.shot.differences(a2.shot, a2.field), 0) << "the fields kept the offsets";
+
+  // Escape closes it as its cancel does: the click is dropped, no wall is made.
+  s.Key("Escape");
+  ASSERT_TRUE(s.WaitGone(titre)) << "Escape left the window open";
+  ASSERT_TRUE(s.WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(ElementsSaid(s, "0"));
+
+  // Escape leaves the print framing tool that has had no click, for the wall tool.
+  ASSERT_TRUE(s.Menu("View", "Place the Print Frame")) << s.error();
+  ASSERT_TRUE(s.WaitIdle());
+  s.Move(x, y);
+  s.Settle();
+  s.Lines();
+  s.Key("Escape");
+  ASSERT_TRUE(s.WaitIdle());
+  const std::vector<std::string> lines = s.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "The tool is finished."), lines.end())
+      << ::testing::PrintToString(lines);
+  // The next click is the wall's second point.
+  s.Click(x, y);
+  ASSERT_TRUE(s.WaitIdle());
+  ASSERT_NO_FATAL_FAILURE(ElementsSaid(s, "1"));
+  JOURNEY_QUIET(s);
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 

@@ -98,6 +98,37 @@ TEST_F(PagesCriteres, TheOpenGLPageDrivesTheShadedView) {
   EXPECT_EQ(d_->GetModeOpenGL(), kOpenGLAucun);
 }
 
+// The OpenGL palette opens where it covers none of the palettes shown, title bars included, and
+// stays on the screen.
+TEST_F(PagesCriteres, TheOpenGLPaletteOpensClearOfTheOtherPalettes) {
+  host_.setScreen(platform::Rect{0, 0, 1280, 1024});
+  ASSERT_EQ(doc_->DoMenuChoice(31000), 0);
+  ASSERT_EQ(doc_->DoMenuChoice(32230), 0);
+  ASSERT_EQ(doc_->DoMenuChoice(32126), 0);
+  platform::Window* p = doc_->GetPal(1068);
+  ASSERT_NE(p, nullptr);
+  const auto avecTitre = [](const platform::Window& w) {
+    platform::Rect r = w.frame();
+    r.top -= 28;
+    return r;
+  };
+  const platform::Rect gl = avecTitre(*p);
+  EXPECT_GE(gl.left, 0);
+  EXPECT_GE(gl.top, 0);
+  EXPECT_LE(gl.right, 1280);
+  EXPECT_LE(gl.bottom, 1024);
+  int autres = 0;
+  for (const platform::Window* w : doc_->windows()) {
+    if (w == p || !w->isFloating() || !w->isShown()) continue;
+    ++autres;
+    const platform::Rect r = avecTitre(*w);
+    EXPECT_TRUE(gl.right <= r.left || r.right <= gl.left || gl.bottom <= r.top ||
+                r.bottom <= gl.top)
+        << "over window " << w->identifier();
+  }
+  EXPECT_GE(autres, 2) << "the tool and working-plane palettes are not shown";
+}
+
 TEST_F(PagesCriteres, ASavedEnvironmentIsRestoredFromTheWorkingPlanePage) {
   XPoint3 t;
   XVecteur3 plan;

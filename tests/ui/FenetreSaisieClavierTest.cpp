@@ -1,7 +1,7 @@
 // The typed point window of a Control-click as the user interface poses it: each key typed in a
 // field converts its form into the others before the window ends, only the chosen form's fields
 // are enabled, 'abso' and 'rvrt' act at once (the line under the fields saying which reference
-// they are from), and OK gives the point typed.
+// they are from), OK gives the point typed, and Escape in a field cancels as 'ignr' does.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -178,6 +178,13 @@ TEST_F(FenetreSaisieClavierTest, AbsoluteAndRevertActAtOnce) {
   // 'ignr' leaves the point as clicked.
   kivtest::DialogueScripte t(app_);
   t.Touche('1').Presser("ignr");
+  point = kPointeur;
+  EXPECT_EQ(EditClickPt(*doc_, &point, kReference), Code("ignr"));
+  EXPECT_EQ(point, kPointeur);
+
+  // Escape, typed into the field that has the keys, cancels as 'ignr' does.
+  kivtest::DialogueScripte u(app_);
+  u.Touche('1').Touche(platform::kEscapeChar).Presser("okok");
   point = kPointeur;
   EXPECT_EQ(EditClickPt(*doc_, &point, kReference), Code("ignr"));
   EXPECT_EQ(point, kPointeur);
