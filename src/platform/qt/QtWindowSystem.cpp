@@ -494,6 +494,13 @@ void QtDocumentWindow::closeEvent(QCloseEvent* event) { system_.closeRequested(w
 
 void QtDocumentWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (window_ != nullptr && event->type() == QEvent::WindowStateChange) {
+    const bool avant =
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) != 0;
+    const bool maintenant = (windowState() & Qt::WindowMinimized) != 0;
+    if (avant != maintenant) system_.documentMinimised(*window_, maintenant);
+    return;
+  }
   // The user brought this window forward; activations the framework asked for are not echoed.
   if (window_ != nullptr && event->type() == QEvent::ActivationChange && isActiveWindow())
     system_.documentActivated(this, *window_);
@@ -843,6 +850,10 @@ void QtWindowSystem::documentActivated(QWidget* top, const Window& window) {
   settleActivation();
 }
 
+void QtWindowSystem::documentMinimised(Window& window, bool minimised) {
+  app_.windowCollapsed(&window, minimised);
+}
+
 void QtWindowSystem::settleActivation() {
   if (settling_) return;
   settling_ = true;
@@ -858,7 +869,7 @@ void QtWindowSystem::settleActivation() {
     // The document window still active is the front window.
     auto* main = dynamic_cast<QtDocumentWindow*>(QApplication::activeWindow());
     Window* shown = main != nullptr ? main->window() : nullptr;
-    if (shown != nullptr && !shown->isActive()) shown->select();
+    if (shown != nullptr && !shown->isActive() && !shown->isCollapsed()) shown->select();
   });
 }
 
@@ -919,8 +930,10 @@ void QtWindowSystem::windowChanged(Window& window) {
 void QtWindowSystem::windowOrderChanged() {
   ++syncing_;
   const auto& order = app_.windows();
+  // A minimised window stays where the window manager keeps it.
   for (auto it = order.rbegin(); it != order.rend(); ++it)
-    if (QWidget* top = widget(**it); top != nullptr && top->isVisible()) top->raise();
+    if (QWidget* top = widget(**it); top != nullptr && top->isVisible() && !(*it)->isCollapsed())
+      top->raise();
   if (Window* active = app_.activeWindow())
     if (QWidget* top = widget(*active)) {
       // A window active already is not activated again: no echo comes.
