@@ -917,6 +917,10 @@ void QtWindowSystem::windowShown(Window& window, bool shown) {
   QWidget* top = widget(window);
   if (top == nullptr) return;
   ++syncing_;
+  // A palette that the window manager minimised along with the window it belongs to would show
+  // minimised still: it shows as it is told.
+  if (shown && window.isFloating() && (top->windowState() & Qt::WindowMinimized) != 0)
+    top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
   top->setVisible(shown);
   --syncing_;
 }
