@@ -28,6 +28,8 @@
 #include <QToolTip>
 #include <QWindow>
 #include <QThread>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -852,6 +854,18 @@ void QtWindowSystem::documentActivated(QWidget* top, const Window& window) {
 
 void QtWindowSystem::documentMinimised(Window& window, bool minimised) {
   app_.windowCollapsed(&window, minimised);
+  if (!minimised) return;
+  // The window manager minimises the palettes kept above the window with it; those that stay
+  // shown with another window of their document show again once it has minimised them.
+  QTimer::singleShot(kActivationSettle, &keyWatcher_, [this] {
+    Window* active = app_.activeWindow();
+    if (active == nullptr || active->document() == nullptr || active->isCollapsed()) return;
+    keepPalettesWith(*active);
+    for (Window* w : active->document()->windows())
+      if (QWidget* palette = widget(*w); palette != nullptr && w->isFloating() && w->isShown() &&
+                                         (palette->windowState() & Qt::WindowMinimized) != 0)
+        palette->setWindowState(palette->windowState() & ~Qt::WindowMinimized);
+  });
 }
 
 void QtWindowSystem::settleActivation() {
@@ -940,6 +954,7 @@ void QtWindowSystem::windowOrderChanged() {
       top->raise();
   if (Window* active = app_.activeWindow())
     if (QWidget* top = widget(*active)) {
+      keepPalettesWith(*active);
       // A window active already is not activated again: no echo comes.
       if (!top->isActiveWindow()) {
         requestedActive_ = top;
@@ -949,6 +964,39 @@ void QtWindowSystem::windowOrderChanged() {
       if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) main->content()->setFocus();
     }
   --syncing_;
+}
+
+void QtWindowSystem::keepPalettesWith(Window& active) {
+  auto* main = dynamic_cast<QtDocumentWindow*>(widget(active));
+  Document* doc = active.document();
+  if (main == nullptr || doc == nullptr) return;
+  main->winId();
+  // The palettes kept above another of the document's windows (not a dialog's, nor an item's) are
+  // kept above this one from now.
+  for (Window* w : doc->windows()) {
+    if (!w->isFloating() || w->owner() != nullptr) continue;
+    QWidget* palette = widget(*w);
+    QWindow* handle = palette != nullptr ? palette->windowHandle() : nullptr;
+    if (handle == nullptr || handle->transientParent() == main->windowHandle()) continue;
+    const QWindow* above = handle->transientParent();
+    bool ofDocument = false;
+    for (Window* other : doc->windows())
+      if (QWidget* o = widget(*other); o != nullptr && dynamic_cast<QtDocumentWindow*>(o) &&
+                                       o->windowHandle() == above)
+        ofDocument = true;
+    if (!ofDocument) continue;
+    handle->setTransientParent(main->windowHandle());
+    // Qt gives the window manager a new owner only as the window shows: one on the screen is told
+    // at once.
+    if (!palette->isVisible()) continue;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) continue;
+    const auto owner = static_cast<xcb_window_t>(main->winId());
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(palette->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &owner);
+    xcb_flush(x11->connection());
+  }
 }
 
 void QtWindowSystem::invalidated(Window& window, const Rect& area) {

@@ -201,6 +201,9 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   static constexpr int kActivationSettle = 100;  // milliseconds
   // The check of the window left active, once the activations settle; one at a time.
   void settleActivation();
+  // The window manager minimises a window with the windows kept above it: the document's palettes
+  // are kept above its active window, so that minimising another of its windows leaves them.
+  void keepPalettesWith(Window& active);
   bool settling_ = false;
   QtKeyWatcher keyWatcher_;
   QtClipboard clipboard_;
