@@ -675,3 +675,49 @@ TEST(Journey, WindowsMinimised) {
   if (::testing::Test::HasFailure()) s.Record("minimised");
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
+
+// One document in two windows: the window manager minimising the one in the back, then the one in
+// front, leaves the document's palettes on the screen with the window left, which has the keyboard.
+TEST(Journey, WindowsMinimisedSameDocument) {
+  JOURNEY_SESSION(s, "windows-minimised-same");
+  const std::vector<std::string> palettes = Montrees(s, "Tools");
+  ASSERT_EQ(palettes.size(), 1u) << "the document has no tool palette";
+  ASSERT_TRUE(s.Menu("Options", "New Window on Document")) << s.error();
+  ASSERT_TRUE(s.WaitWindow("Untitled:2")) << "no second window";
+  s.SetDocument("Untitled:2");
+  s.Settle();
+  JOURNEY_QUIET(s);
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  const auto minimiser = [&](const std::string& title) {
+    journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$",
+                  "windowminimize"},
+                 env);
+    return s.WaitGone(title);
+  };
+
+  ASSERT_TRUE(minimiser("Untitled:1")) << "the window manager did not minimise the window";
+  EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled:2"; }))
+      << "the keyboard is with " << Clavier(s);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Montrees(s, "Tools"), palettes) << "the palette went with the window in the back";
+
+  journey::Run({"xdotool", "search", "--name", "^Untitled:1$", "windowactivate"}, env);
+  ASSERT_TRUE(s.WaitWindow("Untitled:1")) << "the window manager did not restore the window";
+  s.SetDocument("Untitled:1");
+  EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled:1"; }))
+      << "the keyboard is with " << Clavier(s);
+  s.Settle();
+  ASSERT_TRUE(minimiser("Untitled:1"));
+  s.SetDocument("Untitled:2");
+  EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled:2"; }))
+      << "the keyboard is with " << Clavier(s);
+  EXPECT_TRUE(Attendre([&] { return Montrees(s, "Tools") == palettes; }))
+      << "the palette did not stay with the window left in front";
+  journey::Run({"xdotool", "search", "--name", "^Untitled:1$", "windowactivate"}, env);
+  ASSERT_TRUE(s.WaitWindow("Untitled:1"));
+  s.SetDocument("Untitled:1");
+  s.Settle();
+  JOURNEY_QUIET(s);
+  if (::testing::Test::HasFailure()) s.Record("minimised-same");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
