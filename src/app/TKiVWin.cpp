@@ -68,6 +68,21 @@ void TKiVWin::activate(bool active) {
   if (devant == nullptr || devant->document() != doc) doc->DisactivateFloatWindow();
 }
 
+void TKiVWin::collapse(bool collapsed) {
+  auto* doc = dynamic_cast<TKivDoc*>(document());
+  if (!collapsed) {
+    activate(true);
+    Window::collapse(false);
+    return;
+  }
+  Window::collapse(true);
+  if (doc == nullptr) return;
+  // Another drawing window of the same document, active now, keeps the palettes it works with.
+  platform::Application* app = platform::Application::current();
+  const platform::Window* devant = app != nullptr ? app->activeWindow() : nullptr;
+  if (devant == nullptr || devant->document() != doc) doc->DisactivateFloatWindow();
+}
+
 bool TKiVWin::doIdle(platform::IdlePhase phase) {
   const bool option = platform::keyboardState().optionDown();
   const std::function<void(platform::View&)> suivre = [&](platform::View& v) {

@@ -1,7 +1,7 @@
 // The document window: its content follows a change of size so that the message line keeps its
 // place and spans the width, the drawing view takes the whole change, the scroll bars follow the
 // right and bottom edges and the buttons stay at the bottom left. The document's palettes show
-// while the window is active and hide when it is not.
+// while the window is active and hide when it is not, or when it is collapsed.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,9 @@ class TKiVWin : public platform::Window {
   TKiVWin() { setIdleFrequency(6); }
   void setFrame(const platform::Rect& frame, bool invalidate = true) override;
   void activate(bool active) override;
+  // Collapsed, the document's palettes go with the window; expanded, they come back with it and the
+  // window takes the keyboard.
+  void collapse(bool collapsed) override;
   // The bar's buttons that have an Option picture show it while Option is held.
   bool doIdle(platform::IdlePhase phase) override;
   // The message line's background: light red while history is recorded, pale yellow otherwise.

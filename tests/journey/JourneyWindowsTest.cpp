@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -589,5 +590,134 @@ TEST(Journey, WindowsSettingsPage) {
   EXPECT_TRUE(journey::Picture(apres, selecteur) == selecteurAvant)
       << "the page selector changed while the Grid page stays";
   if (::testing::Test::HasFailure()) s.Record("selector");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+namespace {
+
+// The program's viewable windows titled `title`, by their X ids as xdotool finds them.
+std::vector<std::string> Montrees(const Session& s, const std::string& title) {
+  std::string out;
+  journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
+               {"DISPLAY=" + s.displayName()}, &out);
+  std::vector<std::string> ids;
+  std::istringstream in(out);
+  for (std::string id; in >> id;) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// The title of the window that has the keyboard, as xdotool reads it; empty for none.
+std::string Clavier(const Session& s) {
+  std::string out;
+  if (journey::Run({"xdotool", "getwindowfocus", "getwindowname"}, {"DISPLAY=" + s.displayName()},
+                   &out) != 0)
+    return {};
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+// Waits until `done` holds, looked at every 50 ms, for at most a minute.
+template <class F>
+bool Attendre(F done) {
+  for (int i = 0; i < 1200; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+}  // namespace
+
+// Two documents; the window manager minimises the one in front: its palettes go with it and the
+// other document's come, with the keyboard in the other document's window. Both minimised, no
+// palette is left; the first restored comes back with its palettes and takes the keyboard.
+TEST(Journey, WindowsMinimised) {
+  JOURNEY_SESSION(s, "windows-minimised");
+  const std::vector<std::string> premieres = Montrees(s, "Tools");
+  ASSERT_EQ(premieres.size(), 1u) << "the first document has no tool palette";
+  const std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "New")) << s.error();
+  const std::string second = s.WaitNewWindow(before);
+  ASSERT_FALSE(second.empty()) << "no second document";
+  s.SetDocument(second);
+  s.Settle();
+  JOURNEY_QUIET(s);
+  const std::vector<std::string> secondes = Montrees(s, "Tools");
+  ASSERT_EQ(secondes.size(), 1u);
+  ASSERT_NE(secondes, premieres) << "the second document shows the first's palette";
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+
+  journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + second + "$",
+                "windowminimize"},
+               env);
+  ASSERT_TRUE(s.WaitGone(second)) << "the window manager did not minimise the window";
+  s.SetDocument("Untitled");
+  EXPECT_TRUE(Attendre([&] { return Montrees(s, "Tools") == premieres; }))
+      << "the palettes did not follow the window left in front";
+  EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled"; }))
+      << "the keyboard is with " << Clavier(s);
+
+  journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^Untitled$", "windowminimize"},
+               env);
+  ASSERT_TRUE(s.WaitGone("Untitled"));
+  EXPECT_TRUE(Attendre([&] { return Montrees(s, "Tools").empty(); }))
+      << "a palette stayed with every document window minimised";
+
+  journey::Run({"xdotool", "search", "--name", "^Untitled$", "windowactivate"}, env);
+  ASSERT_TRUE(s.WaitWindow("Untitled")) << "the window manager did not restore the window";
+  EXPECT_TRUE(Attendre([&] { return Montrees(s, "Tools") == premieres; }))
+      << "the palettes did not come back with their window";
+  EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled"; }))
+      << "the keyboard is with " << Clavier(s);
+  s.Settle();
+  JOURNEY_QUIET(s);
+  if (::testing::Test::HasFailure()) s.Record("minimised");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// One document in two windows: the window manager minimising the one in the back, then the one in
+// front, leaves the document's palettes on the screen with the window left, which has the keyboard.
+TEST(Journey, WindowsMinimisedSameDocument) {
+  JOURNEY_SESSION(s, "windows-minimised-same");
+  const std::vector<std::string> palettes = Montrees(s, "Tools");
+  ASSERT_EQ(palettes.size(), 1u) << "the document has no tool palette";
+  ASSERT_TRUE(s.Menu("Options", "New Window on Document")) << s.error();
+  ASSERT_TRUE(s.WaitWindow("Untitled:2")) << "no second window";
+  s.SetDocument("Untitled:2");
+  s.Settle();
+  JOURNEY_QUIET(s);
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  const auto minimiser = [&](const std::string& title) {
+    journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$",
+                  "windowminimize"},
+                 env);
+    return s.WaitGone(title);
+  };
+
+  ASSERT_TRUE(minimiser("Untitled:1")) << "the window manager did not minimise the window";
+  EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled:2"; }))
+      << "the keyboard is with " << Clavier(s);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Montrees(s, "Tools"), palettes) << "the palette went with the window in the back";
+
+  journey::Run({"xdotool", "search", "--name", "^Untitled:1$", "windowactivate"}, env);
+  ASSERT_TRUE(s.WaitWindow("Untitled:1")) << "the window manager did not restore the window";
+  s.SetDocument("Untitled:1");
+  EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled:1"; }))
+      << "the keyboard is with " << Clavier(s);
+  s.Settle();
+  ASSERT_TRUE(minimiser("Untitled:1"));
+  s.SetDocument("Untitled:2");
+  EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled:2"; }))
+      << "the keyboard is with " << Clavier(s);
+  EXPECT_TRUE(Attendre([&] { return Montrees(s, "Tools") == palettes; }))
+      << "the palette did not stay with the window left in front";
+  journey::Run({"xdotool", "search", "--name", "^Untitled:1$", "windowactivate"}, env);
+  ASSERT_TRUE(s.WaitWindow("Untitled:1"));
+  s.SetDocument("Untitled:1");
+  s.Settle();
+  JOURNEY_QUIET(s);
+  if (::testing::Test::HasFailure()) s.Record("minimised-same");
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }

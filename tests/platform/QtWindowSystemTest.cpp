@@ -928,3 +928,30 @@ TEST_F(QtWindowSystemTest, ABusyRunDrawsTheWindowsSwallowsInputAndStopsOnEscape)
   clic();
   EXPECT_TRUE(waitFor([&] { return servie->clics_ == 1; }));
 }
+
+// A document window minimised by the window system hands the keyboard to the window behind it,
+// which becomes the front window; restored, it is the front window again and has the keyboard.
+TEST_F(QtWindowSystemTest, AMinimisedWindowHandsTheKeyboardOnUntilItIsRestored) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* derriere = app_.activeWindow();
+  ASSERT_NE(derriere, nullptr);
+  ASSERT_TRUE(waitFor([&] { return system_->widget(*derriere)->isActiveWindow(); }));
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* devant = app_.activeWindow();
+  ASSERT_NE(devant, derriere);
+  QWidget* top = system_->widget(*devant);
+  ASSERT_TRUE(waitFor([&] { return top->isActiveWindow(); }));
+  const auto clavier = [&](Window* w) {
+    auto* target = dynamic_cast<View*>(app_.target());
+    return app_.activeWindow() == w && system_->widget(*w)->isActiveWindow() &&
+           target != nullptr && target->window() == w;
+  };
+
+  top->setWindowState(top->windowState() | Qt::WindowMinimized);
+  EXPECT_TRUE(waitFor([&] { return devant->isCollapsed(); }));
+  EXPECT_TRUE(waitFor([&] { return clavier(derriere); }))
+      << "the keyboard did not go to the window behind";
+  top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+  EXPECT_TRUE(waitFor([&] { return !devant->isCollapsed(); }));
+  EXPECT_TRUE(waitFor([&] { return clavier(devant); })) << "the restored window has no keyboard";
+}

@@ -14,6 +14,7 @@
 #include "foundation/FourCC.h"
 #include "platform/Resources.h"
 #include "platform/framework/Commands.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Window.h"
 #include "ui/FenetrePref.h"
 #include "ui/UIAtLaunch.h"
@@ -216,3 +217,80 @@ TEST_F(CommandesMenus, PalettesHideWhileTheProgramIsInTheBackground) {
   EXPECT_EQ(app_.activeWindow(), devant->GetKiVWin());
 }
 
+
+// A document window collapsed by the window system takes its palettes along and hands the keyboard
+// to the next document window, whose palettes show; expanded, it is the front window again with its
+// palettes and the keyboard. The last window collapsed leaves the keyboard with the application.
+TEST_F(CommandesMenus, ACollapsedWindowTakesItsPalettesAndHandsOnTheKeyboard) {
+  auto* derriere = dynamic_cast<TKivDoc*>(app_.documents().front().get());
+  ASSERT_NE(derriere, nullptr);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+  app_.processCommands();
+  auto* devant = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_NE(devant, derriere);
+  const auto palettes = [](TKivDoc* doc) {
+    return std::vector<platform::Window*>{doc->GetPal(TKivDoc::kPaletteOutils),
+                                          doc->GetPal(TKivDoc::kPaletteCoordonnees)};
+  };
+  const auto montrees = [&](TKivDoc* doc, bool attendu) {
+    for (platform::Window* w : palettes(doc)) {
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->isShown(), attendu) << platform::fourCharText(w->identifier());
+    }
+  };
+  platform::Window* fenetre = devant->GetKiVWin();
+  platform::Window* autre = derriere->GetKiVWin();
+  ASSERT_EQ(app_.activeWindow(), fenetre);
+
+  app_.windowCollapsed(fenetre, true);
+  EXPECT_TRUE(fenetre->isCollapsed());
+  montrees(devant, false);
+  montrees(derriere, true);
+  EXPECT_EQ(app_.activeWindow(), autre);
+  EXPECT_EQ(app_.target(), derriere->GetKiVView());
+
+  app_.windowCollapsed(fenetre, false);
+  montrees(devant, true);
+  montrees(derriere, false);
+  EXPECT_EQ(app_.activeWindow(), fenetre);
+  EXPECT_EQ(app_.target(), devant->GetKiVView());
+
+  // Both collapsed: no window is active and no palette shows.
+  app_.windowCollapsed(fenetre, true);
+  app_.windowCollapsed(autre, true);
+  montrees(devant, false);
+  montrees(derriere, false);
+  EXPECT_EQ(app_.activeWindow(), nullptr);
+  EXPECT_EQ(app_.target(), nullptr) << "the target stayed in a collapsed window";
+  app_.windowCollapsed(autre, false);
+  montrees(derriere, true);
+  montrees(devant, false);
+  EXPECT_EQ(app_.activeWindow(), autre);
+  EXPECT_EQ(app_.target(), derriere->GetKiVView());
+}
+
+// Collapsing a document's other drawing window leaves the palettes with the window the user works
+// in, whether the collapsed window was in the back or in front.
+TEST_F(CommandesMenus, CollapsingAnotherWindowOfTheDocumentKeepsItsPalettes) {
+  auto* doc = dynamic_cast<TKivDoc*>(app_.documents().front().get());
+  ASSERT_NE(doc, nullptr);
+  platform::Window* premiere = doc->GetKiVWin();
+  ASSERT_EQ(doc->DoMenuChoice(32260), 0);
+  app_.processCommands();
+  platform::Window* seconde = app_.activeWindow();
+  ASSERT_NE(seconde, premiere);
+  ASSERT_EQ(seconde->document(), doc);
+  const std::vector<platform::Window*> palettes{doc->GetPal(TKivDoc::kPaletteOutils),
+                                                doc->GetPal(TKivDoc::kPaletteCoordonnees)};
+  for (platform::Window* w : palettes) ASSERT_NE(w, nullptr);
+  for (platform::Window* w : palettes) ASSERT_TRUE(w->isShown());
+
+  app_.windowCollapsed(premiere, true);
+  for (platform::Window* w : palettes) EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(app_.activeWindow(), seconde);
+  app_.windowCollapsed(premiere, false);
+  app_.windowCollapsed(seconde, true);
+  for (platform::Window* w : palettes) EXPECT_TRUE(w->isShown());
+  EXPECT_EQ(app_.activeWindow(), premiere);
+  EXPECT_EQ(doc->GetKiVWin(), premiere);
+}

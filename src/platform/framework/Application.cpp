@@ -573,6 +573,12 @@ void Application::windowShown(Window*) {
   if (windowSystem_ != nullptr && !background_) windowSystem_->windowOrderChanged();
 }
 
+void Application::windowCollapsed(Window* window, bool collapsed) {
+  if (window == nullptr || window->collapsed_ == collapsed || window->closing_) return;
+  if (std::find(order_.begin(), order_.end(), window) == order_.end()) return;
+  window->collapse(collapsed);
+}
+
 void Application::bringToFront(Window* window) {
   auto it = std::find(order_.begin(), order_.end(), window);
   if (it == order_.end()) return;
@@ -607,7 +613,7 @@ void Application::setInForeground(bool foreground) {
 void Application::updateActiveWindow() {
   Window* next = nullptr;
   for (Window* w : order_)
-    if (!w->isFloating() && w->isShown()) {
+    if (!w->isFloating() && w->isShown() && !w->isCollapsed()) {
       next = w;
       break;
     }

@@ -269,7 +269,11 @@ class Application : public EventHandler {
   // ---- Bookkeeping from windows and handlers ---------------------------------------------------
   void windowOpened(Window* window);
   void windowClosed(Window* window);
+  // A window shown, hidden, collapsed or expanded: the active window is chosen again.
   void windowShown(Window* window);
+  // The window system collapsed `window` (minimised it) or expanded it again; the window answers
+  // the change (Window::collapse). Repeats of a state do nothing.
+  void windowCollapsed(Window* window, bool collapsed);
   void bringToFront(Window* window);
   void handlerGone(EventHandler* handler);
   void invalidateMenus() { menusValid_ = false; }

@@ -104,6 +104,18 @@ void Window::regainedControl() {
   if (open_ && !closing_) showWindow(true);
 }
 
+void Window::collapse(bool collapsed) {
+  collapsed_ = collapsed;
+  Application* app = Application::current();
+  if (app == nullptr) return;
+  // A posed dialog stays in front: the window expanded under it waits behind it.
+  if (collapsed || floating_ || inModalState()) {
+    app->windowShown(this);
+  } else {
+    select();
+  }
+}
+
 void Window::select() {
   if (!open_) open();
   if (!isShown()) showWindow(true);

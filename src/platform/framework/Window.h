@@ -88,6 +88,13 @@ class Window : public View {
   virtual void aboutToLoseControl();
   // The program came back: a window hidden as it went shows again.
   void regainedControl();
+  // Collapsed by the window system (minimised to the task bar): the window stays open and shown
+  // but is never the active window until it is expanded again. `collapse` is the window's answer
+  // to the change; this one hands the activation on: collapsing, to the next document window (or
+  // to none, the application then being the target); expanding, the window comes to the front and
+  // becomes active, as a click on it would make it.
+  bool isCollapsed() const { return collapsed_; }
+  virtual void collapse(bool collapsed);
   // Closes the window; a document's last closing window closes the document (which may ask to
   // save). False when the close was refused (the save question was cancelled).
   virtual bool close();
@@ -143,6 +150,7 @@ class Window : public View {
   std::string title_;
   bool floating_ = false;
   bool hiddenInBackground_ = false;
+  bool collapsed_ = false;
   bool closeBox_ = true;
   bool takesKeyboard_ = false;
   bool closesDocument_ = true;

@@ -28,6 +28,8 @@
 #include <QToolTip>
 #include <QWindow>
 #include <QThread>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -494,6 +496,13 @@ void QtDocumentWindow::closeEvent(QCloseEvent* event) { system_.closeRequested(w
 
 void QtDocumentWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (window_ != nullptr && event->type() == QEvent::WindowStateChange) {
+    const bool avant =
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) != 0;
+    const bool maintenant = (windowState() & Qt::WindowMinimized) != 0;
+    if (avant != maintenant) system_.documentMinimised(*window_, maintenant);
+    return;
+  }
   // The user brought this window forward; activations the framework asked for are not echoed.
   if (window_ != nullptr && event->type() == QEvent::ActivationChange && isActiveWindow())
     system_.documentActivated(this, *window_);
@@ -843,6 +852,22 @@ void QtWindowSystem::documentActivated(QWidget* top, const Window& window) {
   settleActivation();
 }
 
+void QtWindowSystem::documentMinimised(Window& window, bool minimised) {
+  app_.windowCollapsed(&window, minimised);
+  if (!minimised) return;
+  // The window manager minimises the palettes kept above the window with it; those that stay
+  // shown with another window of their document show again once it has minimised them.
+  QTimer::singleShot(kActivationSettle, &keyWatcher_, [this] {
+    Window* active = app_.activeWindow();
+    if (active == nullptr || active->document() == nullptr || active->isCollapsed()) return;
+    keepPalettesWith(*active);
+    for (Window* w : active->document()->windows())
+      if (QWidget* palette = widget(*w); palette != nullptr && w->isFloating() && w->isShown() &&
+                                         (palette->windowState() & Qt::WindowMinimized) != 0)
+        palette->setWindowState(palette->windowState() & ~Qt::WindowMinimized);
+  });
+}
+
 void QtWindowSystem::settleActivation() {
   if (settling_) return;
   settling_ = true;
@@ -858,7 +883,7 @@ void QtWindowSystem::settleActivation() {
     // The document window still active is the front window.
     auto* main = dynamic_cast<QtDocumentWindow*>(QApplication::activeWindow());
     Window* shown = main != nullptr ? main->window() : nullptr;
-    if (shown != nullptr && !shown->isActive()) shown->select();
+    if (shown != nullptr && !shown->isActive() && !shown->isCollapsed()) shown->select();
   });
 }
 
@@ -906,6 +931,10 @@ void QtWindowSystem::windowShown(Window& window, bool shown) {
   QWidget* top = widget(window);
   if (top == nullptr) return;
   ++syncing_;
+  // A palette that the window manager minimised along with the window it belongs to would show
+  // minimised still: it shows as it is told.
+  if (shown && window.isFloating() && (top->windowState() & Qt::WindowMinimized) != 0)
+    top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
   top->setVisible(shown);
   --syncing_;
 }
@@ -919,10 +948,13 @@ void QtWindowSystem::windowChanged(Window& window) {
 void QtWindowSystem::windowOrderChanged() {
   ++syncing_;
   const auto& order = app_.windows();
+  // A minimised window stays where the window manager keeps it.
   for (auto it = order.rbegin(); it != order.rend(); ++it)
-    if (QWidget* top = widget(**it); top != nullptr && top->isVisible()) top->raise();
+    if (QWidget* top = widget(**it); top != nullptr && top->isVisible() && !(*it)->isCollapsed())
+      top->raise();
   if (Window* active = app_.activeWindow())
     if (QWidget* top = widget(*active)) {
+      keepPalettesWith(*active);
       // A window active already is not activated again: no echo comes.
       if (!top->isActiveWindow()) {
         requestedActive_ = top;
@@ -932,6 +964,39 @@ void QtWindowSystem::windowOrderChanged() {
       if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) main->content()->setFocus();
     }
   --syncing_;
+}
+
+void QtWindowSystem::keepPalettesWith(Window& active) {
+  auto* main = dynamic_cast<QtDocumentWindow*>(widget(active));
+  Document* doc = active.document();
+  if (main == nullptr || doc == nullptr) return;
+  main->winId();
+  // The palettes kept above another of the document's windows (not a dialog's, nor an item's) are
+  // kept above this one from now.
+  for (Window* w : doc->windows()) {
+    if (!w->isFloating() || w->owner() != nullptr) continue;
+    QWidget* palette = widget(*w);
+    QWindow* handle = palette != nullptr ? palette->windowHandle() : nullptr;
+    if (handle == nullptr || handle->transientParent() == main->windowHandle()) continue;
+    const QWindow* above = handle->transientParent();
+    bool ofDocument = false;
+    for (Window* other : doc->windows())
+      if (QWidget* o = widget(*other); o != nullptr && dynamic_cast<QtDocumentWindow*>(o) &&
+                                       o->windowHandle() == above)
+        ofDocument = true;
+    if (!ofDocument) continue;
+    handle->setTransientParent(main->windowHandle());
+    // Qt gives the window manager a new owner only as the window shows: one on the screen is told
+    // at once.
+    if (!palette->isVisible()) continue;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) continue;
+    const auto owner = static_cast<xcb_window_t>(main->winId());
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(palette->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &owner);
+    xcb_flush(x11->connection());
+  }
 }
 
 void QtWindowSystem::invalidated(Window& window, const Rect& area) {

@@ -141,6 +141,9 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   // framework's own request answered or given up), the document window still active is the front
   // window.
   void documentActivated(QWidget* top, const Window& window);
+  // The window manager minimised `window`'s document window, or restored it: the framework's
+  // window is collapsed or expanded.
+  void documentMinimised(Window& window, bool minimised);
   // The close control of `window`'s top-level widget, whatever its kind (document window, dialog,
   // palette, settings window): Qt closes nothing itself; the framework closes the window as its
   // own close does (a posed dialog is cancelled), so that it leaves the window list, its target and
@@ -198,6 +201,9 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   static constexpr int kActivationSettle = 100;  // milliseconds
   // The check of the window left active, once the activations settle; one at a time.
   void settleActivation();
+  // The window manager minimises a window with the windows kept above it: the document's palettes
+  // are kept above its active window, so that minimising another of its windows leaves them.
+  void keepPalettesWith(Window& active);
   bool settling_ = false;
   QtKeyWatcher keyWatcher_;
   QtClipboard clipboard_;
