@@ -1561,11 +1561,6 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
       if (double_) {
         if (EstSelection(active)) return 2;
         command = 9997;
-      } else if (fFonctionActive != nullptr && fFonctionActive == fFonctionUnique &&
-                 fFonctionActive->GetEtape() == 0 && !EstSelection(active)) {
-        // A one-shot tool that has no click yet would only be made again as it is: Escape
-        // leaves it for the tool it stood in for, as its click would.
-        command = kCommandeFinOutil;
       } else {
         command = EstSelection(active) ? 318 : static_cast<int16_t>(active);
       }

@@ -713,8 +713,8 @@ TEST_F(CommandRoutingTest, EscapeAndTheToolKeys) {
   EXPECT_EQ(etat->fLastClickPt, XPoint3(1, 2, 3));
   EXPECT_EQ(etat->GetEtape(), 0);
 
-  // A one-shot tool between its clicks restarts as any tool does; with no click yet, Escape leaves
-  // it for the repetitive tool it stood in for.
+  // A one-shot tool restarts as any tool does, between its clicks and before its first; a second
+  // Escape in quick succession is what leaves it.
   host_.advanceClock(100);
   etat->SetEtape(1);
   EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
@@ -724,9 +724,8 @@ TEST_F(CommandRoutingTest, EscapeAndTheToolKeys) {
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
   host_.advanceClock(100);
   EXPECT_EQ(doc_->BDoKeyDown(esc), 0);
-  EXPECT_EQ(doc_->FonctionUnique(), nullptr);
   ASSERT_NE(doc_->FonctionActive(), nullptr);
-  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 9997u);
+  EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 31010u);
 }
 
 TEST_F(CommandRoutingTest, WheelZoomsByTenPercentAboutTheLastPointer) {

@@ -115,8 +115,7 @@ TEST(Journey, TypedPoints) {
 
 // The typed point window by mouse and keys: ticking Absolute turns the fields from offsets into
 // coordinates and changes the line under them; each point's window opens again on offsets from the
-// last point, unticked, saying so; Escape closes it and drops the click. Escape then leaves the
-// print framing tool before its click.
+// last point, unticked, saying so; Escape closes it and drops the click.
 TEST(Journey, TypedPointWindow) {
   JOURNEY_SESSION(s, "typed-point-window");
   const auto w = s.Window("Untitled");
@@ -185,22 +184,6 @@ TEST(Journey, TypedPointWindow) {
   ASSERT_TRUE(s.WaitGone(titre)) << "Escape left the window open";
   ASSERT_TRUE(s.WaitIdle());
   ASSERT_NO_FATAL_FAILURE(ElementsSaid(s, "0"));
-
-  // Escape leaves the print framing tool that has had no click, for the wall tool.
-  ASSERT_TRUE(s.Menu("View", "Place the Print Frame")) << s.error();
-  ASSERT_TRUE(s.WaitIdle());
-  s.Move(x, y);
-  s.Settle();
-  s.Lines();
-  s.Key("Escape");
-  ASSERT_TRUE(s.WaitIdle());
-  const std::vector<std::string> lines = s.Lines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "The tool is finished."), lines.end())
-      << ::testing::PrintToString(lines);
-  // The next click is the wall's second point.
-  s.Click(x, y);
-  ASSERT_TRUE(s.WaitIdle());
-  ASSERT_NO_FATAL_FAILURE(ElementsSaid(s, "1"));
   JOURNEY_QUIET(s);
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
