@@ -219,6 +219,7 @@ class BaseDD : public Liste {
     fAplatir = on;
     fProjAplatir = projection;
   }
+  uint8_t GetAplatir() const { return fAplatir; }
   void TransformePt(XPoint3* p);
   void TransformeVec(XVecteur3* v);
   void TransformeLongueur(double* len);

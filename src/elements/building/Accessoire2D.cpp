@@ -795,6 +795,10 @@ void Accessoire2D::Trace(TDessin* device) {
                       GetCouleur(0));
     GetClipAccessoire2D().Trace(GetBase(), device);
   }
+  // The content drawn, neither its flattening onto a plane nor a drawing rotation of the view's
+  // projection outlives it.
+  if (sb != nullptr) sb->SetAplatir(0, nullptr);
+  if (Projection* proj = device->GetProj()) proj->SetNoDepRot();
   if (Is(kElemSelect)) {
     device->SelectPen(0, 0, CouleurSelection());
     TraceEncombrement(device);

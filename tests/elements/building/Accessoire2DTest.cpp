@@ -16,6 +16,7 @@
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
 #include "elements/building/Accessoire2D.h"
+#include "render/Projection.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "platform/Files.h"
@@ -760,5 +761,15 @@ TEST_F(Accessoire2DTest, ThePlacedDrawingsBoxTakesItsOwnPen) {
   ASSERT_FALSE(lignes.empty());
   EXPECT_EQ(lignes.back().couleur, large(CouleurSelection()));
   for (const auto& l : lignes) EXPECT_NE(l.couleur, large(0x123456));
+  // Neither a flattening of its content onto a plane nor a drawing rotation of the view's
+  // projection outlives the drawing.
+  BaseDD* contenu = Dessin(plein)->GetAccBase();
+  base.Unlock();
+  ASSERT_NE(contenu, nullptr);
+  contenu->SetAplatir(1, d.GetProj());
+  d.GetProj()->SetDepRot(XVecteur2(100, 0), 0.5);
+  tracer(plein, false);
+  EXPECT_EQ(contenu->GetAplatir(), 0);
+  EXPECT_FALSE(d.GetProj()->EstDepRot());
   d.ReleaseDrawPort(&port, 0);
 }
