@@ -954,4 +954,12 @@ TEST_F(QtWindowSystemTest, AMinimisedWindowHandsTheKeyboardOnUntilItIsRestored) 
   top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
   EXPECT_TRUE(waitFor([&] { return !devant->isCollapsed(); }));
   EXPECT_TRUE(waitFor([&] { return clavier(devant); })) << "the restored window has no keyboard";
+
+  // Minimised again and then chosen by the program (its Window menu), it is restored as well.
+  top->setWindowState(top->windowState() | Qt::WindowMinimized);
+  EXPECT_TRUE(waitFor([&] { return devant->isCollapsed() && clavier(derriere); }));
+  devant->select();
+  EXPECT_TRUE(waitFor([&] { return !devant->isCollapsed() && !top->isMinimized(); }))
+      << "the chosen window stayed minimised";
+  EXPECT_TRUE(waitFor([&] { return clavier(devant); })) << "the chosen window has no keyboard";
 }

@@ -39,6 +39,9 @@ class WindowSystem {
   virtual void windowChanged(Window& window) = 0;
   // The front-to-back order or the active window changed.
   virtual void windowOrderChanged() = 0;
+  // The user chose a collapsed (minimised) window: the window system expands it, and says so
+  // through Application::windowCollapsed. A system that collapses no window does nothing.
+  virtual void expandWindow(Window&) {}
   // Part of a window became invalid: draw it at the next update.
   virtual void invalidated(Window& window, const Rect& area) = 0;
   // Draws the window's invalid area now.

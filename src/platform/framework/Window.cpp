@@ -119,7 +119,10 @@ void Window::collapse(bool collapsed) {
 void Window::select() {
   if (!open_) open();
   if (!isShown()) showWindow(true);
-  if (Application* app = Application::current()) app->bringToFront(this);
+  Application* app = Application::current();
+  if (app == nullptr) return;
+  if (collapsed_ && app->windowSystem() != nullptr) app->windowSystem()->expandWindow(*this);
+  app->bringToFront(this);
 }
 
 void Window::setActiveState(bool active) {

@@ -966,6 +966,16 @@ void QtWindowSystem::windowOrderChanged() {
   --syncing_;
 }
 
+void QtWindowSystem::expandWindow(Window& window) {
+  QWidget* top = widget(window);
+  if (top == nullptr || !top->isMinimized()) return;
+  top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+  top->show();
+  // The window is expanded for the framework at once: the window manager's echo may come late or,
+  // the state being that asked, not at all.
+  app_.windowCollapsed(&window, false);
+}
+
 void QtWindowSystem::keepPalettesWith(Window& active) {
   auto* main = dynamic_cast<QtDocumentWindow*>(widget(active));
   Document* doc = active.document();

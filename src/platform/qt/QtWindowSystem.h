@@ -159,6 +159,7 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   void windowShown(Window& window, bool shown) override;
   void windowChanged(Window& window) override;
   void windowOrderChanged() override;
+  void expandWindow(Window& window) override;
   void invalidated(Window& window, const Rect& area) override;
   void updateNow(Window& window) override;
   void menusChanged() override;
