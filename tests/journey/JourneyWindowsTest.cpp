@@ -92,6 +92,7 @@ std::vector<std::string> WmState(const Session& s, const std::string& title) {
 struct Empilee {
   std::string titre;
   Rect client;
+  unsigned long id = 0;  // the X window: windows of one title (each document's palettes) differ
 };
 
 // A window of the program (its class is the program's) at or below `w`, `depth` levels down; 0
@@ -136,6 +137,7 @@ std::vector<Empilee> Pile(const Session& s) {
       XGetWindowProperty(d, client, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
                          &name);
       Empilee e;
+      e.id = client;
       e.titre = name ? std::string(reinterpret_cast<char*>(name), count) : "";
       if (name) XFree(name);
       XWindowAttributes c{};
@@ -489,6 +491,8 @@ TEST(Journey, WindowsSecondDocumentByItsKeys) {
   ASSERT_FALSE(second.empty()) << "no second document";
   s.Settle();
   JOURNEY_QUIET(s);
+  // The second document's windows as it left them, its palettes shown.
+  const std::vector<Empilee> laissees = Pile(s);
   // The first document raised by its title bar, above the second.
   const auto first = s.Window("Untitled");
   const auto frame = s.Frame("Untitled");
@@ -520,10 +524,12 @@ TEST(Journey, WindowsSecondDocumentByItsKeys) {
   std::sort(titresAvant.begin(), titresAvant.end());
   std::sort(titresApres.begin(), titresApres.end());
   EXPECT_EQ(titresApres, titresAvant) << "a window closed or opened";
-  // Every window at its place and size: the documents and the palettes alike.
-  for (const Empilee& e : avant) {
+  // Every window at its place and size: the documents and the second's palettes as it left them
+  // (each document has palettes of its own, of the same titles; the first's are hidden now).
+  for (const Empilee& e : laissees) {
     SCOPED_TRACE(e.titre);
-    const int i = Rang(apres, [&](const Empilee& a) { return a.titre == e.titre; });
+    const int i = Rang(apres, [&](const Empilee& a) { return a.id == e.id; });
+    EXPECT_GE(i, 0) << "the window is not shown";
     if (i < 0) continue;
     EXPECT_EQ(apres[i].client.x, e.client.x);
     EXPECT_EQ(apres[i].client.y, e.client.y);
