@@ -294,3 +294,53 @@ TEST_F(CommandesMenus, CollapsingAnotherWindowOfTheDocumentKeepsItsPalettes) {
   EXPECT_EQ(app_.activeWindow(), premiere);
   EXPECT_EQ(doc->GetKiVWin(), premiere);
 }
+
+// A document whose last shown window closes while its other window is collapsed takes its
+// palettes off the screen, whether no window comes to the front or another document's does;
+// expanded, the remaining window brings them back.
+TEST_F(CommandesMenus, ClosingTheLastShownWindowOfADocumentHidesItsPalettes) {
+  auto* premierDocument = dynamic_cast<TKivDoc*>(app_.documents().front().get());
+  ASSERT_NE(premierDocument, nullptr);
+  for (const bool autreDocument : {false, true}) {
+    SCOPED_TRACE(autreDocument ? "another document comes forward" : "no window comes forward");
+    TKivDoc* autre = nullptr;
+    if (autreDocument) {
+      ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+      app_.processCommands();
+      autre = premierDocument;
+    }
+    auto* doc = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    ASSERT_NE(doc, nullptr);
+    platform::Window* premiere = doc->GetKiVWin();
+    ASSERT_EQ(app_.activeWindow(), premiere);
+    ASSERT_EQ(doc->DoMenuChoice(32260), 0);
+    app_.processCommands();
+    platform::Window* seconde = app_.activeWindow();
+    ASSERT_NE(seconde, premiere);
+    ASSERT_EQ(seconde->document(), doc);
+    const std::vector<platform::Window*> palettes{doc->GetPal(TKivDoc::kPaletteOutils),
+                                                  doc->GetPal(TKivDoc::kPaletteCoordonnees)};
+    for (platform::Window* w : palettes) ASSERT_NE(w, nullptr);
+
+    app_.windowCollapsed(seconde, true);
+    ASSERT_EQ(app_.activeWindow(), premiere);
+    for (platform::Window* w : palettes) ASSERT_TRUE(w->isShown());
+    ASSERT_TRUE(premiere->close());
+    ASSERT_EQ(app_.documents().size(), autreDocument ? 2u : 1u) << "the document closed";
+    for (platform::Window* w : palettes)
+      EXPECT_FALSE(w->isShown()) << "palette " << w->identifier();
+    if (autre != nullptr) {
+      EXPECT_EQ(app_.activeWindow(), autre->GetKiVWin());
+      EXPECT_TRUE(autre->GetPal(TKivDoc::kPaletteOutils)->isShown());
+    } else {
+      EXPECT_EQ(app_.activeWindow(), nullptr);
+    }
+
+    app_.windowCollapsed(seconde, false);
+    EXPECT_EQ(app_.activeWindow(), seconde);
+    for (platform::Window* w : palettes) EXPECT_TRUE(w->isShown());
+    if (autre != nullptr) {
+      EXPECT_FALSE(autre->GetPal(TKivDoc::kPaletteOutils)->isShown());
+    }
+  }
+}

@@ -642,7 +642,8 @@ void Application::windowClosed(Window* window) {
   if (lastClickWindow_ == window) lastClickWindow_ = nullptr;
   if (pointerWindow_ == window) pointerWindow_ = nullptr;
   order_.erase(std::remove(order_.begin(), order_.end(), window), order_.end());
-  if (active_ == window) {
+  const bool wasActive = active_ == window;
+  if (wasActive) {
     active_ = nullptr;
     window->active_ = false;
   }
@@ -654,6 +655,10 @@ void Application::windowClosed(Window* window) {
       break;
     }
   updateActiveWindow();
+  // The active window that closes is deactivated as any other that leaves the front, once the
+  // next front window is known: what it showed while active (its document's palettes) goes unless
+  // that window keeps it.
+  if (wasActive) window->activate(false);
   // The target was in the window that went (a palette's field, a settings page): it goes back to
   // the active window, so that its commands and keys are there again at once.
   if (heldTarget && target_ == nullptr && active_ != nullptr && !active_->closing_) {
