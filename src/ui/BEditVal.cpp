@@ -28,8 +28,8 @@ constexpr uint32_t kIdentTexte = platform::fourCharCode("text");
 constexpr uint32_t kMasqueParDefaut = (1u << 8) | (1u << 13) | (0xFu << 28);
 constexpr platform::CommandNumber kCommandeToutChoisir = 110;
 // The windows of the preference pages.
-constexpr uint32_t kFenetresPref[] = {platform::fourCharCode("PRF1"), platform::fourCharCode("PRF2"),
-                                      platform::fourCharCode("PRFA")};
+constexpr uint32_t kFenetresPref[] = {
+    platform::fourCharCode("PRF1"), platform::fourCharCode("PRF2"), platform::fourCharCode("PRFA")};
 
 // The decimals of the length unit: those of its sub-units when it shows them as a power of ten
 // after its separator; none otherwise.
@@ -463,7 +463,7 @@ void BEditVal::resignedTarget() {
 }
 
 void BEditVal::Valider() {
-  StoreValue();
+  fValeurEcrite = StoreValue();
   if (fProc != nullptr) fProc(this);
   // A number typed in is shown again as the value writes it ("30" becomes "30,0").
   if (fValeur != nullptr && fValeur->GetTypeCode() != kEValueStr && !text().empty() &&

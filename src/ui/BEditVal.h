@@ -5,9 +5,9 @@
 // of modal dialogs, and control characters pass only when the field's mask allows them. In a posed
 // dialog a number typed outside the value's limits, or a text without a number, is refused: the
 // field shows its message, naming the field by its label, and keeps the target; on a preference
-// page it is refused with the same message and the field shows its value again. Reals and angles are shown as the document
-// writes numbers: the length unit's separator and decimals. A click, Tab or Select All selects the
-// whole text, so that the next character typed replaces it.
+// page it is refused with the same message and the field shows its value again. Reals and angles
+// are shown as the document writes numbers: the length unit's separator and decimals. A click, Tab
+// or Select All selects the whole text, so that the next character typed replaces it.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +64,8 @@ class BEditVal : public platform::EditText {
   uint8_t GetPermission() const { return fPermission; }
 
   // In a posed dialog, a typed number outside the bound value's limits, or a text without a
-  // number, keeps the field the target after showing the field's message; nothing is stored. The dialog's cancel is never refused.
+  // number, keeps the field the target after showing the field's message; nothing is stored. The
+  // dialog's cancel is never refused.
   bool willingToResignTarget() override;
   void becameTarget() override;
   void resignedTarget() override;
@@ -85,6 +86,9 @@ class BEditVal : public platform::EditText {
   // Whether the control character `c` (0 to 31) is allowed by the mask.
   bool ControleAdmis(uint8_t c) const { return c < 32 && (fMasqueControle >> c & 1u) != 0; }
   const std::string& GetTexteReference() const { return fTexteReference; }
+  // Whether the last validation (the field giving up the keys) wrote something new into the
+  // bound value; a field only passed through writes nothing.
+  bool ValeurEcrite() const { return fValeurEcrite; }
   // Whether the text shown, once stored, would put a number outside the bound value's limits; the
   // limits in the value's own text form into `min` and `max` when it would. A text left as shown,
   // an empty one, one without a number, an angle (which folds into its turn) and a string are
@@ -123,5 +127,6 @@ class BEditVal : public platform::EditText {
   uint32_t fMasqueControle = 0;
   int16_t fMessage = kMessageHorsLimites;
   bool fRefusEnCours = false;  // the refusal's message is being shown
+  bool fValeurEcrite = false;  // the last validation wrote something new
   bool fToutChoisi = false;    // the whole text is selected
 };

@@ -30,6 +30,7 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Window.h"
 #include "ui/BControles.h"
+#include "ui/BEditVal.h"
 #include "ui/BPopMenu.h"
 #include "ui/Binders.h"
 #include "ui/FenetrePref.h"
@@ -81,6 +82,21 @@ PrefAff* Aff(TKivDoc* doc) {
 bool RedessinAuto(TKivDoc* doc) {
   PrefAff* a = Aff(doc);
   return a != nullptr && a->fRedessinAuto != 0;
+}
+
+// A setting the user changes on a page is kept with the document: the document is marked changed,
+// so that closing it asks to save. A field only passed through changes nothing.
+void NoterChangement(void* item) {
+  auto* champ = dynamic_cast<BEditVal*>(static_cast<platform::View*>(item));
+  if (champ != nullptr && !champ->ValeurEcrite()) return;
+  if (TKivDoc* doc = DocDe(item)) doc->setChanged(true);
+}
+
+// The item's own action once its change is noted.
+template <ProcItem Action>
+void Change(void* item) {
+  NoterChangement(item);
+  Action(item);
 }
 
 void Focus(void* item) {
@@ -266,7 +282,8 @@ void ActionPrintScaleSelection(void* item) {
   double echelle = 0;
   if (!EchelleImpression(menu->Item(i).texte, &echelle)) return;
   doc->GetBase()->GetEchelleImp().Set(echelle);
-  IEdit(RacineDe(item), FourCC("echl"), &doc->GetBase()->GetEchelleImp(), nullptr);
+  doc->setChanged(true);
+  IEdit(RacineDe(item), FourCC("echl"), &doc->GetBase()->GetEchelleImp(), NoterChangement);
 }
 
 void ActionActiveOpenGL(void* item) {
@@ -348,7 +365,7 @@ void SelectPalPrefAffichage(TKivDoc& doc, int32_t commande) {
     IButton(w, Code4(id), ActionPrefAffichage2);
   for (int32_t r = 1; r <= 12; ++r)
     for (int32_t m = 0; m < 3; ++m) IButton(w, uint32_t(10 * r + m), ActionButtonAffichage);
-  IBCheckBox(w, FourCC("auto"), &a->fRedessinAuto, nullptr);
+  IBCheckBox(w, FourCC("auto"), &a->fRedessinAuto, NoterChangement);
   IBCheckBox(w, FourCC("fcol"), &a->fForcerCouleur, ActionForceCouleur);
   IColor(w, FourCC("coul"), &a->fCouleur, ActionForceCouleur, nullptr);
   if (!doc.IsLayout()) {
@@ -364,21 +381,21 @@ void SelectPalPrefGrid(TKivDoc& doc, int32_t commande) {
   platform::Window* w = SelectPalPref1(doc, static_cast<int16_t>(commande));
   Trame* t = TrameDe(&doc);
   if (w == nullptr || t == nullptr) return;
-  IBCheckBox(w, FourCC("agrd"), &t->fVisible, ActionModifGrid);
-  IEdit(w, FourCC("orix"), &t->fOrigineX, ActionModifGrid);
-  IEdit(w, FourCC("oriy"), &t->fOrigineY, ActionModifGrid);
-  IEdit(w, FourCC("rayo"), &t->fEtendue, ActionModifGrid);
-  IEdit(w, FourCC("angl"), &t->fAngle, ActionModifGrid);
-  IEdit(w, FourCC("grdx"), &t->fPasX, ActionModifGrid);
-  IEdit(w, FourCC("grdy"), &t->fPasY, ActionModifGrid);
-  IEdit(w, FourCC("grdd"), &t->fPasTriangle, ActionModifGrid);
-  IEdit(w, FourCC("grda"), &t->fPasAngle, ActionModifGrid);
-  IEdit(w, FourCC("grdr"), &t->fPasRayon, ActionModifGrid);
-  IBRadio(w, FourCC("gri1"), &t->fType, 1, ActionModifGrid);
-  IBRadio(w, FourCC("gri2"), &t->fType, 2, ActionModifGrid);
-  IBRadio(w, FourCC("gri3"), &t->fType, 3, ActionModifGrid);
-  IBRadio(w, FourCC("gri4"), &t->fType, 4, ActionSelectFile);
-  IColor(w, FourCC("coul"), &t->fCouleur, ActionModifGrid, nullptr);
+  IBCheckBox(w, FourCC("agrd"), &t->fVisible, Change<ActionModifGrid>);
+  IEdit(w, FourCC("orix"), &t->fOrigineX, Change<ActionModifGrid>);
+  IEdit(w, FourCC("oriy"), &t->fOrigineY, Change<ActionModifGrid>);
+  IEdit(w, FourCC("rayo"), &t->fEtendue, Change<ActionModifGrid>);
+  IEdit(w, FourCC("angl"), &t->fAngle, Change<ActionModifGrid>);
+  IEdit(w, FourCC("grdx"), &t->fPasX, Change<ActionModifGrid>);
+  IEdit(w, FourCC("grdy"), &t->fPasY, Change<ActionModifGrid>);
+  IEdit(w, FourCC("grdd"), &t->fPasTriangle, Change<ActionModifGrid>);
+  IEdit(w, FourCC("grda"), &t->fPasAngle, Change<ActionModifGrid>);
+  IEdit(w, FourCC("grdr"), &t->fPasRayon, Change<ActionModifGrid>);
+  IBRadio(w, FourCC("gri1"), &t->fType, 1, Change<ActionModifGrid>);
+  IBRadio(w, FourCC("gri2"), &t->fType, 2, Change<ActionModifGrid>);
+  IBRadio(w, FourCC("gri3"), &t->fType, 3, Change<ActionModifGrid>);
+  IBRadio(w, FourCC("gri4"), &t->fType, 4, Change<ActionSelectFile>);
+  IColor(w, FourCC("coul"), &t->fCouleur, Change<ActionModifGrid>, nullptr);
   doc.UpdatePictButtonState(FourCC("GRID"), t->fVisible != 0);
 }
 
@@ -398,7 +415,7 @@ void SelectPalPrefSnap(TKivDoc& doc, int32_t commande) {
       {"SNPY", PrefSnap::kSnapGreen2},    {"SNPZ", PrefSnap::kSnapZ},
       {"SNPV", PrefSnap::kSnapV},         {"AHIS", PrefSnap::kHistoriqueAuto}};
   for (const Bouton& b : kBoutons) doc.UpdatePictButtonState(Code4(b.id), s->fOption[b.octet] != 0);
-  IBCheckBox(w, FourCC("flye"), &s->fOption[PrefSnap::kSnapDeplacement], nullptr);
+  IBCheckBox(w, FourCC("flye"), &s->fOption[PrefSnap::kSnapDeplacement], NoterChangement);
 }
 
 void SelectPalElemParam(TKivDoc& doc, int32_t commande) {
@@ -406,10 +423,11 @@ void SelectPalElemParam(TKivDoc& doc, int32_t commande) {
   ElemParam* p = doc.GetPrefs() != nullptr ? doc.GetPrefs()->fElemParam : nullptr;
   BaseDD* base = doc.GetBase();
   if (w == nullptr || p == nullptr || base == nullptr) return;
-  IPopMenu(w, FourCC("lmnu"), &p->fCalque, base->GetListeCalque(), 0, nullptr, nullptr, nullptr);
-  IEdit(w, FourCC("refe"), &p->fReference, nullptr);
+  IPopMenu(w, FourCC("lmnu"), &p->fCalque, base->GetListeCalque(), 0, nullptr, NoterChangement,
+           nullptr);
+  IEdit(w, FourCC("refe"), &p->fReference, NoterChangement);
   IDrawingFlagList(w, FourCC("DRAF"), &p->fDessins, static_cast<Liste*>(base->GetDrawingListe()),
-                   nullptr);
+                   NoterChangement);
 }
 
 void SelectPalOpenGL(TKivDoc& doc, int32_t commande) {
@@ -418,24 +436,24 @@ void SelectPalOpenGL(TKivDoc& doc, int32_t commande) {
   if (w == nullptr || prefs == nullptr || prefs->fOpenGLParam == nullptr) return;
   OpenGLParam& g = *prefs->fOpenGLParam;
   if (prefs->fGreenParam != nullptr) {
-    IBRadio(w, FourCC("nogl"), &prefs->fGreenParam->fModeOpenGL, 0, ActionActiveOpenGL);
-    IBRadio(w, FourCC("segm"), &prefs->fGreenParam->fModeOpenGL, 1, ActionActiveOpenGL);
-    IBRadio(w, FourCC("face"), &prefs->fGreenParam->fModeOpenGL, 2, ActionActiveOpenGL);
+    IBRadio(w, FourCC("nogl"), &prefs->fGreenParam->fModeOpenGL, 0, Change<ActionActiveOpenGL>);
+    IBRadio(w, FourCC("segm"), &prefs->fGreenParam->fModeOpenGL, 1, Change<ActionActiveOpenGL>);
+    IBRadio(w, FourCC("face"), &prefs->fGreenParam->fModeOpenGL, 2, Change<ActionActiveOpenGL>);
   }
-  IBCheckBox(w, FourCC("accl"), &g.fAccelere, ActionActiveHardWare);
+  IBCheckBox(w, FourCC("accl"), &g.fAccelere, Change<ActionActiveHardWare>);
   if (platform::View* v = w->findSubView(FourCC("accl"))) v->show(false);
-  IBCheckBox(w, FourCC("slin"), &g.fLignesLisses, ActionRedraw);
-  IBCheckBox(w, FourCC("dirl"), &g.fLumiereDirect, ActionRedraw);
-  IEdit(w, FourCC("posx"), &g.fLumiereX, ActionRedraw);
-  IEdit(w, FourCC("posy"), &g.fLumiereY, ActionRedraw);
-  IEdit(w, FourCC("posz"), &g.fLumiereZ, ActionRedraw);
-  IBCheckBox(w, FourCC("infi"), &g.fLumiereInfinie, ActionRedraw);
-  ISlider(w, FourCC("ambi"), &g.fAmbiant, ActionRedraw);
-  ISlider(w, FourCC("diff"), &g.fDiffus, ActionRedraw);
-  ISlider(w, FourCC("spec"), &g.fSpeculaire, ActionRedraw);
-  ISlider(w, FourCC("shin"), &g.fBrillance, ActionRedraw);
-  ISlider(w, FourCC("cons"), &g.fConstante, ActionRedraw);
-  ISlider(w, FourCC("line"), &g.fLineaire, ActionRedraw);
+  IBCheckBox(w, FourCC("slin"), &g.fLignesLisses, Change<ActionRedraw>);
+  IBCheckBox(w, FourCC("dirl"), &g.fLumiereDirect, Change<ActionRedraw>);
+  IEdit(w, FourCC("posx"), &g.fLumiereX, Change<ActionRedraw>);
+  IEdit(w, FourCC("posy"), &g.fLumiereY, Change<ActionRedraw>);
+  IEdit(w, FourCC("posz"), &g.fLumiereZ, Change<ActionRedraw>);
+  IBCheckBox(w, FourCC("infi"), &g.fLumiereInfinie, Change<ActionRedraw>);
+  ISlider(w, FourCC("ambi"), &g.fAmbiant, Change<ActionRedraw>);
+  ISlider(w, FourCC("diff"), &g.fDiffus, Change<ActionRedraw>);
+  ISlider(w, FourCC("spec"), &g.fSpeculaire, Change<ActionRedraw>);
+  ISlider(w, FourCC("shin"), &g.fBrillance, Change<ActionRedraw>);
+  ISlider(w, FourCC("cons"), &g.fConstante, Change<ActionRedraw>);
+  ISlider(w, FourCC("line"), &g.fLineaire, Change<ActionRedraw>);
 }
 
 void SelectPalPrefPerspective(TKivDoc& doc, int32_t commande) {
@@ -443,23 +461,24 @@ void SelectPalPrefPerspective(TKivDoc& doc, int32_t commande) {
   PersParam* p = Pers(&doc);
   if (w == nullptr || p == nullptr) return;
   IButton(w, FourCC("redr"), ActionPrefAffichage2);
-  IBCheckBox(w, FourCC("auto"), &p->fRedessinAuto, nullptr);
-  IBCheckBox(w, FourCC("segm"), &p->fSegments, ActionPersPrefSeg);
-  IBCheckBox(w, FourCC("mono"), &p->fMonochrome, nullptr);
-  IColor(w, FourCC("coul"), &p->fCouleurTrait, nullptr, nullptr);
-  IBCheckBox(w, FourCC("face"), &p->fFaces, ActionPersPrefFace);
+  IBCheckBox(w, FourCC("auto"), &p->fRedessinAuto, NoterChangement);
+  IBCheckBox(w, FourCC("segm"), &p->fSegments, Change<ActionPersPrefSeg>);
+  IBCheckBox(w, FourCC("mono"), &p->fMonochrome, NoterChangement);
+  IColor(w, FourCC("coul"), &p->fCouleurTrait, NoterChangement, nullptr);
+  IBCheckBox(w, FourCC("face"), &p->fFaces, Change<ActionPersPrefFace>);
   p->fMenuOmbre.Set(static_cast<double>(p->fModeOmbre + 1));
-  IPopMenu(w, FourCC("ombr"), &p->fMenuOmbre, nullptr, 0, nullptr, ActionModifOmbre, nullptr);
-  IPopMenu(w, FourCC("mnuJ"), &p->fJour, nullptr, 0, nullptr, ActionHeliodon, nullptr);
-  IPopMenu(w, FourCC("mnuM"), &p->fMois, nullptr, 0, nullptr, ActionHeliodon, nullptr);
-  IPopMenu(w, FourCC("mnuH"), &p->fHeure, nullptr, 0, nullptr, ActionHeliodon, nullptr);
-  IPopMenu(w, FourCC("mnuI"), &p->fMinute, nullptr, 0, nullptr, ActionHeliodon, nullptr);
-  IEdit(w, FourCC("lati"), &p->fLatitude, ActionHeliodon);
-  IEdit(w, FourCC("onbr"), &p->fAttenuationOmbre, ActionHeliodon);
-  IEdit(w, FourCC("nord"), &p->fNord, ActionHeliodon);
-  IEdit(w, FourCC("visi"), &p->fAngleVision, nullptr);
-  IBCheckBox(w, FourCC("selc"), &p->fSelection, nullptr);
-  IBCheckBox(w, FourCC("acen"), &p->fCentrageAuto, ActionAutoCenter2);
+  IPopMenu(w, FourCC("ombr"), &p->fMenuOmbre, nullptr, 0, nullptr, Change<ActionModifOmbre>,
+           nullptr);
+  IPopMenu(w, FourCC("mnuJ"), &p->fJour, nullptr, 0, nullptr, Change<ActionHeliodon>, nullptr);
+  IPopMenu(w, FourCC("mnuM"), &p->fMois, nullptr, 0, nullptr, Change<ActionHeliodon>, nullptr);
+  IPopMenu(w, FourCC("mnuH"), &p->fHeure, nullptr, 0, nullptr, Change<ActionHeliodon>, nullptr);
+  IPopMenu(w, FourCC("mnuI"), &p->fMinute, nullptr, 0, nullptr, Change<ActionHeliodon>, nullptr);
+  IEdit(w, FourCC("lati"), &p->fLatitude, Change<ActionHeliodon>);
+  IEdit(w, FourCC("onbr"), &p->fAttenuationOmbre, Change<ActionHeliodon>);
+  IEdit(w, FourCC("nord"), &p->fNord, Change<ActionHeliodon>);
+  IEdit(w, FourCC("visi"), &p->fAngleVision, NoterChangement);
+  IBCheckBox(w, FourCC("selc"), &p->fSelection, NoterChangement);
+  IBCheckBox(w, FourCC("acen"), &p->fCentrageAuto, Change<ActionAutoCenter2>);
   if (platform::View* v = w->findSubView(FourCC("segm"))) ActionPersPrefSeg(v);
   if (platform::View* v = w->findSubView(FourCC("face"))) ActionPersPrefFace(v);
 }
@@ -475,7 +494,7 @@ void SelectPalPrefSpecial(TKivDoc& doc, int32_t commande) {
   p.fBoiteVisible = base->GetBoiteVisible();
   p.fXMin.Set(mn.x), p.fYMin.Set(mn.y), p.fZMin.Set(mn.z);
   p.fXMax.Set(mx.x), p.fYMax.Set(mx.y), p.fZMax.Set(mx.z);
-  IBCheckBox(w, FourCC("bvis"), &p.fBoiteVisible, ActionBoiteVisible);
+  IBCheckBox(w, FourCC("bvis"), &p.fBoiteVisible, Change<ActionBoiteVisible>);
   IEdit(w, FourCC("xMin"), &p.fXMin, ActionBoiteVal);
   IEdit(w, FourCC("yMin"), &p.fYMin, ActionBoiteVal);
   IEdit(w, FourCC("zMin"), &p.fZMin, ActionBoiteVal);
@@ -491,21 +510,21 @@ void SelectPalPrint(TKivDoc& doc, int32_t commande) {
   if (w == nullptr || prefs == nullptr || prefs->fPrintingParam == nullptr || base == nullptr)
     return;
   PrintingParam& p = *prefs->fPrintingParam;
-  IEdit(w, FourCC("echl"), &base->GetEchelleImp(), nullptr);
-  IEdit(w, FourCC("orix"), &base->GetOrigineImpX(), nullptr);
-  IEdit(w, FourCC("oriy"), &base->GetOrigineImpY(), nullptr);
-  IEdit(w, FourCC("nbph"), &p.fNbPagesH, nullptr);
-  IEdit(w, FourCC("nbpv"), &p.fNbPagesV, nullptr);
-  IBCheckBox(w, FourCC("cadv"), &p.fCadreVisible, nullptr);
-  IColor(w, FourCC("coul"), &p.fCouleurCadre, nullptr, nullptr);
-  IBCheckBox(w, FourCC("scol"), &p.fCouleurPlumes, nullptr);
-  IBCheckBox(w, FourCC("sepa"), &p.fEpaisseurPlumes, nullptr);
+  IEdit(w, FourCC("echl"), &base->GetEchelleImp(), NoterChangement);
+  IEdit(w, FourCC("orix"), &base->GetOrigineImpX(), NoterChangement);
+  IEdit(w, FourCC("oriy"), &base->GetOrigineImpY(), NoterChangement);
+  IEdit(w, FourCC("nbph"), &p.fNbPagesH, NoterChangement);
+  IEdit(w, FourCC("nbpv"), &p.fNbPagesV, NoterChangement);
+  IBCheckBox(w, FourCC("cadv"), &p.fCadreVisible, NoterChangement);
+  IColor(w, FourCC("coul"), &p.fCouleurCadre, NoterChangement, nullptr);
+  IBCheckBox(w, FourCC("scol"), &p.fCouleurPlumes, NoterChangement);
+  IBCheckBox(w, FourCC("sepa"), &p.fEpaisseurPlumes, NoterChangement);
   for (int32_t i = 0; i < PrintingParam::kNbPlumes; ++i) {
     char id[5];
     std::snprintf(id, sizeof id, "epa%d", int(i + 1) % 10);
-    IEdit(w, Code4(id), &p.fEpaisseur[i], nullptr);
+    IEdit(w, Code4(id), &p.fEpaisseur[i], NoterChangement);
     std::snprintf(id, sizeof id, "col%d", int(i + 1) % 10);
-    IColor(w, Code4(id), &p.fCouleur[i], nullptr, nullptr);
+    IColor(w, Code4(id), &p.fCouleur[i], NoterChangement, nullptr);
   }
   IPopMenu(w, FourCC("scal"), &gScalePrintIndex, nullptr, 0, nullptr, ActionPrintScaleSelection,
            nullptr);

@@ -34,6 +34,7 @@
 #include "params/PersParam.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
+#include "params/PrintingParam.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Images.h"
@@ -926,6 +927,64 @@ TEST_F(Preferences, PrintScaleItems) {
       EXPECT_DOUBLE_EQ(e, c.echelle) << c.texte;
     }
   }
+}
+
+// What the document keeps of its setting pages makes it changed once the user changes it on a
+// page, so that closing it asks to save; opening a page, or passing through a field without typing,
+// changes nothing.
+TEST_F(Preferences, ASettingChangedOnAPageMakesTheDocumentChanged) {
+  enum Geste { kTaper, kCliquer, kChoisir };
+  struct Cas {
+    int16_t page;
+    const char* item;
+    Geste geste;
+    const char* texte;  // typed, or the text of the item chosen
+  };
+  const Cas cas[] = {{32111, "nbpv", kTaper, "2"},       {32111, "nbph", kTaper, "3"},
+                     {32111, "scal", kChoisir, "1/50"},  {32111, "cadv", kCliquer, nullptr},
+                     {32101, "grdx", kTaper, "250"},     {32101, "gri2", kCliquer, nullptr},
+                     {32102, "flye", kCliquer, nullptr}, {32123, "infi", kCliquer, nullptr},
+                     {32121, "mono", kCliquer, nullptr}, {32121, "visi", kTaper, "40"},
+                     {32121, "mnuH", kChoisir, "15"},    {32110, "bvis", kCliquer, nullptr},
+                     {32100, "auto", kCliquer, nullptr}};
+  ChoixFixe choix;
+  ui::ChoixMenu* avant = ui::ChoixMenuInstalle();
+  ui::InstallerChoixMenu(&choix);
+  for (const Cas& c : cas) {
+    doc_->setChanged(false);
+    Commande(c.page);
+    platform::Window* w = Fenetre("PRF1");
+    ASSERT_NE(w, nullptr) << c.item;
+    EXPECT_FALSE(doc_->isChanged()) << "opening page " << c.page;
+    platform::View* v = w->findSubView(Code(c.item));
+    ASSERT_NE(v, nullptr) << c.item;
+    if (c.geste == kTaper) {
+      auto* champ = dynamic_cast<BEditVal*>(v);
+      ASSERT_NE(champ, nullptr) << c.item;
+      champ->becomeTarget();
+      w->becomeTarget();
+      EXPECT_FALSE(doc_->isChanged()) << c.item << " passed through";
+      champ->becomeTarget();
+      champ->setText(c.texte);
+      w->becomeTarget();
+    } else if (c.geste == kChoisir) {
+      auto* menu = dynamic_cast<ui::TPopup*>(v);
+      ASSERT_NE(menu, nullptr) << c.item;
+      choix.item = 0;
+      for (int32_t i = 1; i <= menu->NbItems(); ++i)
+        if (menu->Item(i).texte == c.texte) choix.item = i;
+      ASSERT_NE(choix.item, 0) << c.item << " has no item " << c.texte;
+      Cliquer(v, platform::Point{10, 10});
+    } else {
+      Cliquer(v, platform::Point{5, 5});
+    }
+    EXPECT_TRUE(doc_->isChanged()) << c.item;
+  }
+  ui::InstallerChoixMenu(avant);
+  // What the print page shows is what the document now holds.
+  EXPECT_EQ(doc_->GetPrefs()->fPrintingParam->fNbPagesV.GetValeur(), 2);
+  EXPECT_EQ(doc_->GetPrefs()->fPrintingParam->fNbPagesH.GetValeur(), 3);
+  EXPECT_DOUBLE_EQ(doc_->GetBase()->GetEchelleImp().Get(), 50.0);
 }
 
 TEST_F(Preferences, TheSearchSelectsTheFirstNameBeginningWithTheText) {
