@@ -1280,6 +1280,37 @@ namespace {
 // it showed none. The release does not cover it with a prompt.
 uint32_t gMessageDuClic = 0;
 
+// A tool's step draws what it adds or changes in the view it works in (and redraws the main view
+// at most); the document's other drawing views are invalidated here so that every window shows
+// the model as it now is, as an undone step shows in all of them.
+class EtapeOutil {
+ public:
+  EtapeOutil(TKivDoc& doc, const Fonction& outil)
+      : fDoc(doc),
+        fOutil(outil),
+        fContenu(doc.GetBase() != nullptr ? doc.GetBase()->ModifiedCount() : 0),
+        fOperation(doc.GetBase() != nullptr ? doc.GetBase()->GetNOFonc() : 0) {}
+  ~EtapeOutil() {
+    BaseDD* base = fDoc.GetBase();
+    if (base == nullptr || (base->ModifiedCount() == fContenu && base->GetNOFonc() == fOperation))
+      return;
+    const platform::View* principale = fDoc.GetKiVView();
+    for (platform::Window* w : fDoc.windows()) {
+      auto* vue = dynamic_cast<TKiVView*>(w->findSubView(kVueDessin));
+      if (vue != nullptr && vue != principale && vue != fOutil.GetVue())
+        vue->InvalidateAll();
+    }
+  }
+  EtapeOutil(const EtapeOutil&) = delete;
+  EtapeOutil& operator=(const EtapeOutil&) = delete;
+
+ private:
+  TKivDoc& fDoc;
+  const Fonction& fOutil;
+  const int32_t fContenu;
+  const uint32_t fOperation;
+};
+
 }  // namespace
 
 void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
@@ -1317,7 +1348,10 @@ void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
     }
   }
   outil->fPressDerniere = press;
-  outil->DoMouseDown();
+  {
+    const EtapeOutil etape(*this, *outil);
+    outil->DoMouseDown();
+  }
   if (fBase != nullptr) fBase->ReleaseHold();
   gMessageDuClic = gNbMessages != messages ? gNbMessages : 0;
   AfficheEtape(messages);
@@ -1348,7 +1382,10 @@ void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
       outil->fPressDerniere = outil->fPositionCourante;
       outil->fPressDerniere.point = lache;
     }
-    outil->DoMouseUp();
+    {
+      const EtapeOutil etape(*this, *outil);
+      outil->DoMouseUp();
+    }
     if (fBase != nullptr) fBase->ReleaseHold();
   }
   if (outil->EstFini() && outil == fFonctionUnique && fFonctionRepetitive != nullptr) {

@@ -194,6 +194,42 @@ TEST_F(Rafraichissement, TheWindowInFrontIsTheOneTheCommandsActOn) {
   EXPECT_EQ(doc_->GetKiVWin(), premiere);
 }
 
+// A wall drawn in either window of a document shows in the other one too, without that window
+// coming forward.
+TEST_F(Rafraichissement, AWallDrawnInOneWindowShowsInTheOtherAtOnce) {
+  platform::Window* premiere = doc_->GetKiVWin();
+  ASSERT_NE(premiere, nullptr);
+  Commande(32260);
+  platform::Window* seconde = doc_->GetKiVWin();
+  ASSERT_NE(seconde, premiere);
+  auto vueDe = [](platform::Window* w) {
+    return dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")));
+  };
+  const struct {
+    platform::Window* ici;
+    platform::Window* autre;
+    double y;
+  } cas[] = {{seconde, premiere, 0.0}, {premiere, seconde, 30000.0}};
+  for (const auto& c : cas) {
+    c.ici->select();
+    app_.processCommands();
+    ASSERT_EQ(doc_->GetKiVWin(), c.ici);
+    vue_ = vueDe(c.ici);
+    d_ = vue_->GetDessin();
+    TKiVView* autre = vueDe(c.autre);
+    ASSERT_NE(autre, nullptr);
+    host_.updateAll();
+    host_.clearDrawn();
+    ASSERT_NE(Mur(0, c.y, 40000, c.y), 0u);
+    host_.updateAll();
+    bool entiere = false;
+    for (const auto& a : host_.drawn())
+      if (a.view == autre && a.area.intersected(autre->extent()) == autre->extent()) entiere = true;
+    EXPECT_TRUE(entiere) << "drawn in " << c.ici->title();
+    EXPECT_FALSE(c.autre->isActive());
+  }
+}
+
 // The message line is light red while history is recorded and pale yellow when it is not.
 TEST_F(Rafraichissement, TheMessageLineTakesTheColourOfTheHistorySwitch) {
   auto* ligne = dynamic_cast<platform::Control*>(doc_->GetKiVWin()->findSubView(FourCC("mess")));
