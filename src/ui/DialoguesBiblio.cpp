@@ -362,8 +362,7 @@ int16_t EditAccessoire2D(ElemBase& e, TKivDoc* doc) {
   IBCheckBox(f, FourCC("sfrm"), &cadreVisible, &ActionShowFrame);
   IBCheckBox(f, FourCC("fitc"), &ajuster, &ActionFit);
   IEdit(f, FourCC("echl"), &echelle, nullptr);
-  IPopMenu(f, FourCC("scal"), &gScalePrintIndex, nullptr, 0, nullptr, &ActionPrintScaleSelection2D,
-           nullptr);
+  IPopEchelleImpression(f, echelle.Get(), &ActionPrintScaleSelection2D);
   IColor(f, FourCC("coul"), &a.couleur, nullptr, nullptr);
   ISelTx(f, FourCC("txtr"), &a.texture, nullptr, nullptr);
   ISelEp(f, FourCC("epai"), &a.epaisseur, nullptr, nullptr);

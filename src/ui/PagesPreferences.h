@@ -45,6 +45,10 @@ ComptesAffichage CompterAffichage(BaseDD* base);
 bool EchelleImpression(const std::string& texte, double* echelle);
 // The chosen print scale item, for the whole run (the print page's and the placed drawing's).
 extern EUShort gScalePrintIndex;
+// Binds the scale pop-up 'scal' of a page or dialog to gScalePrintIndex, first set to the item
+// whose scale is the one shown (scale items are the same in every window, a scale is not: each
+// window shows its own). No item is shown when none gives that scale.
+void IPopEchelleImpression(platform::View* vue, double echelle, void (*action)(void*));
 
 // ---- Document list pages (window 'PRF2')
 void SelectPalPrefLayer(TKivDoc& doc, int32_t commande);

@@ -1,6 +1,8 @@
 // The document's setting pages (display, grid, snap, element parameters, OpenGL, perspective,
 // display box, print) and the application's pages (colours and behaviour, library folders,
 // DWG/DXF, import), with their actions, and the key-shortcut window.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -355,6 +357,22 @@ bool EchelleImpression(const std::string& texte, double* echelle) {
   return true;
 }
 
+void IPopEchelleImpression(platform::View* vue, double echelle, void (*action)(void*)) {
+  auto* menu = vue != nullptr ? dynamic_cast<BPopMenu*>(vue->findSubView(FourCC("scal"))) : nullptr;
+  if (menu == nullptr) return;
+  int32_t choisi = 0;
+  for (int32_t i = 1; i <= menu->NbItems() && choisi == 0; ++i) {
+    double e = 0;
+    if (EchelleImpression(menu->Item(i).texte, &e) &&
+        std::fabs(e - echelle) <= 1e-9 * std::max(1.0, std::fabs(echelle)))
+      choisi = i;
+  }
+  gScalePrintIndex.Set(static_cast<uint16_t>(choisi));
+  IPopMenu(vue, FourCC("scal"), &gScalePrintIndex, nullptr, 0, nullptr, action, nullptr);
+  // The binding shows the first item for 0; a scale of no item shows none.
+  if (choisi == 0) menu->SetItemCourant(0);
+}
+
 // ---- Document setting pages
 
 void SelectPalPrefAffichage(TKivDoc& doc, int32_t commande) {
@@ -526,8 +544,7 @@ void SelectPalPrint(TKivDoc& doc, int32_t commande) {
     std::snprintf(id, sizeof id, "col%d", int(i + 1) % 10);
     IColor(w, Code4(id), &p.fCouleur[i], NoterChangement, nullptr);
   }
-  IPopMenu(w, FourCC("scal"), &gScalePrintIndex, nullptr, 0, nullptr, ActionPrintScaleSelection,
-           nullptr);
+  IPopEchelleImpression(w, base->GetEchelleImp().Get(), ActionPrintScaleSelection);
 }
 
 // ---- Application pages

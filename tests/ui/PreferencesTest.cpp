@@ -987,6 +987,35 @@ TEST_F(Preferences, ASettingChangedOnAPageMakesTheDocumentChanged) {
   EXPECT_DOUBLE_EQ(doc_->GetBase()->GetEchelleImp().Get(), 50.0);
 }
 
+// The scale pop-up of the print page shows the document's own print scale: a choice made in one
+// document is not what another document's page shows, and a scale of no item shows none.
+TEST_F(Preferences, ThePrintScalePopUpShowsTheDocumentsOwnScale) {
+  auto popup = [&](TKivDoc* doc) {
+    Commande(32100, doc);
+    Commande(32111, doc);
+    platform::Window* w = Fenetre("PRF1", doc);
+    return w != nullptr ? dynamic_cast<BPopMenu*>(w->findSubView(Code("scal"))) : nullptr;
+  };
+  BPopMenu* a = popup(doc_);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(doc_->GetBase()->GetEchelleImp().Get(), 100.0);
+  EXPECT_EQ(a->TexteFerme(), "1/100");
+  a->SetItemCourant(4);
+  a->doEvent(platform::kPopupHit, a);
+  EXPECT_EQ(doc_->GetBase()->GetEchelleImp().Get(), 50.0);
+
+  TKivDoc* b = Nouveau(platform::kCommandNew);
+  ASSERT_NE(b, nullptr);
+  BPopMenu* pb = popup(b);
+  ASSERT_NE(pb, nullptr);
+  EXPECT_EQ(pb->TexteFerme(), "1/100");
+  b->GetBase()->GetEchelleImp().Set(75.0);
+  pb = popup(b);
+  EXPECT_EQ(pb->ItemCourant(), 0);
+  EXPECT_EQ(pb->TexteFerme(), "");
+  EXPECT_EQ(popup(doc_)->TexteFerme(), "1/50");
+}
+
 TEST_F(Preferences, TheSearchSelectsTheFirstNameBeginningWithTheText) {
   EXPECT_EQ(LigneRecherche({"ATTIC", "DOORS", "WALL"}, "DOOR", 0), 2);
   EXPECT_EQ(LigneRecherche({"ATTIC", "WALL"}, "door", 0), 1);
