@@ -92,7 +92,7 @@ std::vector<std::string> WmState(const Session& s, const std::string& title) {
 struct Empilee {
   std::string titre;
   Rect client;
-  unsigned long id = 0;  // the X window: windows of one title (each document's palettes) differ
+  ::Window id = 0;  // the X window: windows of one title (each document's palettes) differ
 };
 
 // A window of the program (its class is the program's) at or below `w`, `depth` levels down; 0

@@ -28,6 +28,20 @@ class CommandesMenus : public outils_essai::DocumentOutils {
     InstallerBibliothequeUI();
     DocumentOutils::SetUp();
   }
+
+  // A second drawing window opened on `doc` (New Window on Document), now the active window; its
+  // tool and coordinates palettes into `palettes`.
+  platform::Window* SecondeFenetre(TKivDoc& doc, std::vector<platform::Window*>& palettes) {
+    platform::Window* premiere = doc.GetKiVWin();
+    EXPECT_EQ(doc.DoMenuChoice(32260), 0);
+    app_.processCommands();
+    platform::Window* seconde = app_.activeWindow();
+    EXPECT_NE(seconde, premiere);
+    EXPECT_EQ(seconde->document(), &doc);
+    palettes = {doc.GetPal(TKivDoc::kPaletteOutils), doc.GetPal(TKivDoc::kPaletteCoordonnees)};
+    for (platform::Window* w : palettes) EXPECT_NE(w, nullptr);
+    return seconde;
+  }
 };
 
 // The commands the application framework and the document answer before the command table: new,
@@ -275,14 +289,9 @@ TEST_F(CommandesMenus, CollapsingAnotherWindowOfTheDocumentKeepsItsPalettes) {
   auto* doc = dynamic_cast<TKivDoc*>(app_.documents().front().get());
   ASSERT_NE(doc, nullptr);
   platform::Window* premiere = doc->GetKiVWin();
-  ASSERT_EQ(doc->DoMenuChoice(32260), 0);
-  app_.processCommands();
-  platform::Window* seconde = app_.activeWindow();
-  ASSERT_NE(seconde, premiere);
-  ASSERT_EQ(seconde->document(), doc);
-  const std::vector<platform::Window*> palettes{doc->GetPal(TKivDoc::kPaletteOutils),
-                                                doc->GetPal(TKivDoc::kPaletteCoordonnees)};
-  for (platform::Window* w : palettes) ASSERT_NE(w, nullptr);
+  std::vector<platform::Window*> palettes;
+  platform::Window* seconde = SecondeFenetre(*doc, palettes);
+  ASSERT_FALSE(HasFailure());
   for (platform::Window* w : palettes) ASSERT_TRUE(w->isShown());
 
   app_.windowCollapsed(premiere, true);
@@ -313,14 +322,9 @@ TEST_F(CommandesMenus, ClosingTheLastShownWindowOfADocumentHidesItsPalettes) {
     ASSERT_NE(doc, nullptr);
     platform::Window* premiere = doc->GetKiVWin();
     ASSERT_EQ(app_.activeWindow(), premiere);
-    ASSERT_EQ(doc->DoMenuChoice(32260), 0);
-    app_.processCommands();
-    platform::Window* seconde = app_.activeWindow();
-    ASSERT_NE(seconde, premiere);
-    ASSERT_EQ(seconde->document(), doc);
-    const std::vector<platform::Window*> palettes{doc->GetPal(TKivDoc::kPaletteOutils),
-                                                  doc->GetPal(TKivDoc::kPaletteCoordonnees)};
-    for (platform::Window* w : palettes) ASSERT_NE(w, nullptr);
+    std::vector<platform::Window*> palettes;
+    platform::Window* seconde = SecondeFenetre(*doc, palettes);
+    ASSERT_FALSE(HasFailure());
 
     app_.windowCollapsed(seconde, true);
     ASSERT_EQ(app_.activeWindow(), premiere);
