@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/BoutonImage.h"
@@ -391,32 +392,76 @@ bool gShowHidePal = false;  // what the next 31004 does with the palettes: false
 constexpr uint32_t kVueDessin = FourCC("VKIV");
 
 // The floating windows 31004 and 31005 act on: the document's palettes but the tool palette, the
-// palette 1002 and the working-plane palette, and the application's preference window.
+// coordinate palette and the working-plane palette, and the application's preference window.
+bool PaletteGardee(uint32_t id) {
+  return id == TKivDoc::kPaletteOutils ||
+         id == static_cast<uint32_t>(TKivDoc::kPaletteCoordonnees) || id == TKivDoc::kPalettePlan;
+}
+
 std::vector<platform::Window*> PalettesFlottantes(TKivDoc& doc) {
   std::vector<platform::Window*> palettes;
-  for (platform::Window* w : doc.windows()) {
-    const uint32_t id = w->identifier();
-    if (w->isFloating() && id != TKivDoc::kPaletteOutils && id != 1002 &&
-        id != TKivDoc::kPalettePlan)
-      palettes.push_back(w);
-  }
+  for (platform::Window* w : doc.windows())
+    if (w->isFloating() && !PaletteGardee(w->identifier())) palettes.push_back(w);
   if (platform::Application* app = platform::Application::current())
     for (platform::Window* w : app->windows())
       if (w->identifier() == FourCC("PRFA") && w->document() == nullptr) palettes.push_back(w);
   return palettes;
 }
 
-// 31004: the palettes hidden, then shown at the next use; 31005: closed.
+constexpr int16_t kMessagePalettesCachees = 1170;   // palettes hidden: their count
+constexpr int16_t kMessagePalettesMontrees = 1171;  // palettes shown again: their count
+constexpr int16_t kMessagePalettesFermees = 1172;   // palettes closed: their count
+constexpr int16_t kMessageRienACacher = 1173;       // no palette on screen to hide
+constexpr int16_t kMessageRienAMontrer = 1174;      // no hidden palette to show
+constexpr int16_t kMessageRienAFermer = 1175;       // no palette to close
+constexpr int16_t kMessagePalettesRestees = 1176;   // the message, then the palettes left alone
+
+// 31004: the palettes hidden, then shown at the next use; 31005: closed. The message line tells
+// how many palettes the command changed and, when it hides or closes, the titles of the palettes
+// it leaves on screen, so that a palette still showing is no surprise.
 int16_t MontrerCacherPalettes(TKivDoc& doc, int16_t commande) {
+  const bool fermer = commande == 31005;
+  int32_t nombre = 0;
   for (platform::Window* w : PalettesFlottantes(doc)) {
-    if (commande == 31005) {
-      w->close();
-    } else {
+    if (fermer) {
+      if (w->close()) ++nombre;
+    } else if (w->isShown() != gShowHidePal) {
       w->showWindow(gShowHidePal);
+      ++nombre;
     }
   }
+  const bool montrer = !fermer && gShowHidePal;
   gShowHidePal = !gShowHidePal;
-  return 0;
+
+  int16_t n = 0;
+  if (fermer)
+    n = nombre > 0 ? kMessagePalettesFermees : kMessageRienAFermer;
+  else if (montrer)
+    n = nombre > 0 ? kMessagePalettesMontrees : kMessageRienAMontrer;
+  else
+    n = nombre > 0 ? kMessagePalettesCachees : kMessageRienACacher;
+  char texte[256];
+  const char* format = GetKivMessage(n);
+  if (ArgumentsConviennent(format, "i"))
+    std::snprintf(texte, sizeof texte, format, nombre);
+  else
+    std::snprintf(texte, sizeof texte, "%s", format);
+
+  std::string restees;
+  if (!montrer)
+    for (platform::Window* w : doc.windows())
+      if (w->isFloating() && w->isShown() && PaletteGardee(w->identifier()) && !w->title().empty())
+        restees += (restees.empty() ? "" : ", ") + w->title();
+  if (!restees.empty()) {
+    const char* suite = GetKivMessage(kMessagePalettesRestees);
+    if (!ArgumentsConviennent(suite, "ss")) suite = "%s %s";
+    char ligne[256];
+    std::snprintf(ligne, sizeof ligne, suite, texte, restees.c_str());
+    std::snprintf(texte, sizeof texte, "%s", ligne);
+  }
+  doc.AfficheMessage("%s", texte);
+  // The message stays on the line instead of the command's prompt.
+  return 3;
 }
 
 // 32260: a second window on the document from the document window's template, its drawing device

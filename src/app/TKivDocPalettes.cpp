@@ -244,12 +244,12 @@ void TKivDoc::RouvrirPalettes() {
 
 namespace {
 
+// The coordinates window opened or brought forward: the message line keeps what it showed, as for
+// the other palettes of the Window menu.
 int16_t OuvrirCoordonnees(TKivDoc& doc, int16_t) {
-  if (doc.CreatePalCoord() == nullptr) {
+  if (doc.CreatePalCoord() == nullptr)
     doc.AfficheMessage("%s", GetKivMessage(TKivDoc::kMessageRefus));
-    return 3;
-  }
-  return 0;
+  return 3;
 }
 
 }  // namespace

@@ -26,12 +26,15 @@
 
 namespace {
 
-int16_t Ouvrir(TKivDoc& doc, platform::Window* w) {
+// A palette opened or brought forward from the Window menu changes nothing the message line tells
+// of: the line keeps what it showed (the active tool's step, say), as it does when a preference
+// page opens. A palette whose use wants explaining gives its prompt instead (`apresInvite`).
+int16_t Ouvrir(TKivDoc& doc, platform::Window* w, bool apresInvite = false) {
   if (w == nullptr) {
     doc.AfficheMessage("%s", GetKivMessage(TKivDoc::kMessageRefus));
     return 3;
   }
-  return 0;
+  return apresInvite ? 0 : 3;
 }
 
 int16_t OuvrirOutils(TKivDoc& doc, int16_t) { return Ouvrir(doc, doc.CreatePalTool()); }
@@ -59,7 +62,7 @@ int16_t OuvrirOpenGL(TKivDoc& doc, int16_t) {
                                       garde->right == 0 || garde->bottom == 0);
   const int16_t r = OuvrirPaletteCadre(doc, 1068, WindowParam::kFenetrePalette1068);
   auto* p = dynamic_cast<PalKiV*>(doc.GetPal(1068));
-  if (r != 0 || p == nullptr) return r;
+  if (p == nullptr) return r;
   p->MaxSize();
   if (placer) p->setFrame(SousLaBarreDeMenus(&doc, HorsDesPalettes(doc, *p, p->frame())));
   return r;
@@ -70,7 +73,7 @@ int16_t OuvrirCriteres(TKivDoc& doc, int16_t) {
   const platform::LongRect* cadre = nullptr;
   if (doc.GetPrefs() != nullptr && doc.GetPrefs()->fWindowParam != nullptr)
     cadre = &doc.GetPrefs()->fWindowParam->fFenetre[WindowParam::kFenetrePalette1065];
-  return Ouvrir(doc, doc.CreatePalWin(1065, cadre, false));
+  return Ouvrir(doc, doc.CreatePalWin(1065, cadre, false), true);
 }
 
 }  // namespace

@@ -634,29 +634,58 @@ TEST_F(EtatTest, DiagnosticsGoToThePreferencesFolder) {
   EXPECT_EQ(lignes[13], "FIN");
 }
 
-// 31004 hides the document's palettes at its first use and shows them at the next, the tool
-// palette left as it is; 31005 closes them.
+// 31004 hides the document's palettes at its first use and shows them at the next, the tool and
+// coordinate palettes left as they are; 31005 closes them. The message line tells what changed and
+// names the palettes left on screen, also when there was nothing to act on.
 TEST_F(EtatTest, PalettesHiddenShownAndClosed) {
-  auto palette = [this](uint32_t id) {
+  auto palette = [this](uint32_t id, const char* titre) {
     platform::Window* w = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
     w->setIdentifier(id);
+    w->setTitle(titre);
     w->setFloating(true);
     w->select();
     return w;
   };
-  platform::Window* calques = palette(1042);
-  platform::Window* outils = palette(TKivDoc::kPaletteOutils);
-  ASSERT_TRUE(calques->isShown());
-  EXPECT_EQ(doc_->DoMenuChoice(31004), 0);
-  EXPECT_FALSE(calques->isShown());
-  EXPECT_TRUE(outils->isShown());
-  doc_->DoMenuChoice(31004);
-  EXPECT_TRUE(calques->isShown());
-  doc_->DoMenuChoice(31005);
-  const auto& fenetres = doc_->windows();
-  EXPECT_EQ(std::find(fenetres.begin(), fenetres.end(), calques), fenetres.end());
-  EXPECT_NE(std::find(fenetres.begin(), fenetres.end(), outils), fenetres.end());
-  EXPECT_TRUE(outils->isShown());
+  // The coordinate palette opens with the document.
+  const std::vector<platform::Window*>& fenetres = doc_->windows();
+  const auto coord = std::find_if(fenetres.begin(), fenetres.end(), [](platform::Window* w) {
+    return w->identifier() == TKivDoc::kPaletteCoordonnees;
+  });
+  ASSERT_NE(coord, fenetres.end());
+  platform::Window* coordonnees = *coord;
+  ASSERT_EQ(coordonnees->title(), "Coordinates");
+  platform::Window* outils = palette(TKivDoc::kPaletteOutils, "Tools");
+  platform::Window* calques = palette(1042, "Layers");
+  platform::Window* textes = palette(1023, "Texts");
+  auto ouverte = [&](platform::Window* w) {
+    return std::find(fenetres.begin(), fenetres.end(), w) != fenetres.end();
+  };
+  const struct {
+    platform::CommandNumber commande;
+    bool calquesVisibles;  // the option palettes on screen afterwards
+    bool calquesOuvertes;
+    const char* ligne;
+  } cas[] = {
+      {31004, false, true, "Palettes hidden: 2. Left on screen: Coordinates, Tools."},
+      {31004, true, true, "Palettes shown again: 2."},
+      {31005, false, false, "Palettes closed: 2. Left on screen: Coordinates, Tools."},
+      // Closing turns the alternation as well: the next use shows.
+      {31004, false, false, "No hidden palette to show."},
+      {31004, false, false, "No palette to hide. Left on screen: Coordinates, Tools."},
+      {31005, false, false, "No palette to close. Left on screen: Coordinates, Tools."},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.ligne);
+    ASSERT_TRUE(host_.chooseCommand(c.commande));
+    EXPECT_EQ(Ligne(), c.ligne);
+    EXPECT_TRUE(outils->isShown());
+    EXPECT_TRUE(coordonnees->isShown());
+    EXPECT_EQ(ouverte(calques), c.calquesOuvertes);
+    if (c.calquesOuvertes) {
+      EXPECT_EQ(calques->isShown(), c.calquesVisibles);
+      EXPECT_EQ(textes->isShown(), c.calquesVisibles);
+    }
+  }
 }
 
 // 32260: a second window whose drawing view starts with the main view's cameras, working plane,

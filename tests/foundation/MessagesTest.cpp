@@ -291,6 +291,10 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
   const std::map<std::pair<int16_t, int32_t>, std::string> arguments = {
       {{1999, 13}, "i"},              // name of a document's first named drawing: its number
       {{1999, 1110}, "ll"},           // layer presets of an imported file left out, of all
+      {{1999, 1170}, "i"},            // palettes hidden, shown again, closed: their count
+      {{1999, 1171}, "i"},
+      {{1999, 1172}, "i"},
+      {{1999, 1176}, "ss"},           // a palette message, then the titles of the palettes left
       {{1999, 160}, "ss"},            // tool prompt: the command's name and the prompt
       {{1999, 145}, "l"},             // hidden-line steps: the step's number
       {{1999, 146}, "l"},

@@ -71,7 +71,7 @@ class PagesCriteres : public DocumentOutils {
 };
 
 TEST_F(PagesCriteres, TheOpenGLPageDrivesTheShadedView) {
-  ASSERT_EQ(doc_->DoMenuChoice(32126), 0);
+  ASSERT_EQ(doc_->DoMenuChoice(32126), 3);
   platform::Window* p = doc_->GetPal(1068);
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->isShown());
@@ -102,9 +102,9 @@ TEST_F(PagesCriteres, TheOpenGLPageDrivesTheShadedView) {
 // stays on the screen.
 TEST_F(PagesCriteres, TheOpenGLPaletteOpensClearOfTheOtherPalettes) {
   host_.setScreen(platform::Rect{0, 0, 1280, 1024});
-  ASSERT_EQ(doc_->DoMenuChoice(31000), 0);
-  ASSERT_EQ(doc_->DoMenuChoice(32230), 0);
-  ASSERT_EQ(doc_->DoMenuChoice(32126), 0);
+  ASSERT_EQ(doc_->DoMenuChoice(31000), 3);
+  ASSERT_EQ(doc_->DoMenuChoice(32230), 3);
+  ASSERT_EQ(doc_->DoMenuChoice(32126), 3);
   platform::Window* p = doc_->GetPal(1068);
   ASSERT_NE(p, nullptr);
   const auto avecTitre = [](const platform::Window& w) {

@@ -348,3 +348,32 @@ TEST_F(CommandesMenus, ClosingTheLastShownWindowOfADocumentHidesItsPalettes) {
     }
   }
 }
+
+// The palettes of the Window menu, opened anew or brought forward, leave the message line as it
+// was: the active tool's step stays in view instead of a description of the palette.
+TEST_F(CommandesMenus, TheWindowMenusPalettesLeaveTheMessageLineAsItWas) {
+  ASSERT_TRUE(host_.chooseCommand(1000));
+  app_.processCommands();
+  const std::string etape = gAfficheMessageBuffer;
+  ASSERT_NE(etape.find("Wall"), std::string::npos) << etape;
+  const struct {
+    platform::CommandNumber commande;
+    uint32_t palette;
+  } cas[] = {{TKivDoc::kCommandeOutils, TKivDoc::kPaletteOutils},
+             {TKivDoc::kCommandeCoordonnees, TKivDoc::kPaletteCoordonnees},
+             {32230, TKivDoc::kPalettePlan},
+             {32126, 1068}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.commande);
+    if (platform::Window* w = doc_->GetPal(c.palette)) {
+      ASSERT_TRUE(w->close());
+    }
+    for (const char* fois : {"opened", "brought forward"}) {
+      doc_->GetKiVWin()->select();
+      ASSERT_TRUE(host_.chooseCommand(c.commande)) << fois;
+      app_.processCommands();
+      ASSERT_NE(doc_->GetPal(c.palette), nullptr) << fois;
+      EXPECT_EQ(std::string(gAfficheMessageBuffer), etape) << fois;
+    }
+  }
+}
