@@ -1016,6 +1016,41 @@ TEST_F(Preferences, ThePrintScalePopUpShowsTheDocumentsOwnScale) {
   EXPECT_EQ(popup(doc_)->TexteFerme(), "1/50");
 }
 
+// Document Settings takes the keys as its window opens, as a dialog does: Escape then closes it as
+// its close box does, from the window or from a field of the page, and what was written stays.
+TEST_F(Preferences, TheSettingsWindowTakesTheKeysAndEscapeClosesIt) {
+  const platform::KeyEvent escape = platform::KeyEvent::ofChar(platform::kEscapeChar);
+  // With the window the target.
+  Commande(32189);
+  platform::Window* w = Fenetre("PRF1");
+  ASSERT_NE(w, nullptr);
+  auto* cible = dynamic_cast<platform::View*>(app_.target());
+  ASSERT_NE(cible, nullptr);
+  EXPECT_EQ(cible->window(), w);
+  host_.typeKey(escape);
+  app_.processCommands();
+  EXPECT_EQ(Fenetre("PRF1"), nullptr) << "Escape left the settings window open";
+  // From a field, a value written before.
+  Commande(32101);
+  w = Fenetre("PRF1");
+  ASSERT_NE(w, nullptr);
+  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  ASSERT_NE(champ, nullptr);
+  champ->becomeTarget();
+  champ->setText("250");
+  host_.typeKey(platform::KeyEvent::ofChar(platform::kTabChar));
+  ASSERT_NE(app_.target(), champ);
+  auto* suivant = dynamic_cast<BEditVal*>(app_.target());
+  ASSERT_NE(suivant, nullptr);
+  EXPECT_EQ(suivant->window(), w);
+  host_.typeKey(escape);
+  app_.processCommands();
+  EXPECT_EQ(Fenetre("PRF1"), nullptr) << "Escape in a field left the settings window open";
+  char texte[64] = {};
+  doc_->GetPrefs()->fTrame->fPasX.Get(texte, sizeof texte);
+  EXPECT_EQ(std::string(texte).substr(0, 3), "250");
+}
+
 TEST_F(Preferences, TheSearchSelectsTheFirstNameBeginningWithTheText) {
   EXPECT_EQ(LigneRecherche({"ATTIC", "DOORS", "WALL"}, "DOOR", 0), 2);
   EXPECT_EQ(LigneRecherche({"ATTIC", "WALL"}, "door", 0), 1);
