@@ -50,6 +50,7 @@
 #include "ui/BEditVal.h"
 #include "ui/BPopItem.h"
 #include "ui/BPopMenu.h"
+#include "ui/Binders.h"
 #include "ui/Controles.h"
 #include "ui/FenetrePref.h"
 #include "ui/FichiersCalques.h"
@@ -1014,6 +1015,32 @@ TEST_F(Preferences, ThePrintScalePopUpShowsTheDocumentsOwnScale) {
   EXPECT_EQ(pb->ItemCourant(), 0);
   EXPECT_EQ(pb->TexteFerme(), "");
   EXPECT_EQ(popup(doc_)->TexteFerme(), "1/50");
+}
+
+// Two documents' print pages open at once keep their own choice of scale: a choice in one leaves
+// what the other shows, and its document's scale, as they were, through the refreshes of both.
+TEST_F(Preferences, TwoOpenPrintPagesKeepTheirOwnScaleChoice) {
+  auto popup = [&](TKivDoc* doc) {
+    Commande(32111, doc);
+    platform::Window* w = Fenetre("PRF1", doc);
+    return w != nullptr ? dynamic_cast<BPopMenu*>(w->findSubView(Code("scal"))) : nullptr;
+  };
+  TKivDoc* b = Nouveau(platform::kCommandNew);
+  ASSERT_NE(b, nullptr);
+  BPopMenu* pa = popup(doc_);
+  BPopMenu* pb = popup(b);
+  ASSERT_TRUE(pa != nullptr && pb != nullptr && pa != pb);
+  pa->SetItemCourant(4);
+  pa->doEvent(platform::kPopupHit, pa);
+  EXPECT_EQ(doc_->GetBase()->GetEchelleImp().Get(), 50.0);
+  UpdateValue(Fenetre("PRF1", b), Code("scal"));
+  EXPECT_EQ(pb->TexteFerme(), "1/100");
+  pb->SetItemCourant(6);
+  pb->doEvent(platform::kPopupHit, pb);
+  EXPECT_EQ(b->GetBase()->GetEchelleImp().Get(), 200.0);
+  UpdateValue(Fenetre("PRF1"), Code("scal"));
+  EXPECT_EQ(pa->TexteFerme(), "1/50");
+  EXPECT_EQ(doc_->GetBase()->GetEchelleImp().Get(), 50.0);
 }
 
 // Document Settings takes the keys as its window opens, as a dialog does: Escape then closes it as
