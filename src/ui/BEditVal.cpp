@@ -515,6 +515,12 @@ bool BEditVal::doKeyEvent(const platform::KeyEvent& event) {
     }
     return true;
   }
+  // Escape typed in a field of a settings window is the window's (it closes it, as its close
+  // box does); in a palette's field it is swallowed.
+  if (c == platform::kEscapeChar && !modal && !ControleAdmis(c)) {
+    const platform::Window* w = window();
+    if (w != nullptr && w->isFloating() && w->takesKeyboard()) return EditText::doKeyEvent(event);
+  }
   if (c < 32 && !ControleAdmis(c)) return true;
   if (fToutChoisi) {
     // The selected text goes: a character typed takes its place, Backspace or Delete empty it.

@@ -15,6 +15,11 @@
 
 BPopMenu::BPopMenu() = default;
 
+EUShort* BPopMenu::ValeurPropre() {
+  if (!fValeurPropre) fValeurPropre.emplace();
+  return &*fValeurPropre;
+}
+
 void BPopMenu::InitBPopMenu(EValue* valeur, Liste* liste, uint8_t trier, const char* premier,
                             ProcItem proc, char* userRef) {
   fValeur = valeur;
@@ -182,6 +187,11 @@ void BPopMenu::CopierDans(BPopMenu& copie) const {
   std::memcpy(copie.fFixes, fFixes, sizeof fFixes);
   copie.fNbFixes = fNbFixes;
   copie.fValeur = fValeur;
+  // A copy keeps a number of its own, not the original's, which goes with it.
+  if (fValeurPropre && fValeur == &*fValeurPropre) {
+    copie.ValeurPropre()->Set(fValeurPropre->GetValeur());
+    copie.fValeur = copie.ValeurPropre();
+  }
   copie.fTrier = fTrier;
   copie.fUserRef = fUserRef;
   copie.fGriseVide = fGriseVide;

@@ -6,13 +6,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/EValue.h"
 #include "ui/Controles.h"
 #include "ui/UBItem.h"
 
-class EValue;
 class Liste;
 
 inline constexpr uint32_t kSignatureBPopMenu = platform::fourCharCode("bpop");
@@ -46,6 +47,10 @@ class BPopMenu : public ui::TPopup {
   // Runs the list's add dialog; a new record becomes current.
   void Add();
 
+  // A number the menu keeps for itself, for a choice that belongs to the window it shows in (two
+  // windows showing the same page each keep their own); bind it with InitBPopMenu.
+  EUShort* ValeurPropre();
+
   Liste* GetListe() const { return fListe; }
   EValue* GetValCur() const { return fValeur; }
   char* GetUserRef() const { return fUserRef; }
@@ -77,6 +82,7 @@ class BPopMenu : public ui::TPopup {
   char* fUserRef = nullptr;
   uint8_t fGriseVide = 0;
   std::vector<uint32_t> fIdentifiants;  // per item, the record it stands for
+  std::optional<EUShort> fValeurPropre;
 };
 
 class BPopMenuAttach : public BPopMenu {

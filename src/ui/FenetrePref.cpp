@@ -262,9 +262,13 @@ platform::Window* SelectPalKivPref(platform::Window* fenetre, int16_t commande,
   else if (nouvelle)
     // Where the user has not put it yet: clear of the menus of the document's window.
     fenetre->setFrame(SousLaBarreDeMenus(doc, fenetre->frame()), false);
+  // A window that comes on the screen takes the keyboard, as a dialog does; one already shown
+  // (a page swapped, or shown again by the program) leaves it where the user put it.
+  const bool arrive = nouvelle || !fenetre->isOpen() || !fenetre->isShown();
   if (!fenetre->isOpen()) fenetre->open();
   fenetre->showWindow(true);
   fenetre->select();
+  if (arrive) fenetre->takeKeyboard();
   return fenetre;
 }
 

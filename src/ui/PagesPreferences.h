@@ -43,11 +43,10 @@ ComptesAffichage CompterAffichage(BaseDD* base);
 // The print scale of a scale item "a/b": b / a; false, nothing given, when the text is not two
 // non-zero integers around '/'.
 bool EchelleImpression(const std::string& texte, double* echelle);
-// The chosen print scale item, for the whole run (the print page's and the placed drawing's).
-extern EUShort gScalePrintIndex;
-// Binds the scale pop-up 'scal' of a page or dialog to gScalePrintIndex, first set to the item
-// whose scale is the one shown (scale items are the same in every window, a scale is not: each
-// window shows its own). No item is shown when none gives that scale.
+// Binds the scale pop-up 'scal' of a page or dialog to a chosen item of its own, first set to the
+// item whose scale is the one shown (scale items are the same in every window, a scale is not:
+// each window shows its own and keeps its own choice). No item is shown when none gives that
+// scale.
 void IPopEchelleImpression(platform::View* vue, double echelle, void (*action)(void*));
 
 // ---- Document list pages (window 'PRF2')

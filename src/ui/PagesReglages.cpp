@@ -303,8 +303,6 @@ EShort gOdExportVersion;
 
 }  // namespace
 
-EUShort gScalePrintIndex;
-
 // ---- Rules of the display page
 
 int16_t UpdateFlagAffichageBDD(BaseDD* base, int16_t genre, int16_t mode) {
@@ -367,8 +365,10 @@ void IPopEchelleImpression(platform::View* vue, double echelle, void (*action)(v
         std::fabs(e - echelle) <= 1e-9 * std::max(1.0, std::fabs(echelle)))
       choisi = i;
   }
-  gScalePrintIndex.Set(static_cast<uint16_t>(choisi));
-  IPopMenu(vue, FourCC("scal"), &gScalePrintIndex, nullptr, 0, nullptr, action, nullptr);
+  // Each window's menu keeps its own choice: two documents' pages open at once are apart.
+  EUShort* index = menu->ValeurPropre();
+  index->Set(static_cast<uint16_t>(choisi));
+  IPopMenu(vue, FourCC("scal"), index, nullptr, 0, nullptr, action, nullptr);
   // The binding shows the first item for 0; a scale of no item shows none.
   if (choisi == 0) menu->SetItemCourant(0);
 }

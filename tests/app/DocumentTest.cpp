@@ -51,6 +51,7 @@
 #include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "support/DroitsOrdinaires.h"
+#include "support/ScopedEnv.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -915,6 +916,36 @@ TEST_F(DocumentTest, TheSaveDialogProposesAKiVDocument) {
   ASSERT_EQ(SaveAs(doc, Home() / "plan.kiv"), platform::kNoErr);
   EXPECT_EQ(proposed(platform::kCommandSaveAs).proposedName, "plan.kiv");
   EXPECT_EQ(proposed(platform::kCommandSaveCopy).proposedName, "plan copy.kiv");
+}
+
+// The save dialog opens where the user can write: beside the document's file; for a document
+// without one, in the folder of the last save of this run (a copy's included), else at home; a
+// last folder since removed counts no more. Never the program's working folder.
+TEST_F(DocumentTest, TheSaveDialogOpensBesideTheFileElseWhereTheLastSaveWentElseAtHome) {
+  platform::forgetLastSaveFolder();
+  const fs::path maison = Home() / "maison", plans = Home() / "plans", autres = Home() / "autres";
+  for (const fs::path& d : {maison, plans, autres}) fs::create_directories(d);
+  kivtest::ScopedEnv env;
+  env.set("HOME", maison.c_str());
+  const auto ouvertDans = [&](TKivDoc* doc, platform::CommandNumber command) {
+    host_.dialogs().cancelFile();
+    EXPECT_EQ(doc->doSave(command), platform::kUserCancelled);
+    return host_.dialogs().posedFileDialogs().back().startAt;
+  };
+  TKivDoc* a = NewDocument();
+  TKivDoc* b = NewDocument();
+  ASSERT_TRUE(a != nullptr && b != nullptr);
+  EXPECT_EQ(ouvertDans(a, platform::kCommandSave), maison);
+  EXPECT_EQ(ouvertDans(a, platform::kCommandSaveAs), maison);
+  ASSERT_EQ(SaveAs(a, plans / "a.kiv"), platform::kNoErr);
+  EXPECT_EQ(ouvertDans(b, platform::kCommandSave), plans);
+  ASSERT_EQ(SaveAs(b, autres / "b.kiv", platform::kCommandSaveCopy), platform::kNoErr);
+  EXPECT_FALSE(b->hasFile());
+  EXPECT_EQ(ouvertDans(b, platform::kCommandSaveAs), autres);
+  EXPECT_EQ(ouvertDans(a, platform::kCommandSaveAs), plans);
+  fs::remove_all(autres);
+  EXPECT_EQ(ouvertDans(b, platform::kCommandSave), maison);
+  platform::forgetLastSaveFolder();
 }
 
 TEST_F(DocumentTest, TheMenusHoldSaveACopyRevertAndAbout) {

@@ -447,7 +447,8 @@ TEST(Journey, WindowsPlacement) {
 
 // Options > Document Settings… opens the settings window clear of the document window's menu bar
 // and message line, its title bar included: the menus stay within reach while it is open, and its
-// OK (at (496, 6) of the window, 74 by 22) closes it.
+// OK (at (496, 6) of the window, 74 by 22) closes it; opened again it has the keys, and Escape
+// closes it.
 TEST(Journey, WindowsSettingsClearOfTheMenus) {
   JOURNEY_SESSION(s, "windows-settings-menus");
   const auto doc = s.Window("Untitled");
@@ -476,6 +477,13 @@ TEST(Journey, WindowsSettingsClearOfTheMenus) {
   s.Settle();
   s.Click(settings->x + 533, settings->y + 17);
   EXPECT_TRUE(s.WaitGone("Document settings")) << "OK left the settings window open";
+  // Opened again, it takes the keys as a dialog does: Escape, with no click in it, closes it.
+  ASSERT_TRUE(s.Menu("Options", "Document Settings\u2026")) << s.error();
+  ASSERT_TRUE(s.WaitWindow("Document settings")) << "no settings window";
+  s.Settle();
+  s.Key("Escape");
+  EXPECT_TRUE(s.WaitGone("Document settings", 20000)) << "Escape left the settings window open";
+  if (::testing::Test::HasFailure()) s.Record("settings-escape");
   JOURNEY_QUIET(s);
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }

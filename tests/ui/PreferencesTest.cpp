@@ -50,6 +50,7 @@
 #include "ui/BEditVal.h"
 #include "ui/BPopItem.h"
 #include "ui/BPopMenu.h"
+#include "ui/Binders.h"
 #include "ui/Controles.h"
 #include "ui/FenetrePref.h"
 #include "ui/FichiersCalques.h"
@@ -1014,6 +1015,67 @@ TEST_F(Preferences, ThePrintScalePopUpShowsTheDocumentsOwnScale) {
   EXPECT_EQ(pb->ItemCourant(), 0);
   EXPECT_EQ(pb->TexteFerme(), "");
   EXPECT_EQ(popup(doc_)->TexteFerme(), "1/50");
+}
+
+// Two documents' print pages open at once keep their own choice of scale: a choice in one leaves
+// what the other shows, and its document's scale, as they were, through the refreshes of both.
+TEST_F(Preferences, TwoOpenPrintPagesKeepTheirOwnScaleChoice) {
+  auto popup = [&](TKivDoc* doc) {
+    Commande(32111, doc);
+    platform::Window* w = Fenetre("PRF1", doc);
+    return w != nullptr ? dynamic_cast<BPopMenu*>(w->findSubView(Code("scal"))) : nullptr;
+  };
+  TKivDoc* b = Nouveau(platform::kCommandNew);
+  ASSERT_NE(b, nullptr);
+  BPopMenu* pa = popup(doc_);
+  BPopMenu* pb = popup(b);
+  ASSERT_TRUE(pa != nullptr && pb != nullptr && pa != pb);
+  pa->SetItemCourant(4);
+  pa->doEvent(platform::kPopupHit, pa);
+  EXPECT_EQ(doc_->GetBase()->GetEchelleImp().Get(), 50.0);
+  UpdateValue(Fenetre("PRF1", b), Code("scal"));
+  EXPECT_EQ(pb->TexteFerme(), "1/100");
+  pb->SetItemCourant(6);
+  pb->doEvent(platform::kPopupHit, pb);
+  EXPECT_EQ(b->GetBase()->GetEchelleImp().Get(), 200.0);
+  UpdateValue(Fenetre("PRF1"), Code("scal"));
+  EXPECT_EQ(pa->TexteFerme(), "1/50");
+  EXPECT_EQ(doc_->GetBase()->GetEchelleImp().Get(), 50.0);
+}
+
+// Document Settings takes the keys as its window opens, as a dialog does: Escape then closes it as
+// its close box does, from the window or from a field of the page, and what was written stays.
+TEST_F(Preferences, TheSettingsWindowTakesTheKeysAndEscapeClosesIt) {
+  const platform::KeyEvent escape = platform::KeyEvent::ofChar(platform::kEscapeChar);
+  // With the window the target.
+  Commande(32189);
+  platform::Window* w = Fenetre("PRF1");
+  ASSERT_NE(w, nullptr);
+  auto* cible = dynamic_cast<platform::View*>(app_.target());
+  ASSERT_NE(cible, nullptr);
+  EXPECT_EQ(cible->window(), w);
+  host_.typeKey(escape);
+  app_.processCommands();
+  EXPECT_EQ(Fenetre("PRF1"), nullptr) << "Escape left the settings window open";
+  // From a field, a value written before.
+  Commande(32101);
+  w = Fenetre("PRF1");
+  ASSERT_NE(w, nullptr);
+  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  ASSERT_NE(champ, nullptr);
+  champ->becomeTarget();
+  champ->setText("250");
+  host_.typeKey(platform::KeyEvent::ofChar(platform::kTabChar));
+  ASSERT_NE(app_.target(), champ);
+  auto* suivant = dynamic_cast<BEditVal*>(app_.target());
+  ASSERT_NE(suivant, nullptr);
+  EXPECT_EQ(suivant->window(), w);
+  host_.typeKey(escape);
+  app_.processCommands();
+  EXPECT_EQ(Fenetre("PRF1"), nullptr) << "Escape in a field left the settings window open";
+  char texte[64] = {};
+  doc_->GetPrefs()->fTrame->fPasX.Get(texte, sizeof texte);
+  EXPECT_EQ(std::string(texte).substr(0, 3), "250");
 }
 
 TEST_F(Preferences, TheSearchSelectsTheFirstNameBeginningWithTheText) {

@@ -42,6 +42,9 @@ class WindowSystem {
   // The user chose a collapsed (minimised) window: the window system expands it, and says so
   // through Application::windowCollapsed. A system that collapses no window does nothing.
   virtual void expandWindow(Window&) {}
+  // A floating window that takes the keyboard asks for the keys (it has just opened): the window
+  // system makes it the window they go to. A system without a keyboard focus does nothing.
+  virtual void keyboardTo(Window&) {}
   // Part of a window became invalid: draw it at the next update.
   virtual void invalidated(Window& window, const Rect& area) = 0;
   // Draws the window's invalid area now.

@@ -2,8 +2,12 @@
 // save as, save a copy and revert.
 #include "platform/framework/Document.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 
@@ -14,6 +18,37 @@
 #include "platform/framework/Window.h"
 
 namespace platform {
+
+namespace {
+
+// The folder of the last document saved in this run; empty before the first.
+std::filesystem::path& lastSaveFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+bool isFolder(const std::filesystem::path& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_directory(p, ec);
+}
+
+// The user's home folder: $HOME, else the password database's; empty when neither is a folder.
+std::filesystem::path homeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && isFolder(home)) return home;
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_dir != nullptr)
+    if (isFolder(pw->pw_dir)) return pw->pw_dir;
+  return {};
+}
+
+}  // namespace
+
+void forgetLastSaveFolder() { lastSaveFolder().clear(); }
+
+std::filesystem::path saveDialogFolder(const std::filesystem::path& file) {
+  if (!file.empty() && file.has_parent_path()) return file.parent_path();
+  if (isFolder(lastSaveFolder())) return lastSaveFolder();
+  return homeFolder();
+}
 
 Document::Document() = default;
 Document::~Document() = default;
@@ -187,9 +222,7 @@ std::optional<std::filesystem::path> FileBasedDocument::poseSaveDialog(CommandNu
     }
   }
   ScopedModalState modal;
-  // A document that has a file is saved again, by default, beside it.
-  return host->chooseNameToSaveIn(savePrompt(command), name, types,
-                                  file_.empty() ? std::filesystem::path() : file_.parent_path());
+  return host->chooseNameToSaveIn(savePrompt(command), name, types, saveDialogFolder(file_));
 }
 
 int32_t FileBasedDocument::doSave(CommandNumber command) {
@@ -228,6 +261,11 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
     const std::string text = saveFailureText(target, status);
     if (app != nullptr && !text.empty()) app->reportFailure(text);
     return status;
+  }
+  {
+    std::error_code where;
+    const std::filesystem::path written = std::filesystem::absolute(target, where);
+    if (!where && written.has_parent_path()) lastSaveFolder() = written.parent_path();
   }
   if (!makingCopy) {
     setFile(target);

@@ -96,6 +96,13 @@ class Document : public EventHandler {
   bool closing_ = false;
 };
 
+// Where the save dialog opens for a document whose file is `file`: beside that file; for a
+// document without one, in the folder the last document of this run was saved to, else in the
+// user's home folder (empty when there is none: the toolkit's choice).
+std::filesystem::path saveDialogFolder(const std::filesystem::path& file);
+// The run starts again without a folder saved to (tests).
+void forgetLastSaveFolder();
+
 class FileBasedDocument : public Document {
  public:
   FileBasedDocument(uint32_t fileType, uint32_t creator) : fileType_(fileType), creator_(creator) {}

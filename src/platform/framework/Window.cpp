@@ -116,6 +116,22 @@ void Window::collapse(bool collapsed) {
   }
 }
 
+bool Window::doKeyEvent(const KeyEvent& event) {
+  if (event.charCode == kEscapeChar && floating_ && takesKeyboard_ && closeBox_ && open_ &&
+      !inModalState() && modalDialogOf(this) == nullptr) {
+    goAwayByUser();
+    return true;
+  }
+  return View::doKeyEvent(event);
+}
+
+void Window::takeKeyboard() {
+  if (!open_ || !isShown() || !floating_ || !takesKeyboard_ || inModalState()) return;
+  (targetView_ != nullptr ? targetView_ : this)->becomeTarget();
+  Application* app = Application::current();
+  if (app != nullptr && app->windowSystem() != nullptr) app->windowSystem()->keyboardTo(*this);
+}
+
 void Window::select() {
   if (!open_) open();
   if (!isShown()) showWindow(true);

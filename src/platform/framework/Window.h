@@ -38,6 +38,9 @@ class Window : public View {
   // a palette or a settings window goes, never the document behind it (which closes only with
   // its last document window).
   bool doMenuCommand(CommandNumber command) override;
+  // Escape reaching a settings window (floating, taking the keyboard, with a close box) closes it
+  // as its close box does; outside a posed dialog only.
+  bool doKeyEvent(const KeyEvent& event) override;
 
   // The subview `id`, which must be of class `signature` (any class when 0). Null, with the error
   // naming the template, the view and the class, when the window lacks it.
@@ -80,6 +83,10 @@ class Window : public View {
   // Brings the window to the front of its layer and, unless floating, makes it the active window.
   void select();
   bool isActive() const { return active_; }
+  // A settings window that opens takes the keyboard, as a dialog does: its target view (or the
+  // window) becomes the target and the window system gives it the keys. A window that does not
+  // take the keyboard, or is not shown, leaves them where they are.
+  void takeKeyboard();
   // Activation changes: the window's target view becomes the target when it becomes active.
   virtual void setActiveState(bool active);
   virtual void activate(bool active) { (void)active; }

@@ -976,6 +976,15 @@ void QtWindowSystem::expandWindow(Window& window) {
   app_.windowCollapsed(&window, false);
 }
 
+void QtWindowSystem::keyboardTo(Window& window) {
+  QWidget* top = widget(window);
+  if (top == nullptr || !window.isFloating() || !window.takesKeyboard()) return;
+  // Asked of a window not mapped yet, the activation waits for the window to show.
+  top->raise();
+  top->activateWindow();
+  top->setFocus();
+}
+
 void QtWindowSystem::keepPalettesWith(Window& active) {
   auto* main = dynamic_cast<QtDocumentWindow*>(widget(active));
   Document* doc = active.document();

@@ -160,6 +160,7 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   void windowChanged(Window& window) override;
   void windowOrderChanged() override;
   void expandWindow(Window& window) override;
+  void keyboardTo(Window& window) override;
   void invalidated(Window& window, const Rect& area) override;
   void updateNow(Window& window) override;
   void menusChanged() override;
