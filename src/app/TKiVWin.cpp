@@ -4,6 +4,7 @@
 
 #include "app/TKiVWin.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "app/TKivDoc.h"
@@ -52,6 +53,20 @@ void TKiVWin::setFrame(const platform::Rect& frame, bool invalidate) {
   for (uint32_t id : {FourCC("HIST"), FourCC("SNAP"), FourCC("GRID"), FourCC("GRDO"),
                       FourCC("LAYR"), FourCC("DRWG"), FourCC("PERS"), FourCC("PIPE")})
     if (platform::View* v = findSubView(id)) v->setFrame(Decale(v->frame(), 0, dv), true);
+}
+
+void TKiVWin::simpleStagger(platform::Point offset, int32_t count) {
+  Window::simpleStagger(offset, count);
+  // What the screen's free area cannot hold from the window's place is taken off its size.
+  platform::Application* app = platform::Application::current();
+  platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr;
+  if (ws == nullptr) return;
+  const platform::Rect ecran = ws->screenBounds();
+  const platform::Rect f = frame();
+  const int32_t largeur = std::min(f.width(), ecran.right - f.left);
+  const int32_t hauteur = std::min(f.height(), ecran.bottom - f.top);
+  if (largeur != f.width() || hauteur != f.height())
+    setFrame(platform::Rect{f.left, f.top, f.left + largeur, f.top + hauteur}, true);
 }
 
 void TKiVWin::activate(bool active) {

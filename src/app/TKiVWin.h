@@ -14,6 +14,8 @@ class TKiVWin : public platform::Window {
   TKiVWin() { setIdleFrequency(6); }
   void setFrame(const platform::Rect& frame, bool invalidate = true) override;
   void activate(bool active) override;
+  // The framework's cascade, the size then cut to what the screen holds from the window's place.
+  void simpleStagger(platform::Point offset, int32_t count) override;
   // Collapsed, the document's palettes go with the window; expanded, they come back with it and the
   // window takes the keyboard.
   void collapse(bool collapsed) override;

@@ -476,10 +476,50 @@ bool TKivDoc::DoSelPers(int16_t command) {
   }
 }
 
+namespace {
+
+// A tool's step draws what it adds or changes in the view it works in (and redraws the main view
+// at most); the document's other drawing views are invalidated here so that every window shows
+// the model as it now is, as an undone step shows in all of them.
+class EtapeOutil {
+ public:
+  EtapeOutil(TKivDoc& doc, const Fonction& outil)
+      : fDoc(doc),
+        fOutil(outil),
+        fContenu(doc.GetBase() != nullptr ? doc.GetBase()->ModifiedCount() : 0),
+        fOperation(doc.GetBase() != nullptr ? doc.GetBase()->GetNOFonc() : 0) {}
+  ~EtapeOutil() {
+    BaseDD* base = fDoc.GetBase();
+    if (base == nullptr || (base->ModifiedCount() == fContenu && base->GetNOFonc() == fOperation))
+      return;
+    const platform::View* principale = fDoc.GetKiVView();
+    for (platform::Window* w : fDoc.windows()) {
+      auto* vue = dynamic_cast<TKiVView*>(w->findSubView(kVueDessin));
+      if (vue != nullptr && vue != principale && vue != fOutil.GetVue())
+        vue->InvalidateAll();
+    }
+  }
+  EtapeOutil(const EtapeOutil&) = delete;
+  EtapeOutil& operator=(const EtapeOutil&) = delete;
+
+ private:
+  TKivDoc& fDoc;
+  const Fonction& fOutil;
+  const int32_t fContenu;
+  const uint32_t fOperation;
+};
+
+}  // namespace
+
 void TKivDoc::SetNewActiveFonction(Fonction* tool) {
   Fonction*& slot = tool->EstRepetitive() ? fFonctionRepetitive : fFonctionUnique;
   if (slot != nullptr && slot != tool) {
-    slot->DoBeforeDelete(static_cast<int16_t>(tool->GetCommande()));
+    // A tool left unfinished may build what it holds as it goes, whichever key, command or
+    // button ends it: a step like a click's.
+    {
+      const EtapeOutil etape(*this, *slot);
+      slot->DoBeforeDelete(static_cast<int16_t>(tool->GetCommande()));
+    }
     delete slot;
   }
   slot = tool;
@@ -1279,37 +1319,6 @@ namespace {
 // The count of messages when the press's step showed one of its own (a refusal, a reason); 0 when
 // it showed none. The release does not cover it with a prompt.
 uint32_t gMessageDuClic = 0;
-
-// A tool's step draws what it adds or changes in the view it works in (and redraws the main view
-// at most); the document's other drawing views are invalidated here so that every window shows
-// the model as it now is, as an undone step shows in all of them.
-class EtapeOutil {
- public:
-  EtapeOutil(TKivDoc& doc, const Fonction& outil)
-      : fDoc(doc),
-        fOutil(outil),
-        fContenu(doc.GetBase() != nullptr ? doc.GetBase()->ModifiedCount() : 0),
-        fOperation(doc.GetBase() != nullptr ? doc.GetBase()->GetNOFonc() : 0) {}
-  ~EtapeOutil() {
-    BaseDD* base = fDoc.GetBase();
-    if (base == nullptr || (base->ModifiedCount() == fContenu && base->GetNOFonc() == fOperation))
-      return;
-    const platform::View* principale = fDoc.GetKiVView();
-    for (platform::Window* w : fDoc.windows()) {
-      auto* vue = dynamic_cast<TKiVView*>(w->findSubView(kVueDessin));
-      if (vue != nullptr && vue != principale && vue != fOutil.GetVue())
-        vue->InvalidateAll();
-    }
-  }
-  EtapeOutil(const EtapeOutil&) = delete;
-  EtapeOutil& operator=(const EtapeOutil&) = delete;
-
- private:
-  TKivDoc& fDoc;
-  const Fonction& fOutil;
-  const int32_t fContenu;
-  const uint32_t fOperation;
-};
 
 }  // namespace
 

@@ -495,6 +495,10 @@ int16_t NouvelleFenetre(TKivDoc& doc, int16_t) {
   }
   if (drawing != nullptr) w->setTargetView(drawing);
   w->setTitle(doc.title());
+  // It opens one step down the cascade of the open windows, as a document's first window does,
+  // never exactly over another.
+  if (platform::Application* app = platform::Application::current())
+    w->simpleStagger(platform::Window::kStaggerStep, app->openWindowCount(false));
   w->select();
   return 0;
 }

@@ -840,6 +840,62 @@ TEST_F(DocumentTest, NewDocumentsAreNamedApartAndTheWindowMenuFollows) {
   EXPECT_GT(host_.menuChanges(), avant);
 }
 
+// New document windows open down a cascade that goes round within the screen's free area, never
+// exactly over an open window, and no larger than the screen holds from their place. Each case
+// opens documents, closes some (by their rank) and then opens one more window: a document, or a
+// second window on the front document (32260).
+TEST_F(DocumentTest, NewWindowsCascadeWithinTheScreenAndNeverExactlyOverAnother) {
+  using platform::Point;
+  using platform::Rect;
+  const struct Cas {
+    const char* nom;
+    Rect ecran;
+    int ouverts;
+    std::vector<int> fermes;
+    bool secondeFenetre;
+    Point attendu;
+    Point taille;
+  } cas[] = {
+      {"first", {0, 0, 1024, 768}, 0, {}, false, {20, 20}, {800, 600}},
+      {"down the cascade", {0, 0, 1024, 768}, 3, {}, false, {80, 80}, {800, 600}},
+      {"last step that fits", {0, 0, 1024, 768}, 7, {}, false, {160, 160}, {800, 600}},
+      {"a step given up is taken again", {0, 0, 1024, 768}, 8, {0}, false, {20, 20}, {800, 600}},
+      {"past the taken steps", {0, 0, 1024, 768}, 8, {2}, false, {60, 60}, {800, 600}},
+      {"screen moved by a panel", {0, 30, 1024, 798}, 8, {0}, false, {20, 50}, {800, 600}},
+      {"round after the 21st", {0, 0, 1280, 1024}, 21, {0}, false, {20, 20}, {800, 600}},
+      {"a second window", {0, 0, 1024, 768}, 1, {}, true, {40, 40}, {800, 600}},
+      {"a second window past a taken step", {0, 0, 1024, 768}, 2, {0}, true, {60, 60}, {800, 600}},
+      {"a screen smaller than the window", {0, 0, 640, 480}, 0, {}, false, {20, 20}, {620, 460}},
+  };
+  for (const Cas& c : cas) {
+    host_.setScreen(c.ecran);
+    std::vector<TKivDoc*> docs;
+    for (int i = 0; i < c.ouverts; ++i) docs.push_back(NewDocument());
+    for (int rang : c.fermes) docs[static_cast<size_t>(rang)]->close();
+    platform::Window* w = nullptr;
+    if (c.secondeFenetre) {
+      TKivDoc* doc = docs.back();
+      ASSERT_EQ(doc->DoMenuChoice(32260), 0) << c.nom;
+      w = doc->windows().back();
+    } else {
+      TKivDoc* doc = NewDocument();
+      ASSERT_NE(doc, nullptr) << c.nom;
+      w = doc->GetKiVWin();
+    }
+    ASSERT_NE(w, nullptr) << c.nom;
+    const Rect f = w->frame();
+    EXPECT_EQ(f.topLeft(), c.attendu) << c.nom;
+    EXPECT_EQ((Point{f.width(), f.height()}), c.taille) << c.nom;
+    EXPECT_EQ(f.intersected(c.ecran), f) << c.nom << ": off the screen";
+    for (platform::Window* autre : app_.windows()) {
+      if (autre != w && !autre->isFloating()) {
+        EXPECT_NE(autre->frame().topLeft(), f.topLeft()) << c.nom << ": over " << autre->title();
+      }
+    }
+    while (!app_.documents().empty()) app_.documents().back()->close();
+  }
+}
+
 TEST_F(DocumentTest, AFileOpenAlreadyComesToTheFront) {
   TKivDoc* doc = NewDocument();
   ASSERT_NE(doc, nullptr);

@@ -230,6 +230,54 @@ TEST_F(Rafraichissement, AWallDrawnInOneWindowShowsInTheOtherAtOnce) {
   }
 }
 
+// A chain of segments ended from the keyboard in the second window shows at once in the first:
+// ended by Escape (the tool starts again and builds what it held) or by a typed point on its last
+// vertex.
+TEST_F(Rafraichissement, AChainEndedFromTheKeyboardShowsInTheOtherWindowAtOnce) {
+  platform::Window* premiere = doc_->GetKiVWin();
+  ASSERT_NE(premiere, nullptr);
+  Commande(32260);
+  platform::Window* seconde = doc_->GetKiVWin();
+  ASSERT_NE(seconde, premiere);
+  auto* autre = dynamic_cast<TKiVView*>(premiere->findSubView(FourCC("VKIV")));
+  ASSERT_NE(autre, nullptr);
+  vue_ = dynamic_cast<TKiVView*>(seconde->findSubView(FourCC("VKIV")));
+  ASSERT_NE(vue_, nullptr);
+  d_ = vue_->GetDessin();
+  const struct {
+    const char* fin;
+    bool tape;
+  } cas[] = {{"Escape", false}, {"typed point", true}};
+  double y = 0;
+  for (const auto& c : cas) {
+    ASSERT_TRUE(host_.chooseCommand(kCmdSegChaine)) << c.fin;
+    app_.processCommands();
+    ASSERT_EQ(doc_->GetKiVWin(), seconde) << c.fin;
+    const uint32_t avant = base_->GetNbElem();
+    Clic(0, y);
+    Clic(300000, y);
+    EXPECT_EQ(base_->GetNbElem(), avant) << c.fin << ": built before its end";
+    host_.updateAll();
+    host_.clearDrawn();
+    if (c.tape) {
+      Taper(XPoint3(300000, y, 0), true, Pixel(100000, y + 100000));
+    } else {
+      // Long after any Escape before: a single one, not the double that picks the selection tool.
+      host_.advanceClock(600);
+      host_.typeKey(platform::KeyEvent::ofChar(platform::kEscapeChar, platform::kNoModifier,
+                                               platform::kEscapeKeyCode));
+    }
+    EXPECT_GT(base_->GetNbElem(), avant) << c.fin << ": nothing built";
+    host_.updateAll();
+    bool entiere = false;
+    for (const auto& a : host_.drawn())
+      if (a.view == autre && a.area.intersected(autre->extent()) == autre->extent()) entiere = true;
+    EXPECT_TRUE(entiere) << c.fin;
+    EXPECT_FALSE(premiere->isActive()) << c.fin;
+    y += 200000;
+  }
+}
+
 // The message line is light red while history is recorded and pale yellow when it is not.
 TEST_F(Rafraichissement, TheMessageLineTakesTheColourOfTheHistorySwitch) {
   auto* ligne = dynamic_cast<platform::Control*>(doc_->GetKiVWin()->findSubView(FourCC("mess")));

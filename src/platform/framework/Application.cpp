@@ -474,7 +474,7 @@ Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
     if (w->isFloating() || w->isOpen()) continue;
     if (w->title().empty()) w->setTitle(doc->title());
     w->adaptToScreen();
-    w->simpleStagger(Point{20, 20}, openWindowCount(false));
+    w->simpleStagger(Window::kStaggerStep, openWindowCount(false));
     if (w->intSetting("showOnOpen", 1) != 0) {
       w->select();
     } else {

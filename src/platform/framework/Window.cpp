@@ -227,10 +227,36 @@ void Window::dragTo(Point location) {
 void Window::simpleStagger(Point offset, int32_t count) {
   WindowSystem* ws = windowSystem();
   const Rect screen = ws != nullptr ? ws->screenBounds() : Rect{0, 0, 1280, 1024};
-  Point at{screen.left + offset.x * (count + 1), screen.top + offset.y * (count + 1)};
-  // Start again at the top-left once a window would leave the screen.
-  if (at.x + frame().width() > screen.right || at.y + frame().height() > screen.bottom)
-    at = Point{screen.left + offset.x, screen.top + offset.y};
+  const int32_t w = frame().width(), h = frame().height();
+  // The steps at which the whole frame stays in the screen's free area: the cascade goes round
+  // them, starting again at the top-left after the last one. A frame larger than the screen takes
+  // the first step.
+  int32_t steps = kMaxStaggerSteps;
+  if (offset.x > 0) steps = std::min(steps, (screen.width() - w) / offset.x);
+  if (offset.y > 0) steps = std::min(steps, (screen.height() - h) / offset.y);
+  if (offset.x <= 0 && offset.y <= 0) steps = 1;
+  steps = std::max(steps, 1);
+  const auto place = [&](int32_t step) {
+    return Point{screen.left + offset.x * step, screen.top + offset.y * step};
+  };
+  // A place where another window lies exactly would hide it: the next step is taken, as long as
+  // one is free.
+  const auto taken = [&](Point at) {
+    const Application* app = Application::current();
+    if (app == nullptr) return false;
+    for (const Window* other : app->windows())
+      if (other != this && !other->isFloating() && other->frame().topLeft() == at) return true;
+    return false;
+  };
+  const int32_t first = std::max(count, 0) % steps;
+  Point at = place(first + 1);
+  for (int32_t i = 0; i < steps; ++i) {
+    const Point candidate = place((first + i) % steps + 1);
+    if (!taken(candidate)) {
+      at = candidate;
+      break;
+    }
+  }
   moveTo(at, false);
 }
 

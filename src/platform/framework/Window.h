@@ -132,8 +132,12 @@ class Window : public View {
   // Called as a document window first opens: lets the window fit itself to the screen (the default
   // keeps the template's size).
   virtual void adaptToScreen() {}
-  // Places the window `count` steps of `offset` from the top-left of the screen's free area.
+  // Places the window `count` + 1 steps of `offset` from the top-left of the screen's free area,
+  // going round to the first step where the next would leave that area, and one step further
+  // where another window lies exactly.
   virtual void simpleStagger(Point offset, int32_t count);
+  static constexpr Point kStaggerStep{20, 20};
+  static constexpr int32_t kMaxStaggerSteps = 1000;
   // Centres the window on the screen, or over the front window when `forDialog` (a third of the
   // free height down).
   void center(bool horizontally, bool vertically, bool forDialog);
