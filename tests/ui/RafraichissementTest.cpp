@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/BoutonImage.h"
@@ -48,6 +49,15 @@ class Rafraichissement : public outils_essai::DocumentOutils {
   void Commande(int16_t n) {
     doc_->doMenuCommand(n);
     app_.processCommands();
+  }
+  // The document's window, then a second window opened on it (Window > New Window), in front.
+  std::pair<platform::Window*, platform::Window*> DeuxFenetres() {
+    platform::Window* premiere = doc_->GetKiVWin();
+    Commande(32260);
+    return {premiere, doc_->GetKiVWin()};
+  }
+  static TKiVView* VueDe(platform::Window* w) {
+    return dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")));
   }
   template <class T>
   T* Item(const char* fenetre, const char* id) {
@@ -197,14 +207,9 @@ TEST_F(Rafraichissement, TheWindowInFrontIsTheOneTheCommandsActOn) {
 // A wall drawn in either window of a document shows in the other one too, without that window
 // coming forward.
 TEST_F(Rafraichissement, AWallDrawnInOneWindowShowsInTheOtherAtOnce) {
-  platform::Window* premiere = doc_->GetKiVWin();
+  const auto [premiere, seconde] = DeuxFenetres();
   ASSERT_NE(premiere, nullptr);
-  Commande(32260);
-  platform::Window* seconde = doc_->GetKiVWin();
   ASSERT_NE(seconde, premiere);
-  auto vueDe = [](platform::Window* w) {
-    return dynamic_cast<TKiVView*>(w->findSubView(FourCC("VKIV")));
-  };
   const struct {
     platform::Window* ici;
     platform::Window* autre;
@@ -214,9 +219,9 @@ TEST_F(Rafraichissement, AWallDrawnInOneWindowShowsInTheOtherAtOnce) {
     c.ici->select();
     app_.processCommands();
     ASSERT_EQ(doc_->GetKiVWin(), c.ici);
-    vue_ = vueDe(c.ici);
+    vue_ = VueDe(c.ici);
     d_ = vue_->GetDessin();
-    TKiVView* autre = vueDe(c.autre);
+    TKiVView* autre = VueDe(c.autre);
     ASSERT_NE(autre, nullptr);
     host_.updateAll();
     host_.clearDrawn();
@@ -234,14 +239,12 @@ TEST_F(Rafraichissement, AWallDrawnInOneWindowShowsInTheOtherAtOnce) {
 // ended by Escape (the tool starts again and builds what it held) or by a typed point on its last
 // vertex.
 TEST_F(Rafraichissement, AChainEndedFromTheKeyboardShowsInTheOtherWindowAtOnce) {
-  platform::Window* premiere = doc_->GetKiVWin();
+  const auto [premiere, seconde] = DeuxFenetres();
   ASSERT_NE(premiere, nullptr);
-  Commande(32260);
-  platform::Window* seconde = doc_->GetKiVWin();
   ASSERT_NE(seconde, premiere);
-  auto* autre = dynamic_cast<TKiVView*>(premiere->findSubView(FourCC("VKIV")));
+  TKiVView* autre = VueDe(premiere);
   ASSERT_NE(autre, nullptr);
-  vue_ = dynamic_cast<TKiVView*>(seconde->findSubView(FourCC("VKIV")));
+  vue_ = VueDe(seconde);
   ASSERT_NE(vue_, nullptr);
   d_ = vue_->GetDessin();
   const struct {
