@@ -1025,6 +1025,9 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
   OptionsEcriture options;
   options.creator = head.GetWord(1);
   options.enPlace = enPlace;
+  // A save that fails leaves the document as changed as it was: the body written to the temporary
+  // file has cleared the flags, and a document that was not changed is not made so.
+  const bool modifie = base.IsModified();
   const int16_t status = EcrireFichierSur(
       cible, head.GetWord(0),
       [&](TKivFile* f) -> int16_t {
@@ -1036,7 +1039,7 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
       },
       options);
   gSavingFile = nullptr;
-  if (status != 0) base.Modified(1);
+  if (status != 0 && modifie) base.Modified(1);
   return status;
 }
 

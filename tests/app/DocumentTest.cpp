@@ -610,6 +610,65 @@ TEST_F(DocumentTest, FailedSavesKeepTheOldFileAndTheChange) {
   EXPECT_EQ(ReadAll(plan).substr(0, 4), "10FK");
 }
 
+// A Save As that is refused (the folder is missing, or the user may not write there) leaves an
+// unchanged document unchanged, with its file, its name and its window's title, so that closing
+// it asks nothing; a changed document stays changed.
+TEST_F(DocumentTest, ARefusedSaveAsLeavesTheDocumentAsItWas) {
+  const fs::path plan = Home() / "b.kiv";
+  {
+    TKivDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandClose));
+  }
+  const fs::path ferme = Home() / "locked";
+  fs::create_directory(ferme);
+  fs::permissions(ferme, fs::perms(0555));
+  const struct {
+    const char* cause;
+    fs::path cible;
+    bool ordinaire;
+  } cas[] = {
+      {"missing folder", Home() / "nonexist" / "c.kiv", false},
+      {"folder not writable", ferme / "c.kiv", true},
+  };
+  for (const auto& c : cas) {
+    for (const bool change : {false, true}) {
+      SCOPED_TRACE(std::string(c.cause) + (change ? ", changed" : ", unchanged"));
+      auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(plan));
+      ASSERT_NE(doc, nullptr) << app_.lastError();
+      app_.processCommands();
+      if (change) doc->setChanged(true);
+      ASSERT_EQ(doc->isChanged(), change);
+      app_.setupMenus();
+      ASSERT_EQ(doc->GetKiVWin()->title(), "b.kiv");
+      const std::string octets = ReadAll(plan);
+      const size_t messages = host_.messages().size();
+      host_.dialogs().answerFile(c.cible);
+      const auto sauver = [&] { EXPECT_TRUE(host_.chooseCommand(platform::kCommandSaveAs)); };
+      if (c.ordinaire)
+        ASSERT_TRUE(kivtest::CommeUtilisateurOrdinaire(sauver));
+      else
+        sauver();
+      app_.processCommands();
+      app_.setupMenus();
+      EXPECT_EQ(host_.messages().size(), messages + 1);
+      EXPECT_FALSE(fs::exists(c.cible));
+      EXPECT_EQ(doc->isChanged(), change);
+      EXPECT_EQ(doc->file(), plan);
+      EXPECT_EQ(doc->title(), "b.kiv");
+      EXPECT_EQ(doc->GetKiVWin()->title(), "b.kiv");
+      EXPECT_EQ(ReadAll(plan), octets);
+      // Closing an unchanged document asks nothing; a changed one is asked about (and not saved).
+      if (change) host_.dialogs().answerDialog(platform::kDontSaveItem);
+      const size_t questions = host_.dialogs().posedDialogs().size();
+      ASSERT_TRUE(host_.chooseCommand(platform::kCommandClose));
+      EXPECT_EQ(host_.dialogs().posedDialogs().size(), questions + (change ? 1u : 0u));
+      EXPECT_TRUE(app_.documents().empty());
+    }
+  }
+}
+
 // The formats nobody writes (drawing exchange, the 3D scene) are refused before any dialog, by
 // Save a Copy and by Save As alike, with the exchange library there: the file the user would have
 // chosen is neither made nor emptied. The written formats still reach the exchange library.

@@ -843,14 +843,18 @@ TEST_F(FichierKiVTest, SafeSaveReplacesTheFileOnlyWhenEverythingWasWritten) {
   // and the document stays modified.
   const fs::path dossier = home_ / "Dossier.kiv";
   fs::create_directories(dossier / "dedans");
-  base.Modified(0);
+  base.Modified(1);
   EXPECT_NE(SauverDocumentKiV(base, dossier, gPrefDataHead), 0);
   EXPECT_TRUE(fs::is_directory(dossier / "dedans"));
   EXPECT_TRUE(base.IsModified());
   EXPECT_EQ(std::distance(fs::directory_iterator(home_), fs::directory_iterator()), 2);
 
-  // A folder that does not exist.
+  // A folder that does not exist; an unmodified document is not made modified by the failure.
+  base.Modified(0);
   EXPECT_NE(SauverDocumentKiV(base, home_ / "absent" / "x.kiv", gPrefDataHead), 0);
+  EXPECT_FALSE(base.IsModified());
+  EXPECT_NE(SauverDocumentKiV(base, dossier, gPrefDataHead), 0);
+  EXPECT_FALSE(base.IsModified());
 }
 
 // A save through a symbolic link replaces the file the link names, writing its temporary file
@@ -896,7 +900,7 @@ TEST_F(FichierKiVTest, SaveThroughALinkKeepsTheLinkAndTheFilesPermissions) {
   ASSERT_EQ(chmod(plan.c_str(), 0444), 0);
   const auto avant = fs::file_size(plan);
   const auto date = fs::last_write_time(plan);
-  base.Modified(0);
+  base.Modified(1);
   EXPECT_EQ(SauverDocumentKiV(base, lien, gPrefDataHead), kFilePermission);
   EXPECT_EQ(fs::file_size(plan), avant);
   EXPECT_EQ(fs::last_write_time(plan), date);

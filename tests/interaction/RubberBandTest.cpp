@@ -11,6 +11,8 @@
 #include "database/PntC.h"
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
+#include "interaction/FoncDefBoite.h"
+#include "interaction/SaisieClavier.h"
 #include "params/PreferenceDoc.h"
 #include "params/Trame.h"
 #include "params/ViewParams.h"
@@ -243,6 +245,39 @@ TEST_F(RubberBandTest, CoordinatesWindowFollowsThePointer) {
   XPoint3 r(0, 0, 0);
   outil->ShowCoord(&r);
   EXPECT_EQ(Item(w, "xxx3"), Longueur(std::rint(m.x - 10000)));
+}
+
+// A point typed in place of a click is the last click: the differences the window shows as the
+// pointer moves on are taken from it, not from where the pointer was pressed.
+TEST_F(RubberBandTest, ATypedPointIsTheReferenceOfTheCoordinatesWindow) {
+  platform::Window* w = OuvrirCoordonnees();
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  SetEditClickType(1);
+  const auto texte = [](double v) {
+    ELBDD l(v);
+    char t[kTailleTexteValeur];
+    l.Get(t, sizeof t);
+    return std::string(t);
+  };
+  const XPoint3 presse(130000, 90000, 0), tape(-25000, 60000, 300), ensuite(40000, -20000, 0);
+  for (const int16_t outil : {int16_t{0}, FoncDefBoite::kCommande}) {
+    SCOPED_TRACE(outil);
+    if (outil != 0) {
+      ASSERT_EQ(doc_->DoMenuChoice(outil), 0);
+    }
+    host_.dialogs().answerDialog(FourCC("okok"),
+                                 {{FourCC("abso"), platform::ItemValue::ofNumber(1)},
+                                  {FourCC("xxxx"), platform::ItemValue::ofText(texte(tape.x))},
+                                  {FourCC("yyyy"), platform::ItemValue::ofText(texte(tape.y))},
+                                  {FourCC("zzzz"), platform::ItemValue::ofText(texte(tape.z))}});
+    host_.click(*vue_, Pixel(presse), platform::kControlKey);
+    ASSERT_EQ(host_.dialogs().errors().size(), 0u);
+    host_.moveMouse(*vue_, Pixel(ensuite));
+    const XPoint3 m = vue_->PointCourant();
+    EXPECT_EQ(Item(w, "xxx3"), Longueur(std::rint(m.x - tape.x)));
+    EXPECT_EQ(Item(w, "yyy3"), Longueur(std::rint(m.y - tape.y)));
+    EXPECT_EQ(Item(w, "zzz3"), Longueur(std::rint(m.z - tape.z)));
+  }
 }
 
 TEST_F(RubberBandTest, LayoutsShowNoWorkingPlaneCoordinates) {
