@@ -3,6 +3,7 @@
 // through TKivDoc::Tracer with the level each command asks for.
 #include "app/TKivDocEtat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -387,7 +388,9 @@ int16_t DeplacementImmediat(TKivDoc& doc, int16_t commande) {
 
 // ---- Palettes and windows
 
-bool gShowHidePal = false;  // what the next 31004 does with the palettes: false hides them
+// What the next 31004 does with the palettes: false hides them. It follows the palettes' state
+// after each use, so that it never promises a show while a palette is on screen.
+bool gShowHidePal = false;
 
 constexpr uint32_t kVueDessin = FourCC("VKIV");
 
@@ -416,22 +419,31 @@ constexpr int16_t kMessageRienAMontrer = 1174;      // no hidden palette to show
 constexpr int16_t kMessageRienAFermer = 1175;       // no palette to close
 constexpr int16_t kMessagePalettesRestees = 1176;   // the message, then the palettes left alone
 
-// 31004: the palettes hidden, then shown at the next use; 31005: closed. The message line tells
-// how many palettes the command changed and, when it hides or closes, the titles of the palettes
-// it leaves on screen, so that a palette still showing is no surprise.
+// 31004 goes by what the screen shows: when any of its palettes is on screen it hides them, else
+// it shows the hidden ones again, so that a palette opened or brought back meanwhile is hidden at
+// the next use. 31005 closes them. The message line tells how many palettes the command changed
+// and, when it hides or closes, the titles of the palettes it leaves on screen, so that a palette
+// still showing is no surprise.
 int16_t MontrerCacherPalettes(TKivDoc& doc, int16_t commande) {
   const bool fermer = commande == 31005;
+  // Some palettes, none of them on screen: the case where a use shows them.
+  auto toutesCachees = [](const std::vector<platform::Window*>& palettes) {
+    return !palettes.empty() && std::none_of(palettes.begin(), palettes.end(),
+                                             [](platform::Window* w) { return w->isShown(); });
+  };
+  const std::vector<platform::Window*> palettes = PalettesFlottantes(doc);
+  const bool montrer = !fermer && toutesCachees(palettes);
   int32_t nombre = 0;
-  for (platform::Window* w : PalettesFlottantes(doc)) {
+  for (platform::Window* w : palettes) {
     if (fermer) {
       if (w->close()) ++nombre;
-    } else if (w->isShown() != gShowHidePal) {
-      w->showWindow(gShowHidePal);
+    } else if (w->isShown() != montrer) {
+      w->showWindow(montrer);
       ++nombre;
     }
   }
-  const bool montrer = !fermer && gShowHidePal;
-  gShowHidePal = !gShowHidePal;
+  // The next use shows only when some palette stays hidden and none is on screen.
+  gShowHidePal = toutesCachees(PalettesFlottantes(doc));
 
   int16_t n = 0;
   if (fermer)

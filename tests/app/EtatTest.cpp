@@ -634,9 +634,10 @@ TEST_F(EtatTest, DiagnosticsGoToThePreferencesFolder) {
   EXPECT_EQ(lignes[13], "FIN");
 }
 
-// 31004 hides the document's palettes at its first use and shows them at the next, the tool and
-// coordinate palettes left as they are; 31005 closes them. The message line tells what changed and
-// names the palettes left on screen, also when there was nothing to act on.
+// 31004 hides the document's palettes while any is on screen and shows them when all are hidden,
+// the tool and coordinate palettes left as they are; 31005 closes them. A palette opened or brought
+// back since the last use is hidden at the next. The message line tells what changed and names the
+// palettes left on screen, also when there was nothing to act on.
 TEST_F(EtatTest, PalettesHiddenShownAndClosed) {
   auto palette = [this](uint32_t id, const char* titre) {
     platform::Window* w = app_.adoptWindow(std::make_unique<platform::Window>(), doc_);
@@ -647,44 +648,52 @@ TEST_F(EtatTest, PalettesHiddenShownAndClosed) {
     return w;
   };
   // The coordinate palette opens with the document.
-  const std::vector<platform::Window*>& fenetres = doc_->windows();
-  const auto coord = std::find_if(fenetres.begin(), fenetres.end(), [](platform::Window* w) {
-    return w->identifier() == TKivDoc::kPaletteCoordonnees;
-  });
-  ASSERT_NE(coord, fenetres.end());
-  platform::Window* coordonnees = *coord;
+  platform::Window* coordonnees = doc_->GetPal(TKivDoc::kPaletteCoordonnees);
+  ASSERT_NE(coordonnees, nullptr);
   ASSERT_EQ(coordonnees->title(), "Coordinates");
   platform::Window* outils = palette(TKivDoc::kPaletteOutils, "Tools");
-  platform::Window* calques = palette(1042, "Layers");
-  platform::Window* textes = palette(1023, "Texts");
-  auto ouverte = [&](platform::Window* w) {
-    return std::find(fenetres.begin(), fenetres.end(), w) != fenetres.end();
+  palette(1042, "Layers");
+  palette(1023, "Texts");
+  enum Etat { kFermee, kCachee, kVisible };
+  auto etat = [this](uint32_t id) {
+    const platform::Window* w = doc_->GetPal(id);
+    return w == nullptr ? kFermee : w->isShown() ? kVisible : kCachee;
   };
   const struct {
+    bool ouvrirOpenGL;  // first open the OpenGL palette, or bring it back as its menu does
     platform::CommandNumber commande;
-    bool calquesVisibles;  // the option palettes on screen afterwards
-    bool calquesOuvertes;
+    Etat calques;  // the layer and text palettes afterwards
+    Etat openGL;
     const char* ligne;
   } cas[] = {
-      {31004, false, true, "Palettes hidden: 2. Left on screen: Coordinates, Tools."},
-      {31004, true, true, "Palettes shown again: 2."},
-      {31005, false, false, "Palettes closed: 2. Left on screen: Coordinates, Tools."},
-      // Closing turns the alternation as well: the next use shows.
-      {31004, false, false, "No hidden palette to show."},
-      {31004, false, false, "No palette to hide. Left on screen: Coordinates, Tools."},
-      {31005, false, false, "No palette to close. Left on screen: Coordinates, Tools."},
+      {false, 31004, kCachee, kFermee, "Palettes hidden: 2. Left on screen: Coordinates, Tools."},
+      {false, 31004, kVisible, kFermee, "Palettes shown again: 2."},
+      {false, 31005, kFermee, kFermee, "Palettes closed: 2. Left on screen: Coordinates, Tools."},
+      {false, 31004, kFermee, kFermee, "No palette to hide. Left on screen: Coordinates, Tools."},
+      // A palette opened after a use that found nothing is hidden at the next.
+      {true, 31004, kFermee, kCachee, "Palettes hidden: 1. Left on screen: Coordinates, Tools."},
+      // One brought back after a hide is hidden again.
+      {true, 31004, kFermee, kCachee, "Palettes hidden: 1. Left on screen: Coordinates, Tools."},
+      {false, 31004, kFermee, kVisible, "Palettes shown again: 1."},
+      {false, 31005, kFermee, kFermee, "Palettes closed: 1. Left on screen: Coordinates, Tools."},
+      {false, 31005, kFermee, kFermee, "No palette to close. Left on screen: Coordinates, Tools."},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.ligne);
+    if (c.ouvrirOpenGL) {
+      if (platform::Window* w = doc_->GetPal(1068))
+        w->select();
+      else
+        palette(1068, "OpenGL");
+      ASSERT_EQ(etat(1068), kVisible);
+    }
     ASSERT_TRUE(host_.chooseCommand(c.commande));
     EXPECT_EQ(Ligne(), c.ligne);
     EXPECT_TRUE(outils->isShown());
     EXPECT_TRUE(coordonnees->isShown());
-    EXPECT_EQ(ouverte(calques), c.calquesOuvertes);
-    if (c.calquesOuvertes) {
-      EXPECT_EQ(calques->isShown(), c.calquesVisibles);
-      EXPECT_EQ(textes->isShown(), c.calquesVisibles);
-    }
+    EXPECT_EQ(etat(1042), c.calques);
+    EXPECT_EQ(etat(1023), c.calques);
+    EXPECT_EQ(etat(1068), c.openGL);
   }
 }
 

@@ -177,9 +177,8 @@ TEST_F(PerspectiveDocTest, ARunShowsItsResultUntilTheNextCommand) {
   EXPECT_EQ(doc_->DoMenuChoice(27001), 3);
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
   ASSERT_NE(doc_->GetPrmPers(), nullptr);
-  // The summary says how many elements the run took and how many entries the document lists.
-  EXPECT_EQ(Ligne().rfind("2 of 2 entries: convert ", 0), 0u)
-      << Ligne();
+  // The summary says how many elements the run took of all the document holds, then its times.
+  EXPECT_EQ(Ligne().rfind("2 of 2 elements: convert ", 0), 0u) << Ligne();
   EXPECT_TRUE(vue_->GetDessin()->IsPers());
   PersGroupe* resultat = doc_->GetPrmPers()->GetObjet();
   ASSERT_NE(resultat, nullptr);
@@ -570,7 +569,7 @@ TEST_F(PerspectiveDocTest, TheSummaryNamesTheSectionThatCutsTheRun) {
   PersParam* reglages = doc_->GetPrefs()->fPersParam;
   auto coupe = [this] {
     const std::string l = Ligne();
-    EXPECT_NE(l.find(" entries: convert "), std::string::npos) << "no summary: " << l;
+    EXPECT_NE(l.find(" elements: convert "), std::string::npos) << "no summary: " << l;
     const size_t i = l.find("Cut by");
     return i == std::string::npos ? std::string() : l.substr(i);
   };
@@ -976,13 +975,13 @@ TEST_F(PerspectiveDocTest, AnEscapeAfterTheVisibilityIsTheRuns) {
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
 
   // Pressed while the picture is traced: served right after it, taken by the run.
-  serveur.quand = " entries: convert ";
+  serveur.quand = " elements: convert ";
   serveur.apres = 0;
   doc_->DoMenuChoice(27001);
   platform::setBusyServer(nullptr);
   EXPECT_EQ(serveur.apres, 1);
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
-  EXPECT_NE(Ligne().find(" entries: convert "), std::string::npos) << Ligne();
+  EXPECT_NE(Ligne().find(" elements: convert "), std::string::npos) << Ligne();
   EXPECT_TRUE(vue_->GetDessin()->IsPers());
   EXPECT_FALSE(platform::BusyScope::stopRequested());
 

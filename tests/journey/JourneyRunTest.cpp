@@ -306,7 +306,7 @@ TEST(Journey, Run) {
     ASSERT_FALSE(texts.empty());
     const std::string& last = texts.back();
     EXPECT_TRUE(last.find("stopped") != std::string::npos ||
-                last.find(" entries: convert ") != std::string::npos)
+                last.find(" elements: convert ") != std::string::npos)
         << last;
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
     if (::testing::Test::HasFailure()) s.Record("run-late-escape");

@@ -145,7 +145,7 @@ TEST(Journey, Layout) {
   {
     const std::vector<std::string> lines = s.Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-      return l.find(" entries: convert ") != std::string::npos &&
+      return l.find(" elements: convert ") != std::string::npos &&
              l.find("total ") != std::string::npos;
     })) << "the perspective was not computed";
   }

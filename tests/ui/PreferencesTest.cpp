@@ -442,7 +442,7 @@ TEST_F(Preferences, TheSectionsViewAndDirectionComputeTheShownResultAgain) {
     gAfficheMessageBuffer[0] = 0;
     Cliquer(w->findSubView(Code(c.item)), platform::Point{5, 5});
     const std::string ligne = gAfficheMessageBuffer;
-    EXPECT_EQ(ligne.find(" entries: convert ") != std::string::npos, c.calcul)
+    EXPECT_EQ(ligne.find(" elements: convert ") != std::string::npos, c.calcul)
         << c.item << " " << ligne;
     if (c.calcul) {
       EXPECT_EQ(app_.target(), vue) << c.item;
