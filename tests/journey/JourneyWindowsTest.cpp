@@ -208,12 +208,10 @@ TEST(Journey, WindowsRaised) {
   if (::testing::Test::HasFailure()) s.Record("raised");
   (void)before2;
 
-  // The second document brought forward again the same way has drawn nothing and has its own
-  // tool: a click there draws no wall.
-  const auto frame2 = s.Frame(second);
-  ASSERT_TRUE(frame2);
-  const auto [sx, sy] = OnTitleBar(*frame2, *other);
-  s.Click(sx, sy);
+  // The second document brought forward again, by its entry in the Window menu (the first
+  // window covers its title bar but for the window manager's buttons), has drawn nothing and has
+  // its own tool: a click there draws no wall.
+  ASSERT_TRUE(s.MenuAdded("Window", 1, 2)) << s.error();
   s.SetDocument(second);
   s.Settle();
   const auto back = s.Window(second);
