@@ -62,9 +62,10 @@ void TKiVWin::simpleStagger(platform::Point offset, int32_t count) {
   platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr;
   if (ws == nullptr) return;
   const platform::Rect ecran = ws->screenBounds();
+  const platform::Rect bords = ws->frameOutset(*this);
   const platform::Rect f = frame();
-  const int32_t largeur = std::min(f.width(), ecran.right - f.left);
-  const int32_t hauteur = std::min(f.height(), ecran.bottom - f.top);
+  const int32_t largeur = std::min(f.width(), ecran.right - bords.right - f.left);
+  const int32_t hauteur = std::min(f.height(), ecran.bottom - bords.bottom - f.top);
   if (largeur != f.width() || hauteur != f.height())
     setFrame(platform::Rect{f.left, f.top, f.left + largeur, f.top + hauteur}, true);
 }

@@ -899,35 +899,54 @@ TEST_F(DocumentTest, NewDocumentsAreNamedApartAndTheWindowMenuFollows) {
   EXPECT_GT(host_.menuChanges(), avant);
 }
 
-// New document windows open down a cascade that goes round within the screen's free area, never
-// exactly over an open window, and no larger than the screen holds from their place. Each case
+// New document windows open down a cascade that goes round within the screen's free area, their
+// whole extent counted (a menu bar and a window manager's frame around them), each round one step
+// further right than the last until a round would leave the screen, never exactly over an open
+// window while a place is free, and no larger than the screen holds from their place. Each case
 // opens documents, closes some (by their rank) and then opens one more window: a document, or a
 // second window on the front document (32260).
 TEST_F(DocumentTest, NewWindowsCascadeWithinTheScreenAndNeverExactlyOverAnother) {
   using platform::Point;
   using platform::Rect;
+  // On 1024 by 768 with nothing around the windows: 8 steps down, 4 rounds across.
+  const Rect petit{0, 0, 1024, 768}, grand{0, 0, 1280, 1024};
+  // A menu bar of 19 and a window manager's title bar of 20, borders of 1 and a foot of 5: 19
+  // steps down on 1280 by 1024, and 5 rounds.
+  const Rect bords{1, 39, 1, 5};
   const struct Cas {
     const char* nom;
     Rect ecran;
+    Rect autour;
     int ouverts;
     std::vector<int> fermes;
     bool secondeFenetre;
     Point attendu;
     Point taille;
   } cas[] = {
-      {"first", {0, 0, 1024, 768}, 0, {}, false, {20, 20}, {800, 600}},
-      {"down the cascade", {0, 0, 1024, 768}, 3, {}, false, {80, 80}, {800, 600}},
-      {"last step that fits", {0, 0, 1024, 768}, 7, {}, false, {160, 160}, {800, 600}},
-      {"a step given up is taken again", {0, 0, 1024, 768}, 8, {0}, false, {20, 20}, {800, 600}},
-      {"past the taken steps", {0, 0, 1024, 768}, 8, {2}, false, {60, 60}, {800, 600}},
-      {"screen moved by a panel", {0, 30, 1024, 798}, 8, {0}, false, {20, 50}, {800, 600}},
-      {"round after the 21st", {0, 0, 1280, 1024}, 21, {0}, false, {20, 20}, {800, 600}},
-      {"a second window", {0, 0, 1024, 768}, 1, {}, true, {40, 40}, {800, 600}},
-      {"a second window past a taken step", {0, 0, 1024, 768}, 2, {0}, true, {60, 60}, {800, 600}},
-      {"a screen smaller than the window", {0, 0, 640, 480}, 0, {}, false, {20, 20}, {620, 460}},
+      {"first", petit, {}, 0, {}, false, {20, 20}, {800, 600}},
+      {"down the cascade", petit, {}, 3, {}, false, {80, 80}, {800, 600}},
+      {"last step that fits", petit, {}, 7, {}, false, {160, 160}, {800, 600}},
+      {"a new round one step right", petit, {}, 8, {}, false, {40, 20}, {800, 600}},
+      {"past the taken steps", petit, {}, 8, {2}, false, {40, 20}, {800, 600}},
+      {"the last round's last step", petit, {}, 31, {}, false, {220, 160}, {800, 600}},
+      {"back to the left when the screen is full", petit, {}, 32, {0}, false, {20, 20}, {800, 600}},
+      {"a step given up is taken again", petit, {}, 32, {9}, false, {60, 40}, {800, 600}},
+      {"screen moved by a panel", {0, 30, 1024, 798}, {}, 8, {0}, false, {40, 50}, {800, 600}},
+      {"round after the 21st", grand, {}, 21, {0}, false, {40, 20}, {800, 600}},
+      {"first, under its bars", grand, bords, 0, {}, false, {21, 59}, {800, 600}},
+      {"last step whose foot is on the screen", grand, bords, 18, {}, false, {381, 419},
+       {800, 600}},
+      {"a new round under its bars", grand, bords, 19, {}, false, {41, 59}, {800, 600}},
+      {"a second window", petit, {}, 1, {}, true, {40, 40}, {800, 600}},
+      {"a second window past a taken step", petit, {}, 2, {0}, true, {60, 60}, {800, 600}},
+      {"a screen smaller than the window", {0, 0, 640, 480}, {}, 0, {}, false, {20, 20},
+       {620, 460}},
+      {"a screen smaller than the window and its bars", {0, 0, 640, 480}, bords, 0, {}, false,
+       {21, 59}, {618, 416}},
   };
   for (const Cas& c : cas) {
     host_.setScreen(c.ecran);
+    host_.setFrameOutset(c.autour);
     std::vector<TKivDoc*> docs;
     for (int i = 0; i < c.ouverts; ++i) docs.push_back(NewDocument());
     for (int rang : c.fermes) docs[static_cast<size_t>(rang)]->close();
@@ -945,7 +964,9 @@ TEST_F(DocumentTest, NewWindowsCascadeWithinTheScreenAndNeverExactlyOverAnother)
     const Rect f = w->frame();
     EXPECT_EQ(f.topLeft(), c.attendu) << c.nom;
     EXPECT_EQ((Point{f.width(), f.height()}), c.taille) << c.nom;
-    EXPECT_EQ(f.intersected(c.ecran), f) << c.nom << ": off the screen";
+    const Rect entier{f.left - c.autour.left, f.top - c.autour.top, f.right + c.autour.right,
+                      f.bottom + c.autour.bottom};
+    EXPECT_EQ(entier.intersected(c.ecran), entier) << c.nom << ": off the screen";
     for (platform::Window* autre : app_.windows()) {
       if (autre != w && !autre->isFloating()) {
         EXPECT_NE(autre->frame().topLeft(), f.topLeft()) << c.nom << ": over " << autre->title();
@@ -953,6 +974,7 @@ TEST_F(DocumentTest, NewWindowsCascadeWithinTheScreenAndNeverExactlyOverAnother)
     }
     while (!app_.documents().empty()) app_.documents().back()->close();
   }
+  host_.setFrameOutset(Rect{});
 }
 
 TEST_F(DocumentTest, AFileOpenAlreadyComesToTheFront) {

@@ -208,12 +208,10 @@ TEST(Journey, WindowsRaised) {
   if (::testing::Test::HasFailure()) s.Record("raised");
   (void)before2;
 
-  // The second document brought forward again the same way has drawn nothing and has its own
-  // tool: a click there draws no wall.
-  const auto frame2 = s.Frame(second);
-  ASSERT_TRUE(frame2);
-  const auto [sx, sy] = OnTitleBar(*frame2, *other);
-  s.Click(sx, sy);
+  // The second document brought forward again, by its entry in the Window menu (the first
+  // window covers its title bar but for the window manager's buttons), has drawn nothing and has
+  // its own tool: a click there draws no wall.
+  ASSERT_TRUE(s.MenuAdded("Window", 1, 2)) << s.error();
   s.SetDocument(second);
   s.Settle();
   const auto back = s.Window(second);
@@ -442,6 +440,44 @@ TEST(Journey, WindowsPlacement) {
   ASSERT_TRUE(s.DialogButton("About KiV", "okok")) << s.error();
   EXPECT_TRUE(s.WaitGone("About KiV"));
   JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// Twenty-five documents opened one after the other by Ctrl+N: every document window, the window
+// manager's title bar and borders included, lies whole on the screen, and none lies exactly over
+// another.
+TEST(Journey, WindowsCascadeOfManyDocuments) {
+  JOURNEY_SESSION(s, "windows-cascade");
+  ASSERT_TRUE(s.WaitWindow("Untitled"));
+  std::vector<std::string> documents = {"Untitled"};
+  for (int i = 1; i < 25; ++i) {
+    const std::vector<std::string> before = s.Titles();
+    s.Key("ctrl+n");
+    const std::string title = s.WaitNewWindow(before);
+    ASSERT_FALSE(title.empty()) << "Ctrl+N opened no document after " << i;
+    documents.push_back(title);
+    s.WaitIdle();
+  }
+  const Shot screen = s.Settle();
+  JOURNEY_QUIET(s);
+  std::vector<Rect> frames;
+  for (const std::string& title : documents) {
+    const auto frame = s.Frame(title);
+    const auto inside = s.Window(title);
+    ASSERT_TRUE(frame && inside) << title << " is not on the screen";
+    EXPECT_TRUE(frame->x >= 0 && frame->y >= 0 && frame->x + frame->w <= screen.w &&
+                frame->y + frame->h <= screen.h)
+        << title << " at " << frame->x << ", " << frame->y << ", " << frame->w << " by "
+        << frame->h << " leaves the screen of " << screen.w << " by " << screen.h;
+    for (size_t k = 0; k < frames.size(); ++k)
+      EXPECT_FALSE(frames[k].x == frame->x && frames[k].y == frame->y)
+          << title << " lies exactly over " << documents[k] << " at " << frame->x << ", "
+          << frame->y;
+    frames.push_back(*frame);
+  }
+  if (::testing::Test::HasFailure()) s.Record("cascade");
+  // The menus are taken from the front document: the first lies under the others.
+  s.SetDocument(documents.back());
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 

@@ -52,6 +52,10 @@ class WindowSystem {
   // Items or their enabled states changed.
   virtual void menusChanged() = 0;
   virtual Rect screenBounds() const = 0;
+  // How far the window reaches on the screen beyond its frame on each side (left, top, right,
+  // bottom): its menu bar and the window manager's title bar and borders, as far as they are
+  // known before it opens. A system that adds nothing around its windows says none.
+  virtual Rect frameOutset(const Window&) const { return Rect{}; }
   virtual std::vector<std::string> fontNames() const = 0;  // UTF-8
   virtual void setCursor(int16_t cursor) = 0;
   // Commands were posted: call Application::processCommands once the current event is done.

@@ -227,17 +227,29 @@ void Window::dragTo(Point location) {
 void Window::simpleStagger(Point offset, int32_t count) {
   WindowSystem* ws = windowSystem();
   const Rect screen = ws != nullptr ? ws->screenBounds() : Rect{0, 0, 1280, 1024};
-  const int32_t w = frame().width(), h = frame().height();
-  // The steps at which the whole frame stays in the screen's free area: the cascade goes round
-  // them, starting again at the top-left after the last one. A frame larger than the screen takes
-  // the first step.
-  int32_t steps = kMaxStaggerSteps;
-  if (offset.x > 0) steps = std::min(steps, (screen.width() - w) / offset.x);
-  if (offset.y > 0) steps = std::min(steps, (screen.height() - h) / offset.y);
+  // The window's whole extent on the screen, its bars and the window manager's frame included:
+  // the steps place its outer corner.
+  const Rect outset = ws != nullptr ? ws->frameOutset(*this) : Rect{};
+  const int32_t w = frame().width() + outset.left + outset.right;
+  const int32_t h = frame().height() + outset.top + outset.bottom;
+  // The steps down at which the whole window stays in the screen's free area, and those across.
+  // A window larger than the screen takes the first step.
+  const auto fit = [](int32_t room, int32_t step) {
+    return step > 0 ? std::max(room / step, int32_t{1}) : kMaxStaggerSteps;
+  };
+  const int32_t across = fit(screen.width() - w, offset.x);
+  int32_t steps = std::min(across, fit(screen.height() - h, offset.y));
   if (offset.x <= 0 && offset.y <= 0) steps = 1;
-  steps = std::max(steps, 1);
-  const auto place = [&](int32_t step) {
-    return Point{screen.left + offset.x * step, screen.top + offset.y * step};
+  steps = std::clamp(steps, int32_t{1}, kMaxStaggerSteps);
+  // After the last step the cascade starts again one step further right, as long as the round's
+  // last step stays on the screen; then at the left again.
+  const int32_t rounds =
+      offset.x > 0 ? std::clamp(across - steps + 1, int32_t{1}, kMaxStaggerSteps / steps) : 1;
+  const int32_t places = steps * rounds;
+  const auto place = [&](int32_t index) {
+    const int32_t step = index % steps + 1, round = index / steps;
+    return Point{screen.left + outset.left + offset.x * (step + round),
+                 screen.top + outset.top + offset.y * step};
   };
   // A place where another window lies exactly would hide it: the next step is taken, as long as
   // one is free.
@@ -248,10 +260,10 @@ void Window::simpleStagger(Point offset, int32_t count) {
       if (other != this && !other->isFloating() && other->frame().topLeft() == at) return true;
     return false;
   };
-  const int32_t first = std::max(count, 0) % steps;
-  Point at = place(first + 1);
-  for (int32_t i = 0; i < steps; ++i) {
-    const Point candidate = place((first + i) % steps + 1);
+  const int32_t first = std::max(count, 0) % places;
+  Point at = place(first);
+  for (int32_t i = 0; i < places; ++i) {
+    const Point candidate = place((first + i) % places);
     if (!taken(candidate)) {
       at = candidate;
       break;

@@ -133,8 +133,10 @@ class Window : public View {
   // keeps the template's size).
   virtual void adaptToScreen() {}
   // Places the window `count` + 1 steps of `offset` from the top-left of the screen's free area,
-  // going round to the first step where the next would leave that area, and one step further
-  // where another window lies exactly.
+  // its whole extent on the screen counted (WindowSystem::frameOutset). Where the next step would
+  // leave that area the cascade goes round, each round starting one step further right than the
+  // last, and back at the left once a round would leave the screen at its right; it goes one step
+  // further where another window lies exactly.
   virtual void simpleStagger(Point offset, int32_t count);
   static constexpr Point kStaggerStep{20, 20};
   static constexpr int32_t kMaxStaggerSteps = 1000;

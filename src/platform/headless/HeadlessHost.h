@@ -75,6 +75,8 @@ class HeadlessHost : public WindowSystem, public ModalRunner {
   // views draw with a null surface while none is set.
   void setSurfaceSource(std::function<gfx::Surface*(View&)> source) { surfaceSource_ = source; }
   void setScreen(const Rect& screen) { screen_ = screen; }
+  // What a window manager and a menu bar would add around every window (left, top, right, bottom).
+  void setFrameOutset(const Rect& outset) { outset_ = outset; }
 
   // ---- Window system -------------------------------------------------------------------------
   void windowOpened(Window&) override {}
@@ -86,6 +88,7 @@ class HeadlessHost : public WindowSystem, public ModalRunner {
   void updateNow(Window& window) override;
   void menusChanged() override { ++menuChanges_; }
   Rect screenBounds() const override { return screen_; }
+  Rect frameOutset(const Window&) const override { return outset_; }
   std::vector<std::string> fontNames() const override;
   void setCursor(int16_t cursor) override { cursor_ = cursor; }
   void commandsPosted() override {}
@@ -107,6 +110,7 @@ class HeadlessHost : public WindowSystem, public ModalRunner {
   std::vector<std::string> messages_;
   std::function<gfx::Surface*(View&)> surfaceSource_;
   Rect screen_{0, 0, 1280, 1024};
+  Rect outset_{};
   int beeps_ = 0;
   RecordingClipboard clipboard_;
   int16_t cursor_ = kArrowCursor;

@@ -803,16 +803,19 @@ void QtWindowSystem::place(Window& window) {
       return;
     }
     const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
+    if (bar > 0) menuBarHeight_ = bar;
     main->resize(f.width(), f.height() + bar);
     main->content()->resize(f.width(), f.height());
     // The frame is the content's: the window goes where its content's corner is the frame's. A
-    // window on the screen is moved by its outer corner, the window manager's border and title
-    // bar included (Qt knows them once the window is shown); one not yet shown has no border yet,
-    // only its menu bar above the content (a dialog counts its border as it is posed).
+    // window is moved by its outer corner, the window manager's border and title bar included:
+    // Qt knows them once the window is shown; one not yet shown will have the border the windows
+    // shown before had, above its menu bar.
     QPoint inside(0, bar);
     if (main->isVisible()) {
+      noteFrame(*main);
       inside = main->content()->mapToGlobal(QPoint(0, 0)) - main->pos();
-      if (inside.y() >= bar && inside != QPoint(0, bar)) frameMargin_ = inside - QPoint(0, bar);
+    } else if (frameMargin_) {
+      inside += *frameMargin_;
     }
     main->move(f.left - inside.x(), std::max(0, f.top - inside.y()));
   } else {
@@ -821,14 +824,32 @@ void QtWindowSystem::place(Window& window) {
   --syncing_;
 }
 
+void QtWindowSystem::noteFrame(QtDocumentWindow& main) {
+  if (!main.isVisible()) return;
+  const int bar = main.menuWidget() != nullptr ? main.menuWidget()->sizeHint().height() : 0;
+  const QPoint inside = main.content()->mapToGlobal(QPoint(0, 0)) - main.pos();
+  if (inside.y() < bar || inside == QPoint(0, bar)) return;
+  frameMargin_ = inside - QPoint(0, bar);
+  const QRect outer = main.frameGeometry(), client = main.geometry();
+  frameFoot_ = QPoint(std::max(0, outer.right() - client.right()),
+                      std::max(0, outer.bottom() - client.bottom()));
+}
+
+Rect QtWindowSystem::frameOutset(const Window& window) const {
+  const QPoint margin = frameMargin_.value_or(QPoint(0, 0));
+  const QPoint foot = frameFoot_.value_or(QPoint(0, 0));
+  int bar = 0;
+  if (window.menuBar() != 0) {
+    auto* main = dynamic_cast<QtDocumentWindow*>(widget(window));
+    bar = main != nullptr && main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height()
+                                                           : menuBarHeight_.value_or(0);
+  }
+  return Rect{margin.x(), margin.y() + bar, foot.x(), foot.y()};
+}
+
 void QtWindowSystem::windowMoved(Window& window, QPoint corner) {
   // The window manager's frame, as this window on the screen shows it.
-  auto* main = dynamic_cast<QtDocumentWindow*>(widget(window));
-  if (main != nullptr && main->isVisible()) {
-    const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
-    const QPoint inside = main->content()->mapToGlobal(QPoint(0, 0)) - main->pos();
-    if (inside.y() >= bar && inside != QPoint(0, bar)) frameMargin_ = inside - QPoint(0, bar);
-  }
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(widget(window))) noteFrame(*main);
   const Rect f = window.frame();
   if (corner.x() == f.left && corner.y() == f.top) return;
   // The user's drag stays within the window's move bounds; the place the window manager gave is
@@ -1203,10 +1224,9 @@ void QtWindowSystem::prepareModal(ModalWindow& dialog) {
   if (top == nullptr) return;
   top->setWindowModality(Qt::ApplicationModal);
   // Its content where its frame says (where it was left last time, say), not lower by the window
-  // manager's title bar: the border that the windows shown before had is counted.
-  if (auto* main = dynamic_cast<QtDocumentWindow*>(top); main != nullptr && !main->isVisible()) {
-    if (frameMargin_) main->move(main->pos() - *frameMargin_);
-  }
+  // manager's title bar: placed again, with the border the windows shown before had.
+  if (auto* main = dynamic_cast<QtDocumentWindow*>(top); main != nullptr && !main->isVisible())
+    place(dialog.window());
   // Kept above the window it was opened from.
   Window* owner = app_.activeWindow();
   if (QWidget* over = owner != nullptr ? widget(*owner) : nullptr; over != nullptr && over != top) {

@@ -165,6 +165,7 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   void updateNow(Window& window) override;
   void menusChanged() override;
   Rect screenBounds() const override;
+  Rect frameOutset(const Window& window) const override;
   std::vector<std::string> fontNames() const override;
   void setCursor(int16_t cursor) override;
   void commandsPosted() override;
@@ -186,6 +187,8 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   void fillMenu(QMenu* menu, const MenuModel& model, int depth);
   void refreshMenus();
   void place(Window& window);
+  // Notes the window manager's border around a document window on the screen.
+  void noteFrame(QtDocumentWindow& main);
 
   Application& app_;
   bool messageBoxes_ = true;
@@ -215,6 +218,10 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   // The window manager's border and title bar above and left of a document window's client area,
   // once a window on the screen has shown them (none before).
   std::optional<QPoint> frameMargin_;
+  // The same border right of and below the client area, and the height of a document window's
+  // menu bar, once a window has shown them.
+  std::optional<QPoint> frameFoot_;
+  std::optional<int> menuBarHeight_;
   std::function<void()> modalStarted_;
 };
 
