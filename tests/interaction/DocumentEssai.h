@@ -20,6 +20,8 @@
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "elements/drafting/Segment3.h"
+#include "foundation/ELBDD.h"
+#include "foundation/FourCC.h"
 #include "interaction/InteractionAtLaunch.h"
 #include "platform/framework/Services.h"
 #include "platform/gfx/Recorder.h"
@@ -130,6 +132,22 @@ class DocumentInteraction : public ::testing::Test {
     return Ajouter(kTypeOuverture, sizeof(Ouv), [&](ElemBase* e) {
       static_cast<Ouv*>(e)->IOuv(bas, haut, doc_->GetBase(), nullptr, 0, bloc);
     });
+  }
+
+  // A length as a value field shows it.
+  static std::string Texte(double v) {
+    ELBDD l(v);
+    char t[kTailleTexteValeur];
+    l.Get(t, sizeof t);
+    return t;
+  }
+  // The next Typed point window is answered with the point p, Absolute ticked.
+  void RepondrePointAbsolu(const XPoint3& p) {
+    host_.dialogs().answerDialog(FourCC("okok"),
+                                 {{FourCC("abso"), platform::ItemValue::ofNumber(1)},
+                                  {FourCC("xxxx"), platform::ItemValue::ofText(Texte(p.x))},
+                                  {FourCC("yyyy"), platform::ItemValue::ofText(Texte(p.y))},
+                                  {FourCC("zzzz"), platform::ItemValue::ofText(Texte(p.z))}});
   }
 
   // The texts a recorded drawing showed, in order.

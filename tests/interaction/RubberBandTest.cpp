@@ -253,23 +253,13 @@ TEST_F(RubberBandTest, ATypedPointIsTheReferenceOfTheCoordinatesWindow) {
   platform::Window* w = OuvrirCoordonnees();
   doc_->GetPrefs()->fTrame->fActive = 0;
   SetEditClickType(1);
-  const auto texte = [](double v) {
-    ELBDD l(v);
-    char t[kTailleTexteValeur];
-    l.Get(t, sizeof t);
-    return std::string(t);
-  };
   const XPoint3 presse(130000, 90000, 0), tape(-25000, 60000, 300), ensuite(40000, -20000, 0);
   for (const int16_t outil : {int16_t{0}, FoncDefBoite::kCommande}) {
     SCOPED_TRACE(outil);
     if (outil != 0) {
       ASSERT_EQ(doc_->DoMenuChoice(outil), 0);
     }
-    host_.dialogs().answerDialog(FourCC("okok"),
-                                 {{FourCC("abso"), platform::ItemValue::ofNumber(1)},
-                                  {FourCC("xxxx"), platform::ItemValue::ofText(texte(tape.x))},
-                                  {FourCC("yyyy"), platform::ItemValue::ofText(texte(tape.y))},
-                                  {FourCC("zzzz"), platform::ItemValue::ofText(texte(tape.z))}});
+    RepondrePointAbsolu(tape);
     host_.click(*vue_, Pixel(presse), platform::kControlKey);
     ASSERT_EQ(host_.dialogs().errors().size(), 0u);
     host_.moveMouse(*vue_, Pixel(ensuite));

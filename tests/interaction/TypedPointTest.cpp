@@ -137,12 +137,6 @@ class TypedPointTest : public essai::DocumentInteraction {
     outil_->fLastClickPt = kReference;
     platform::keyboardState().setModifiers(platform::kControlKey);
   }
-  static std::string Texte(double v) {
-    ELBDD l(v);
-    char t[kTailleTexteValeur];
-    l.Get(t, sizeof t);
-    return t;
-  }
   static std::string Degres(double d) {
     EAngle a;
     a.SetAngleDegres(d);
@@ -311,11 +305,7 @@ TEST_F(TypedPointTest, AControlClickInTheViewTypesThePoint) {
   doc_->GetPrefs()->fTrame->fActive = 0;
   outil_->SetEtape(0);
   const XPoint3 tape(-25000, 60000, 300);
-  host_.dialogs().answerDialog(FourCC("okok"),
-                               {{FourCC("abso"), platform::ItemValue::ofNumber(1)},
-                                {FourCC("xxxx"), platform::ItemValue::ofText(Texte(tape.x))},
-                                {FourCC("yyyy"), platform::ItemValue::ofText(Texte(tape.y))},
-                                {FourCC("zzzz"), platform::ItemValue::ofText(Texte(tape.z))}});
+  RepondrePointAbsolu(tape);
   host_.click(*vue_, Pixel(kPointeur), platform::kControlKey);
   ASSERT_EQ(host_.dialogs().posedDialogs().size(), 1u);
   EXPECT_EQ(Pose(0).templateNumber, kFenetreSaisieClavier);
