@@ -836,6 +836,17 @@ bool Session::CloseByWindowManager(const std::string& title) {
   return true;
 }
 
+std::vector<std::string> Session::VisibleWindowIds(const std::string& title) const {
+  std::string out;
+  Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
+      {"DISPLAY=" + displayName()}, &out);
+  std::vector<std::string> ids;
+  std::istringstream in(out);
+  for (std::string id; in >> id;) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
 std::vector<std::string> Session::Titles() const {
   Display* d = X(x_);
   std::vector<std::string> titles;

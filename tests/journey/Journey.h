@@ -119,6 +119,9 @@ class Session {
   // The titles of the viewable top-level windows of the program, from the bottom of the stack up
   // (the X server lists the window manager's frames in their stacking order).
   std::vector<std::string> Titles() const;
+  // The X ids of the program's viewable windows titled exactly `title`, as xdotool finds them,
+  // sorted.
+  std::vector<std::string> VisibleWindowIds(const std::string& title) const;
   // The title of a viewable window that contains `part`, waited for; empty after the timeout.
   std::string WaitTitle(const std::string& part, int timeoutMs = 60000);
   // Waits for a window whose title is not among `before`; its title, empty after the timeout.

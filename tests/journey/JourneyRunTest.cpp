@@ -118,16 +118,7 @@ TEST(Journey, Run) {
   // The second window (the two windows of the document are then named after it with their rank,
   // ":1" and ":2", and the new one opens in front), then the first brought back in front by its
   // title bar.
-  const auto ids = [&](const std::string& name) {
-    std::string o;
-    journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"},
-                 {"DISPLAY=" + s.displayName()}, &o);
-    std::vector<std::string> found;
-    std::istringstream in(o);
-    for (std::string id; in >> id;) found.push_back(id);
-    return found;
-  };
-  const std::vector<std::string> one = ids(title);
+  const std::vector<std::string> one = s.VisibleWindowIds(title);
   ASSERT_EQ(one.size(), 1u);
   const auto frame = s.Frame(title);
   ASSERT_TRUE(frame);
@@ -136,7 +127,7 @@ TEST(Journey, Run) {
   s.SetDocument(title + ":1");
   std::string second;
   for (int i = 0; i < 600 && second.empty(); ++i) {
-    for (const std::string& id : ids(title + ":2"))
+    for (const std::string& id : s.VisibleWindowIds(title + ":2"))
       if (id != one.front()) second = id;
     if (second.empty()) Pause(100);
   }

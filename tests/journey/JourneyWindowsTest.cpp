@@ -645,18 +645,6 @@ TEST(Journey, WindowsSettingsPage) {
 
 namespace {
 
-// The program's viewable windows titled `title`, by their X ids as xdotool finds them.
-std::vector<std::string> Montrees(const Session& s, const std::string& title) {
-  std::string out;
-  journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
-               {"DISPLAY=" + s.displayName()}, &out);
-  std::vector<std::string> ids;
-  std::istringstream in(out);
-  for (std::string id; in >> id;) ids.push_back(id);
-  std::sort(ids.begin(), ids.end());
-  return ids;
-}
-
 // The title of the window that has the keyboard, as xdotool reads it; empty for none.
 std::string Clavier(const Session& s) {
   std::string out;
@@ -684,7 +672,7 @@ bool Attendre(F done) {
 // palette is left; the first restored comes back with its palettes and takes the keyboard.
 TEST(Journey, WindowsMinimised) {
   JOURNEY_SESSION(s, "windows-minimised");
-  const std::vector<std::string> premieres = Montrees(s, "Tools");
+  const std::vector<std::string> premieres = s.VisibleWindowIds("Tools");
   ASSERT_EQ(premieres.size(), 1u) << "the first document has no tool palette";
   const std::vector<std::string> before = s.Titles();
   ASSERT_TRUE(s.Menu("File", "New")) << s.error();
@@ -693,7 +681,7 @@ TEST(Journey, WindowsMinimised) {
   s.SetDocument(second);
   s.Settle();
   JOURNEY_QUIET(s);
-  const std::vector<std::string> secondes = Montrees(s, "Tools");
+  const std::vector<std::string> secondes = s.VisibleWindowIds("Tools");
   ASSERT_EQ(secondes.size(), 1u);
   ASSERT_NE(secondes, premieres) << "the second document shows the first's palette";
   const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
@@ -703,7 +691,7 @@ TEST(Journey, WindowsMinimised) {
                env);
   ASSERT_TRUE(s.WaitGone(second)) << "the window manager did not minimise the window";
   s.SetDocument("Untitled");
-  EXPECT_TRUE(Attendre([&] { return Montrees(s, "Tools") == premieres; }))
+  EXPECT_TRUE(Attendre([&] { return s.VisibleWindowIds("Tools") == premieres; }))
       << "the palettes did not follow the window left in front";
   EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled"; }))
       << "the keyboard is with " << Clavier(s);
@@ -711,12 +699,12 @@ TEST(Journey, WindowsMinimised) {
   journey::Run({"xdotool", "search", "--onlyvisible", "--name", "^Untitled$", "windowminimize"},
                env);
   ASSERT_TRUE(s.WaitGone("Untitled"));
-  EXPECT_TRUE(Attendre([&] { return Montrees(s, "Tools").empty(); }))
+  EXPECT_TRUE(Attendre([&] { return s.VisibleWindowIds("Tools").empty(); }))
       << "a palette stayed with every document window minimised";
 
   journey::Run({"xdotool", "search", "--name", "^Untitled$", "windowactivate"}, env);
   ASSERT_TRUE(s.WaitWindow("Untitled")) << "the window manager did not restore the window";
-  EXPECT_TRUE(Attendre([&] { return Montrees(s, "Tools") == premieres; }))
+  EXPECT_TRUE(Attendre([&] { return s.VisibleWindowIds("Tools") == premieres; }))
       << "the palettes did not come back with their window";
   EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled"; }))
       << "the keyboard is with " << Clavier(s);
@@ -730,7 +718,7 @@ TEST(Journey, WindowsMinimised) {
 // front, leaves the document's palettes on the screen with the window left, which has the keyboard.
 TEST(Journey, WindowsMinimisedSameDocument) {
   JOURNEY_SESSION(s, "windows-minimised-same");
-  const std::vector<std::string> palettes = Montrees(s, "Tools");
+  const std::vector<std::string> palettes = s.VisibleWindowIds("Tools");
   ASSERT_EQ(palettes.size(), 1u) << "the document has no tool palette";
   ASSERT_TRUE(s.Menu("Options", "New Window on Document")) << s.error();
   ASSERT_TRUE(s.WaitWindow("Untitled:2")) << "no second window";
@@ -749,7 +737,7 @@ TEST(Journey, WindowsMinimisedSameDocument) {
   EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled:2"; }))
       << "the keyboard is with " << Clavier(s);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(Montrees(s, "Tools"), palettes) << "the palette went with the window in the back";
+  EXPECT_EQ(s.VisibleWindowIds("Tools"), palettes) << "the palette went with the window in the back";
 
   journey::Run({"xdotool", "search", "--name", "^Untitled:1$", "windowactivate"}, env);
   ASSERT_TRUE(s.WaitWindow("Untitled:1")) << "the window manager did not restore the window";
@@ -761,7 +749,7 @@ TEST(Journey, WindowsMinimisedSameDocument) {
   s.SetDocument("Untitled:2");
   EXPECT_TRUE(Attendre([&] { return Clavier(s) == "Untitled:2"; }))
       << "the keyboard is with " << Clavier(s);
-  EXPECT_TRUE(Attendre([&] { return Montrees(s, "Tools") == palettes; }))
+  EXPECT_TRUE(Attendre([&] { return s.VisibleWindowIds("Tools") == palettes; }))
       << "the palette did not stay with the window left in front";
   journey::Run({"xdotool", "search", "--name", "^Untitled:1$", "windowactivate"}, env);
   ASSERT_TRUE(s.WaitWindow("Untitled:1"));

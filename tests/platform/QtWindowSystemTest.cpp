@@ -148,6 +148,16 @@ class QtWindowSystemTest : public ::testing::Test {
     system_ = std::make_unique<QtWindowSystem>(app_);
   }
 
+  // A new document window (File > New), once the window system has given it the keyboard; null
+  // when it did not come or did not take the keyboard.
+  Window* newActiveWindow() {
+    if (!app_.menuCommand(kCommandNew)) return nullptr;
+    Window* w = app_.activeWindow();
+    if (w == nullptr || !waitFor([&] { return system_->widget(*w)->isActiveWindow(); }))
+      return nullptr;
+    return w;
+  }
+
   kivtest::TempHome temp_{"qtwindows"};
   fs::path folder_ = temp_.root();
   ResourceBundle bundle_;
@@ -588,14 +598,11 @@ TEST_F(QtWindowSystemTest, TheSystemClipboardIsTheDesktops) {
 // manager's keys) is the front window at once, its document the one that takes the commands:
 // the framework's own activation of the other window, answered, swallows nothing after it.
 TEST_F(QtWindowSystemTest, AWindowRaisedByTheUserBecomesTheFrontWindow) {
-  ASSERT_TRUE(app_.menuCommand(kCommandNew));
-  Window* first = app_.activeWindow();
+  Window* first = newActiveWindow();
   ASSERT_NE(first, nullptr);
-  ASSERT_TRUE(waitFor([&] { return system_->widget(*first)->isActiveWindow(); }));
-  ASSERT_TRUE(app_.menuCommand(kCommandNew));
-  Window* second = app_.activeWindow();
+  Window* second = newActiveWindow();
+  ASSERT_NE(second, nullptr);
   ASSERT_NE(second, first);
-  ASSERT_TRUE(waitFor([&] { return system_->widget(*second)->isActiveWindow(); }));
   // The window's place given again: the framework asks for the active window once more.
   second->select();
   QApplication::processEvents();
@@ -666,9 +673,8 @@ TEST_F(QtWindowSystemTest, AWindowRaisedWhileTheProgramsRequestIsPendingBecomesT
   if (!utilisateur.ok()) GTEST_SKIP() << "no Xlib to act as the user";
   std::vector<Window*> fenetres;
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(app_.menuCommand(kCommandNew));
-    fenetres.push_back(app_.activeWindow());
-    ASSERT_TRUE(waitFor([&] { return system_->widget(*fenetres.back())->isActiveWindow(); }));
+    fenetres.push_back(newActiveWindow());
+    ASSERT_NE(fenetres.back(), nullptr);
   }
   Window* demandee = fenetres[0];
   Window* choisie = fenetres[1];
@@ -781,10 +787,8 @@ TEST_F(QtWindowSystemTest, APaletteMovedByTheWindowSystemTakesItsFrameAlong) {
 // pressed through the X server's test extension, when present.
 TEST_F(QtWindowSystemTest, LongWorkSeesEscapeBeforeItsEventIsDelivered) {
   ASSERT_TRUE(keyboardState().liveKeys) << "the X11 keyboard is asked";
-  ASSERT_TRUE(app_.menuCommand(kCommandNew));
-  Window* window = app_.activeWindow();
+  Window* window = newActiveWindow();
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(waitFor([&] { return system_->widget(*window)->isActiveWindow(); }));
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
   void* xtst = dlopen("libXtst.so.6", RTLD_LAZY);
   if (x11 == nullptr || xtst == nullptr) GTEST_SKIP() << "no X test extension library";
@@ -932,15 +936,12 @@ TEST_F(QtWindowSystemTest, ABusyRunDrawsTheWindowsSwallowsInputAndStopsOnEscape)
 // A document window minimised by the window system hands the keyboard to the window behind it,
 // which becomes the front window; restored, it is the front window again and has the keyboard.
 TEST_F(QtWindowSystemTest, AMinimisedWindowHandsTheKeyboardOnUntilItIsRestored) {
-  ASSERT_TRUE(app_.menuCommand(kCommandNew));
-  Window* derriere = app_.activeWindow();
+  Window* derriere = newActiveWindow();
   ASSERT_NE(derriere, nullptr);
-  ASSERT_TRUE(waitFor([&] { return system_->widget(*derriere)->isActiveWindow(); }));
-  ASSERT_TRUE(app_.menuCommand(kCommandNew));
-  Window* devant = app_.activeWindow();
+  Window* devant = newActiveWindow();
+  ASSERT_NE(devant, nullptr);
   ASSERT_NE(devant, derriere);
   QWidget* top = system_->widget(*devant);
-  ASSERT_TRUE(waitFor([&] { return top->isActiveWindow(); }));
   const auto clavier = [&](Window* w) {
     auto* target = dynamic_cast<View*>(app_.target());
     return app_.activeWindow() == w && system_->widget(*w)->isActiveWindow() &&

@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/OutilsEssai.h"
@@ -29,6 +30,10 @@ class CommandesMenus : public outils_essai::DocumentOutils {
     DocumentOutils::SetUp();
   }
 
+  // The document's tool and coordinates palettes.
+  static std::vector<platform::Window*> Palettes(TKivDoc* doc) {
+    return {doc->GetPal(TKivDoc::kPaletteOutils), doc->GetPal(TKivDoc::kPaletteCoordonnees)};
+  }
   // A second drawing window opened on `doc` (New Window on Document), now the active window; its
   // tool and coordinates palettes into `palettes`.
   platform::Window* SecondeFenetre(TKivDoc& doc, std::vector<platform::Window*>& palettes) {
@@ -38,9 +43,18 @@ class CommandesMenus : public outils_essai::DocumentOutils {
     platform::Window* seconde = app_.activeWindow();
     EXPECT_NE(seconde, premiere);
     EXPECT_EQ(seconde->document(), &doc);
-    palettes = {doc.GetPal(TKivDoc::kPaletteOutils), doc.GetPal(TKivDoc::kPaletteCoordonnees)};
+    palettes = Palettes(&doc);
     for (platform::Window* w : palettes) EXPECT_NE(w, nullptr);
     return seconde;
+  }
+  // The fixture's document, then a new document (File > New) in front of it.
+  std::pair<TKivDoc*, TKivDoc*> DeuxiemeDocument() {
+    auto* derriere = dynamic_cast<TKivDoc*>(app_.documents().front().get());
+    EXPECT_TRUE(host_.chooseCommand(platform::kCommandNew));
+    app_.processCommands();
+    auto* devant = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+    EXPECT_NE(devant, derriere);
+    return {derriere, devant};
   }
 };
 
@@ -197,36 +211,30 @@ TEST_F(CommandesMenus, TheWindowMenusThirdEntryBringsTheThirdDocumentForward) {
 // document's show again, and another document's stay hidden with its window in the back. A
 // floating window of no document hides and comes back as well.
 TEST_F(CommandesMenus, PalettesHideWhileTheProgramIsInTheBackground) {
-  auto* derriere = dynamic_cast<TKivDoc*>(app_.documents().front().get());
+  const auto [derriere, devant] = DeuxiemeDocument();
+  ASSERT_FALSE(HasFailure());
   ASSERT_NE(derriere, nullptr);
-  ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
-  app_.processCommands();
-  auto* devant = dynamic_cast<TKivDoc*>(app_.documents().back().get());
-  ASSERT_NE(devant, derriere);
+  ASSERT_NE(devant, nullptr);
   std::string erreur;
   platform::Window* libre = app_.makeWindow(TKivDoc::kPaletteCoordonnees, nullptr, &erreur);
   ASSERT_NE(libre, nullptr) << erreur;
   libre->open();
   libre->showWindow(true);
-  const auto palettes = [](TKivDoc* doc) {
-    return std::vector<platform::Window*>{doc->GetPal(TKivDoc::kPaletteOutils),
-                                          doc->GetPal(TKivDoc::kPaletteCoordonnees)};
-  };
   for (TKivDoc* doc : {derriere, devant})
-    for (platform::Window* w : palettes(doc)) ASSERT_NE(w, nullptr);
-  for (platform::Window* w : palettes(devant)) EXPECT_TRUE(w->isShown());
-  for (platform::Window* w : palettes(derriere)) EXPECT_FALSE(w->isShown());
+    for (platform::Window* w : Palettes(doc)) ASSERT_NE(w, nullptr);
+  for (platform::Window* w : Palettes(devant)) EXPECT_TRUE(w->isShown());
+  for (platform::Window* w : Palettes(derriere)) EXPECT_FALSE(w->isShown());
 
   app_.setInForeground(false);
   EXPECT_FALSE(app_.inForeground());
   for (TKivDoc* doc : {derriere, devant})
-    for (platform::Window* w : palettes(doc)) EXPECT_FALSE(w->isShown());
+    for (platform::Window* w : Palettes(doc)) EXPECT_FALSE(w->isShown());
   EXPECT_TRUE(devant->GetKiVWin()->isShown());
   EXPECT_FALSE(libre->isShown());
 
   app_.setInForeground(true);
-  for (platform::Window* w : palettes(devant)) EXPECT_TRUE(w->isShown());
-  for (platform::Window* w : palettes(derriere)) EXPECT_FALSE(w->isShown());
+  for (platform::Window* w : Palettes(devant)) EXPECT_TRUE(w->isShown());
+  for (platform::Window* w : Palettes(derriere)) EXPECT_FALSE(w->isShown());
   EXPECT_TRUE(libre->isShown());
   EXPECT_EQ(app_.activeWindow(), devant->GetKiVWin());
 }
@@ -236,18 +244,12 @@ TEST_F(CommandesMenus, PalettesHideWhileTheProgramIsInTheBackground) {
 // to the next document window, whose palettes show; expanded, it is the front window again with its
 // palettes and the keyboard. The last window collapsed leaves the keyboard with the application.
 TEST_F(CommandesMenus, ACollapsedWindowTakesItsPalettesAndHandsOnTheKeyboard) {
-  auto* derriere = dynamic_cast<TKivDoc*>(app_.documents().front().get());
+  const auto [derriere, devant] = DeuxiemeDocument();
+  ASSERT_FALSE(HasFailure());
   ASSERT_NE(derriere, nullptr);
-  ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
-  app_.processCommands();
-  auto* devant = dynamic_cast<TKivDoc*>(app_.documents().back().get());
-  ASSERT_NE(devant, derriere);
-  const auto palettes = [](TKivDoc* doc) {
-    return std::vector<platform::Window*>{doc->GetPal(TKivDoc::kPaletteOutils),
-                                          doc->GetPal(TKivDoc::kPaletteCoordonnees)};
-  };
+  ASSERT_NE(devant, nullptr);
   const auto montrees = [&](TKivDoc* doc, bool attendu) {
-    for (platform::Window* w : palettes(doc)) {
+    for (platform::Window* w : Palettes(doc)) {
       ASSERT_NE(w, nullptr);
       EXPECT_EQ(w->isShown(), attendu) << platform::fourCharText(w->identifier());
     }
