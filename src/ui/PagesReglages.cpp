@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/BoutonImage.h"
 #include "app/TApplicationKiV.h"
@@ -462,16 +463,18 @@ void SelectPalOpenGL(TKivDoc& doc, int32_t commande) {
   if (platform::View* v = w->findSubView(FourCC("accl"))) v->show(false);
   IBCheckBox(w, FourCC("slin"), &g.fLignesLisses, Change<ActionRedraw>);
   IBCheckBox(w, FourCC("dirl"), &g.fLumiereDirect, Change<ActionRedraw>);
-  IEdit(w, FourCC("posx"), &g.fLumiereX, Change<ActionRedraw>);
-  IEdit(w, FourCC("posy"), &g.fLumiereY, Change<ActionRedraw>);
-  IEdit(w, FourCC("posz"), &g.fLumiereZ, Change<ActionRedraw>);
+  for (const auto& [id, valeur] : {std::pair<uint32_t, EValue*>{FourCC("posx"), &g.fLumiereX},
+                                   {FourCC("posy"), &g.fLumiereY},
+                                   {FourCC("posz"), &g.fLumiereZ}})
+    IEdit(w, id, valeur, Change<ActionRedraw>);
   IBCheckBox(w, FourCC("infi"), &g.fLumiereInfinie, Change<ActionRedraw>);
-  ISlider(w, FourCC("ambi"), &g.fAmbiant, Change<ActionRedraw>);
-  ISlider(w, FourCC("diff"), &g.fDiffus, Change<ActionRedraw>);
-  ISlider(w, FourCC("spec"), &g.fSpeculaire, Change<ActionRedraw>);
-  ISlider(w, FourCC("shin"), &g.fBrillance, Change<ActionRedraw>);
-  ISlider(w, FourCC("cons"), &g.fConstante, Change<ActionRedraw>);
-  ISlider(w, FourCC("line"), &g.fLineaire, Change<ActionRedraw>);
+  for (const auto& [id, valeur] : {std::pair<uint32_t, EValue*>{FourCC("ambi"), &g.fAmbiant},
+                                   {FourCC("diff"), &g.fDiffus},
+                                   {FourCC("spec"), &g.fSpeculaire},
+                                   {FourCC("shin"), &g.fBrillance},
+                                   {FourCC("cons"), &g.fConstante},
+                                   {FourCC("line"), &g.fLineaire}})
+    ISlider(w, id, valeur, Change<ActionRedraw>);
 }
 
 void SelectPalPrefPerspective(TKivDoc& doc, int32_t commande) {
