@@ -115,6 +115,16 @@ struct Empilee {
   return found;
 }
 
+// Waits until `done` holds, looked at every 50 ms, for at most a minute.
+template <class F>
+bool Attendre(F done) {
+  for (int i = 0; i < 1200; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
 // The program's viewable top-level windows from the bottom of the X server's stack to its top.
 std::vector<Empilee> Pile(const Session& s) {
   std::vector<Empilee> pile;
@@ -560,7 +570,15 @@ TEST(Journey, WindowsSecondDocumentByItsKeys) {
   s.SetDocument(second);
   s.Settle(60000, 300);
   JOURNEY_QUIET(s);
-  const std::vector<Empilee> apres = Pile(s);
+  // The second's palettes come back as it comes forward: on a busy machine the window manager may
+  // map them after the program has gone idle.
+  std::vector<Empilee> apres;
+  Attendre([&] {
+    apres = Pile(s);
+    return std::all_of(laissees.begin(), laissees.end(), [&](const Empilee& e) {
+      return Rang(apres, [&](const Empilee& a) { return a.id == e.id; }) >= 0;
+    });
+  });
   EXPECT_GT(Rang(apres, estSeconde), Rang(apres, estPremiere)) << "the second is not in front";
   std::vector<std::string> titresAvant, titresApres;
   for (const Empilee& e : avant) titresAvant.push_back(e.titre);
@@ -653,16 +671,6 @@ std::string Clavier(const Session& s) {
     return {};
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
-}
-
-// Waits until `done` holds, looked at every 50 ms, for at most a minute.
-template <class F>
-bool Attendre(F done) {
-  for (int i = 0; i < 1200; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
 }
 
 }  // namespace
