@@ -689,7 +689,12 @@ TEST(Journey, WindowsMinimised) {
   s.SetDocument(second);
   s.Settle();
   JOURNEY_QUIET(s);
-  const std::vector<std::string> secondes = s.VisibleWindowIds("Tools");
+  // On a busy machine the window manager may swap the palettes after the program has gone idle.
+  std::vector<std::string> secondes;
+  Attendre([&] {
+    secondes = s.VisibleWindowIds("Tools");
+    return secondes.size() == 1 && secondes != premieres;
+  });
   ASSERT_EQ(secondes.size(), 1u);
   ASSERT_NE(secondes, premieres) << "the second document shows the first's palette";
   const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
