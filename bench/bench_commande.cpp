@@ -14,32 +14,41 @@
 //   back         Perspective without Section;
 //   reopen       the document closed, opened again and its first run made (what the program
 //                keeps from one document to the next).
-// Each step prints its wall-clock time, the processor time of the process, and the pages it
-// touched for the first time (minor faults, every thread), and the run's summary as the message
-// line shows it. Each size runs in a process of its own, so that every first run is a first run.
+// Each step prints its wall-clock time, the processor time of the process, the pages it touched
+// for the first time (minor faults, every thread) and the resident memory it added (MB), and the
+// run's summary as the message line shows it. Each size runs in a process of its own, so that
+// every first run is a first run.
 //   bench_commande [n...]   (default n = 64 128)
 //   bench_commande --callgrind n   after a first run and a later one, one later run through the
 //                 command and one driver run, each collected on its own (run it under
 //                 valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no: the two
 //                 dumps, "later" and "driver", give their instruction counts, every thread's).
 //
-// Measured on an 8-core machine shared with other builds (load 12-13), in ms, faults in pages:
-//                        n = 64                   n = 128
-//   first run            230-404    (4,600)       1527-1833  (10,900)
-//   later runs           117-178    (20-200)       569-709   (65-370)
-//   later/driver         1.19-1.41 wall,          1.23-1.38 wall,
-//                        1.06-1.23 cpu            1.07-1.27 cpu
-//   section (1st, 2nd)   127, 127                  647, 557
-//   reopen, first run    168        (1,400)        837       (400)
+// Measured on an 8-core machine (a paravirtualised guest) at load 1.0-1.5, three processes of
+// each size started 10 s apart, in ms, faults in pages, resident memory added in MB:
+//                        n = 64                         n = 128
+//   first run            201-230    (4,600, 120 MB)     598-736    (11,300, 424 MB)
+//   later runs           89-109     (0-75)              338-443    (1-290)
+//   first/later          2.2-2.3                        1.5-1.8
+//   later/driver         2.0-2.1 wall, 1.21-1.26 cpu    2.1-2.3 wall, 1.23-1.27 cpu
+//   section (1st, 2nd)   96-99, 100-152                 238-274, 230-283
+//   reopen, first run    109-136    (1,400, 5 MB)       386-406    (180-260, 1 MB)
 // The first run of the process takes the arena's pages from the system: its arena holds 248 MB of
 // objects and 111 MB of masks at n = 128, 11 KB a wall (62 and 28 MB at n = 64), written in huge
-// pages; the run costs 1.5 to 3 later runs, by how much of that memory the system has lately
-// cleared (a fresh huge page costs about 7 ms here, one given back and taken again almost
-// nothing). In small pages it cost 2.5 to 4 later runs: every small page mapped for the first
-// time costs about 50 us on this machine, even one the process gave back a moment before, and
-// the objects alone took 60,000 of them at n = 128. A document opened after another is closed
-// finds that one's block and runs at a later run's cost (before the closed document's block was
-// kept: 2375 ms and 18,458 pages at n = 64, 3337-5982 ms and 66,800 pages at n = 128).
+// pages, and the run's threads keep their chunks' areas and scratch records (about 40 MB). The
+// system clears each page it gives, and on this machine memory it has not given lately costs
+// about 2.4 ms a MB of one processor's time (the host backs it again): at n = 128 the first run
+// spends about 1 s of processor time clearing, spread over the pass's threads, and its excess
+// over a later run is that. A first run made just after another process gave back as much memory
+// takes it at a later run's cost (1.35 later runs at n = 128). In small pages it cost 2.5 to 4
+// later runs: every small page mapped for the first time costs about 50 us on this machine, even
+// one the process gave back a moment before, and the objects alone took 60,000 of them at
+// n = 128. A document opened after another is closed finds that one's block and runs at a later
+// run's cost (before the closed document's block was kept: 2375 ms and 18,458 pages at n = 64,
+// 3337-5982 ms and 66,800 pages at n = 128).
+// A later run through the command costs about twice the driver's wall time for 1.2-1.3 times its
+// processor time: the driver's pass runs on every core, where the command then traces the result
+// into the view's picture on one thread (0.12 s at n = 128) and keeps the result's lists (0.03 s).
 // Under callgrind at n = 64 a later run takes 389 M instructions and the driver's 127 M: what the
 // driver does not do is the tracing of the result into the view's picture (205 M) and its cut by
 // the view's volume (34 M), the keeping of its lists (19 M) and the screen marks (11 M).
@@ -57,6 +66,7 @@
 
 #include <QGuiApplication>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -114,15 +124,27 @@ int64_t Fautes() {
   return u.ru_minflt;
 }
 
+// The process's resident bytes, in MB.
+double Residents() {
+  int64_t pages = 0, residentes = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%" SCNd64 " %" SCNd64, &pages, &residentes) != 2) residentes = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
 // One step: its wall-clock and processor seconds and its fresh pages.
 struct Pas {
   double temps = 0, processeur = 0;
   int64_t fautes = 0;
+  double residents = 0;  // MB the process's resident memory grew by
 };
 
 template <class F>
 Pas Mesurer(F f) {
   const int64_t fautes = Fautes();
+  const double residents = Residents();
   const double cpu = Processeur();
   const auto t0 = std::chrono::steady_clock::now();
   f();
@@ -130,12 +152,13 @@ Pas Mesurer(F f) {
   p.temps = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   p.processeur = Processeur() - cpu;
   p.fautes = Fautes() - fautes;
+  p.residents = Residents() - residents;
   return p;
 }
 
 void Ligne(const char* nom, const Pas& p, const char* dit = "") {
-  std::printf("%-14s %9.1f %9.1f %9lld   %s\n", nom, 1e3 * p.temps, 1e3 * p.processeur,
-              static_cast<long long>(p.fautes), dit);
+  std::printf("%-14s %9.1f %9.1f %9lld %7.1f   %s\n", nom, 1e3 * p.temps, 1e3 * p.processeur,
+              static_cast<long long>(p.fautes), p.residents, dit);
   std::fflush(stdout);
 }
 
@@ -263,8 +286,9 @@ bool Grille(int n, const fs::path& dossier) {
     std::fprintf(stderr, "grid %d: the document was not written\n", n);
     return false;
   }
-  std::printf("\ngrid %d (%d walls), %s; load %s\n%-14s %9s %9s %9s   %s\n", n, 2 * n * (n + 1),
-              "perspective", Charge().c_str(), "step", "ms", "cpu_ms", "faults", "message line");
+  std::printf("\ngrid %d (%d walls), %s; load %s\n%-14s %9s %9s %9s %7s   %s\n", n,
+              2 * n * (n + 1), "perspective", Charge().c_str(), "step", "ms", "cpu_ms", "faults",
+              "rss_MB", "message line");
   bool ok = true;
   auto verifie = [&](const char* nom, Session& s) {
     if (s.Resultat() != kCalculPersFait) {
