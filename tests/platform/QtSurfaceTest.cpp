@@ -268,6 +268,28 @@ TEST(QtSurface, ArcsTurnTheWayTheirConventionsSay) {
   EXPECT_FALSE(Peint(b, 78, 78));
 }
 
+// Each path starts where it is told: an arc after an earlier path of several lines begins at its
+// own start, and a path closed with nothing in it paints nothing, not a line or dot from (0, 0).
+TEST(QtSurface, APathAfterAnotherStartsWhereItIsTold) {
+  QtSurface s(100, 100);
+  s.beginPath();
+  s.moveToPoint(10, 90);
+  s.addLineToPoint(30, 90);
+  s.addLineToPoint(30, 70);
+  s.strokePath();
+  s.beginPath();
+  s.addArc(60, 60, 20, 0, M_PI / 2);
+  s.strokePath();
+  s.beginPath();
+  s.closePath();
+  s.strokePath();
+  const QImage image = Fin(s);
+  EXPECT_TRUE(Peint(image, 20, 90));
+  EXPECT_TRUE(Peint(image, 74, 46));
+  for (int k : {1, 10, 20, 30}) EXPECT_FALSE(Peint(image, k * 80 / 40, k * 60 / 40)) << k;
+  EXPECT_TRUE(Blanc(image, 0, 0));
+}
+
 TEST(QtSurface, OffscreenCopiesAndJpegGrab) {
   QtSurface fenetre(60, 40);
   auto monde = fenetre.newOffscreen({0, 0, 60, 40});

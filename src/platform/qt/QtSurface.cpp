@@ -453,7 +453,9 @@ bool Valide(double x, double y) {
 // The path's points kept so far go into path_, as they would have gone in one by one.
 void QtSurface::enChemin() {
   if (simple_ < 0) return;
-  path_.clear();
+  // A path made anew: a cleared one still holds a move to (0, 0), from which the next arc, or a
+  // closing, would draw.
+  path_ = QPainterPath();
   if (simple_ >= 1) path_.moveTo(points_[0]);
   if (simple_ == 2) path_.lineTo(points_[1]);
   simple_ = -1;
