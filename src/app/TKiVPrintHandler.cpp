@@ -24,6 +24,7 @@
 #include "app/TKivDocPers.h"
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
+#include "database/SelectionLevee.h"
 #include "foundation/Messages.h"
 #include "hiddenline/PrmPers.h"
 #include "params/PreferenceDoc.h"
@@ -53,45 +54,6 @@ class ModePostScript {
 
  private:
   uint8_t fAvant;
-};
-
-// The selection is the screen's: for the time of a page it is lifted, so that paper shows every
-// element in its own colour, without the selection's colour, markers or boxes. The selection
-// comes back as it was, also when the page is left by an exception.
-class SelectionLevee {
- public:
-  explicit SelectionLevee(BaseDD& base) : fBase(base) {
-    Parcourir([this](uint32_t id, ElemBase& e) {
-      if (!e.Is(kElemSelect)) return;
-      e.FlagOFF(kElemSelect);
-      fLevees.push_back(id);
-    });
-  }
-  ~SelectionLevee() {
-    size_t i = 0;
-    Parcourir([&](uint32_t id, ElemBase& e) {
-      if (i < fLevees.size() && fLevees[i] == id) {
-        e.FlagON(kElemSelect);
-        ++i;
-      }
-    });
-  }
-  SelectionLevee(const SelectionLevee&) = delete;
-  SelectionLevee& operator=(const SelectionLevee&) = delete;
-
- private:
-  // f(id, element) over every element, the list's locks left as found.
-  template <class F>
-  void Parcourir(F f) {
-    const bool verrouille = fBase.IsLocked();
-    const uint32_t n = fBase.GetNbElem();
-    for (uint32_t id = 1; id <= n; ++id)
-      if (ElemBase* e = fBase.GetElemBase(id)) f(id, *e);
-    if (!verrouille) fBase.Unlock();
-  }
-
-  BaseDD& fBase;
-  std::vector<uint32_t> fLevees;
 };
 
 TDessin* DessinEcran(TKivDoc& doc) {

@@ -1,10 +1,13 @@
 // The writers by output format, the safe file around them, and the Export menu's commands.
 #include "exchange/Exportation.h"
 
+#include <optional>
+
 #include "app/RegistreCommandes.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "database/SelectionLevee.h"
 #include "exchange/EcritureExport.h"
 #include "exchange/ExportImage.h"
 #include "exchange/Metre.h"
@@ -62,6 +65,10 @@ int32_t ExporterDocument(TKivDoc& doc, int16_t format, const std::filesystem::pa
   if (base == nullptr || format < 4 || format > 11) return TKivDoc::kExportRefusee;
   // The pictures of the view show it as it is now.
   if (format == 4 || format == 5) doc.Tracer(3);
+  // The drawings written for other programs show the elements in their own colours, not the
+  // screen's selection.
+  std::optional<SelectionLevee> sansSelection;
+  if (format == 6 || format == 8 || format == 11) sansSelection.emplace(*base);
   const int16_t status = EcrireFichierExport(path, TypeDeFichier(format), [&](TKivFile* f) {
     switch (format) {
       case 4: return WritePICTbmpFile(f, &doc);

@@ -140,6 +140,28 @@ TEST_F(ExportDocument, AHouseIsExportedInEveryFormatAndReadBackByItsProgram) {
   EXPECT_TRUE(host_.messages().empty()) << host_.messages().front();
 }
 
+// The files written for other programs do not carry the screen's selection: a selected house is
+// written byte for byte as an unselected one (the selection's colour in them before), and stays
+// selected after.
+TEST_F(ExportDocument, TheSelectionIsNotWrittenAndStaysOnTheScreen) {
+  Maison();
+  BaseDD& base = *doc_->GetBase();
+  for (const auto& [commande, suffixe] :
+       {std::pair<int16_t, const char*>{10011, ".wrl"}, {10012, ".hpgl2"}, {10016, ".pict"}}) {
+    base.DeselectAll(doc_, 0);
+    const fs::path seul = temp_.root() / (std::string("seul") + suffixe);
+    Exporter(commande, seul);
+    base.SelectAll(doc_);
+    const uint32_t choisis = base.GetNbSelection(1);
+    ASSERT_GT(choisis, 0u);
+    const fs::path choisi = temp_.root() / (std::string("choisi") + suffixe);
+    Exporter(commande, choisi);
+    EXPECT_TRUE(Lire(choisi) == Lire(seul)) << commande << ": the selection is written";
+    EXPECT_EQ(base.GetNbSelection(1), choisis) << commande;
+  }
+  EXPECT_TRUE(host_.messages().empty()) << host_.messages().front();
+}
+
 // The 3D scene format is not written: it is refused with its message before any file dialog,
 // and no file is made.
 TEST_F(ExportDocument, The3DSceneFormatIsRefusedAndWritesNothing) {
