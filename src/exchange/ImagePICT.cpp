@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/Text.h"
 
 namespace {
 
@@ -310,8 +313,7 @@ void SurfacePICT::framePoly(const std::vector<IntPoint>& points) {
 
 void SurfacePICT::drawChar(char16_t c) {
   Couleur(avantPlan_);
-  const std::string texte(1, c < 256 ? static_cast<char>(c) : '?');
-  Texte(pen_.h, pen_.v, size_, texte);
+  Texte(pen_.h, pen_.v, size_, platform::utf16ToMacRoman(std::u16string(1, c)));
   pen_.h += std::max<int32_t>(1, size_ / 2);
 }
 
@@ -420,8 +422,8 @@ void SurfacePICT::concatTransform(double a, double b, double c, double d, double
 
 void SurfacePICT::showText(double x, double y, double, double, double, const std::string&,
                            double size, const std::u16string& text) {
-  std::string octets;
-  for (char16_t c : text) octets.push_back(c < 256 ? static_cast<char>(c) : '?');
+  // A picture's texts are in the Mac character set, as its readers take them.
+  const std::string octets = platform::utf16ToMacRoman(text);
   const PointR p = Transforme(x, y);
   Couleur(couleurFond_);
   Texte(Arrondi(p.x), Arrondi(p.y), Arrondi(size), octets);

@@ -1,5 +1,6 @@
 // PICT pictures: a picture of pixels read back pixel for pixel by ImageMagick for each size of row
-// (one-byte counts, the widened rows readers disagree on, two-byte counts), and the recording surface's picture of an empty drawing and of a line.
+// (one-byte counts, the widened rows readers disagree on, two-byte counts), and the recording
+// surface's picture of an empty drawing, of a line and of texts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -84,6 +85,18 @@ TEST(ImagePICT, TheRecordingSurfaceMakesAVersion2Picture) {
                         "\x00\x20\x00\x14\x00\x0A\x00\x28\x00\x1E"
                         "\x00\xFF",
                         26));
+
+  // Texts are written in the Mac character set: "été" drawn through the context and a character
+  // drawn on the port (Latin-1's bytes before, which a reader shows as other letters).
+  SurfacePICT texte(100, 50);
+  texte.showText(10, 20, 0, 0, 0, "Times", 12, u"\u00E9t\u00E9");
+  texte.moveTo(10, 40);
+  texte.drawChar(u'\u00E8');
+  const std::vector<uint8_t> t = texte.Picture();
+  const std::string octets(t.begin(), t.end());
+  EXPECT_NE(octets.find("\x8Et\x8E"), std::string::npos);
+  EXPECT_NE(octets.find('\x8F'), std::string::npos);
+  EXPECT_EQ(octets.find('\xE9'), std::string::npos);
 
   kivtest::TempHome home("pict-surface");
   Ecrire(home.root() / "ligne.pict", Fichier(q));
