@@ -232,6 +232,8 @@ struct SectionHuisserie {
     }
     h.SetDirs(dirs[0], dirs[1], dirs[2]);
     h.CalculVecteurDirAuto();
+    // Another library or fit puts the frame's box elsewhere: it goes back onto its opening.
+    h.CalerSurPere();
   }
 };
 

@@ -20,10 +20,13 @@
 #include "params/HuiParam.h"
 #include "params/OuvParam.h"
 #include "platform/Files.h"
+#include "support/DialogueScripte.h"
 #include "support/DocumentMemoire.h"
 #include "tools/FoncAcc.h"
 #include "tools/FoncHui.h"
 #include "tools/FoncOuv.h"
+#include "ui/DialoguesElements.h"
+#include "ui/UBItem.h"
 
 using outils_essai::DocumentOutils;
 using outils_essai::Proche;
@@ -486,6 +489,31 @@ TEST_F(HuiTest, AFittedFrameFillsItsOpeningWhereverItIsClicked) {
     ASSERT_TRUE(Objets().empty());
     ASSERT_TRUE(host_.chooseCommand(kCmdPoseHui));
   }
+}
+
+// A frame given another library in its dialog fills its opening again (it kept the box of the
+// library before, off the opening's middle by half the difference of their widths, until the
+// document was opened again).
+TEST_F(HuiTest, AFrameGivenAnotherLibraryInItsDialogFillsItsOpening) {
+  const uint32_t id = Poser1750();
+  ASSERT_NE(id, 0u);
+  InitUBItem();
+  InstallerDialoguesElements();
+  kivtest::DialogueScripte script(app_);
+  script.Choisir("popd", 2).Presser("okok");
+  ElemBase* e = base_->GetElemBase(id);
+  base_->Unlock();
+  EXPECT_EQ(e->Edit(doc_), 1);
+  RetirerDialoguesElements();
+  ASSERT_EQ(script.Posees().size(), 1u);
+  EXPECT_EQ(Acc(id).GetBibID(), 2u);
+  XPoint3 mn, mx;
+  e = base_->GetElemBase(id);
+  e->CalculEncombrement();
+  e->GetEncombrement(&mn, &mx);
+  base_->Unlock();
+  EXPECT_TRUE(Proche(mn, XPoint3(130000, -20000, 80000), 1.0)) << mn.x << " " << mn.y << " " << mn.z;
+  EXPECT_TRUE(Proche(mx, XPoint3(270000, 20000, 200000), 1.0)) << mx.x << " " << mx.y << " " << mx.z;
 }
 
 // A frame placed shows at once, while its tool stays active: the view's picture of the model is

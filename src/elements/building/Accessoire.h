@@ -126,6 +126,14 @@ class Accessoire3D : public Accessoire {
     fNbRepX = x;
     fNbRepY = y;
   }
+  // Another library forgets the box kept from the one before.
+  void SetBibID(uint32_t id) {
+    if (id != GetBibID()) fBoiteConnue = 0;
+    Accessoire::SetBibID(id);
+  }
+  // A frame moved onto its opening again along its auto-sized axes (after a change of its library,
+  // sizes or fit); nothing for another object.
+  void CalerSurPere();
   double GetOrientation() const override;
   double GetOrientationDegres() const { return fOrientation; }
   void SetOrientation(double degrees) { fOrientation = degrees; }

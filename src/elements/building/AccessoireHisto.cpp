@@ -392,17 +392,18 @@ void Accessoire3D::CalerSurOuverture(const BlocGeo& ouverture) {
   }
 }
 
+void Accessoire3D::CalerSurPere() {
+  const ElemBase* e = Element(GetIDPere());
+  if (e != nullptr && e->GetType() == kTypeOuverture)
+    CalerSurOuverture(*static_cast<const BlocGeo*>(e));
+}
+
 void Accessoire3D::RotHui(uint32_t k) {
   fDirX = -fDirX;
   FlagONOFF(kAccMiroir);
   Modified();
-  const auto caler = [this] {
-    const ElemBase* e = Element(GetIDPere());
-    if (e != nullptr && e->GetType() == kTypeOuverture)
-      CalerSurOuverture(*static_cast<const BlocGeo*>(e));
-  };
   if ((k & 1u) == 0) {
-    caler();
+    CalerSurPere();
     return;
   }
   fOrientation += 180.0;
@@ -418,7 +419,7 @@ void Accessoire3D::RotHui(uint32_t k) {
       break;
     }
   }
-  caler();
+  CalerSurPere();
 }
 
 // Outline: the opening's front and back faces turn by one corner, so that its width and height
