@@ -26,7 +26,10 @@
 // CPU, the open to its drawn windows 172 to 277 ms, of which the drawing 118 to 233 ms wall;
 // with the chunk read whole the read took 211 to 443 ms (median 316) and the open 222 to 482 ms
 // (median 357) in the same runs, against 154 to 238 ms (median 215) and 119 to 348 ms (median
-// 305) read a window at a time.
+// 305) read a window at a time. On the same machine quiet (load 0.5 to 1): the open of grid 128
+// 55 ms beside its read 40 ms; in fresh processes the read 37 to 129 ms and the open to its drawn
+// windows 63 to 142 ms. Through the program itself (its window mapped under a window manager)
+// the same file adds about 70 ms and 120 ms of CPU to the start of a four-room file.
 //   bench_ouverture --premiere N   the first opening of grid N in a fresh process, as a user's
 //                                  first document: the read alone and the open, each in a process
 //                                  of its own, twice in turn; CPU and wall time and the pages
