@@ -157,8 +157,8 @@ Pas Mesurer(F f) {
 }
 
 void Ligne(const char* nom, const Pas& p, const char* dit = "") {
-  std::printf("%-14s %9.1f %9.1f %9lld %7.1f   %s\n", nom, 1e3 * p.temps, 1e3 * p.processeur,
-              static_cast<long long>(p.fautes), p.residents, dit);
+  std::printf("%-14s %9.1f %9.1f %9" PRId64 " %7.1f   %s\n", nom, 1e3 * p.temps,
+              1e3 * p.processeur, p.fautes, p.residents, dit);
   std::fflush(stdout);
 }
 

@@ -787,6 +787,13 @@ void QtWindowSystem::windowOpened(Window& window) {
   place(window);
 }
 
+namespace {
+// The height of a document window's menu bar; 0 without one.
+int MenuBarHeight(const QtDocumentWindow& main) {
+  return main.menuWidget() != nullptr ? main.menuWidget()->sizeHint().height() : 0;
+}
+}  // namespace
+
 void QtWindowSystem::place(Window& window) {
   QWidget* top = widget(window);
   if (top == nullptr) return;
@@ -802,7 +809,7 @@ void QtWindowSystem::place(Window& window) {
       --syncing_;
       return;
     }
-    const int bar = main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height() : 0;
+    const int bar = MenuBarHeight(*main);
     if (bar > 0) menuBarHeight_ = bar;
     main->resize(f.width(), f.height() + bar);
     main->content()->resize(f.width(), f.height());
@@ -826,7 +833,7 @@ void QtWindowSystem::place(Window& window) {
 
 void QtWindowSystem::noteFrame(QtDocumentWindow& main) {
   if (!main.isVisible()) return;
-  const int bar = main.menuWidget() != nullptr ? main.menuWidget()->sizeHint().height() : 0;
+  const int bar = MenuBarHeight(main);
   const QPoint inside = main.content()->mapToGlobal(QPoint(0, 0)) - main.pos();
   if (inside.y() < bar || inside == QPoint(0, bar)) return;
   frameMargin_ = inside - QPoint(0, bar);
@@ -841,7 +848,7 @@ Rect QtWindowSystem::frameOutset(const Window& window) const {
   int bar = 0;
   if (window.menuBar() != 0) {
     auto* main = dynamic_cast<QtDocumentWindow*>(widget(window));
-    bar = main != nullptr && main->menuWidget() != nullptr ? main->menuWidget()->sizeHint().height()
+    bar = main != nullptr && main->menuWidget() != nullptr ? MenuBarHeight(*main)
                                                            : menuBarHeight_.value_or(0);
   }
   return Rect{margin.x(), margin.y() + bar, foot.x(), foot.y()};
