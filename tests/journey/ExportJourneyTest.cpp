@@ -5,6 +5,10 @@
 // edges). The view still shows its picture after the export, and a JPEG picture made then is that
 // picture too.
 //
+// A plot of the house made while everything is selected (the plan red on the screen) is the plot
+// made with nothing selected, byte for byte and as the plotter reader draws it, and the selection
+// is still on the screen after it.
+//
 // Then the house's hidden-line picture kept while another document runs its own: the house and a
 // small building open side by side, hidden lines in each, the house brought forward again by its
 // keys. Its view, its message line and its plot are what they were before the other run.
@@ -96,6 +100,64 @@ void Plot(Session& s, const fs::path& file) {
 }
 
 }  // namespace
+
+TEST(Journey, PlotOfASelection) {
+  JOURNEY_SESSION(s, "plot-selection");
+  const std::string title = s.OpenHouse();
+  ASSERT_FALSE(title.empty()) << s.error();
+  ASSERT_TRUE(s.Menu("View", "Fit Drawing")) << s.error();
+  s.Settle(30000, 500);
+  JOURNEY_QUIET(s);
+  const auto w = s.Window(title);
+  ASSERT_TRUE(w);
+  const Rect view = journey::ViewOf(*w);
+  // Red pixels in the view: the selection's colour.
+  const auto rouges = [&](const Shot& shot) {
+    int n = 0;
+    for (int y = view.y; y < view.y + view.h; ++y)
+      for (int x = view.x; x < view.x + view.w; ++x) {
+        const uint32_t c = shot.at(x, y);
+        n += ((c >> 16) & 0xFF) > 150 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80 ? 1 : 0;
+      }
+    return n;
+  };
+  const fs::path seul = s.folder() / "seul.hpgl", choisi = s.folder() / "choisi.hpgl";
+  ASSERT_EQ(rouges(s.Settle(30000, 500)), 0) << "something is selected already";
+  Plot(s, seul);
+  s.Settle(30000, 500);
+  JOURNEY_QUIET(s);
+
+  s.Key("ctrl+a");
+  const Shot selection = s.Settle(30000, 500);
+  JOURNEY_QUIET(s);
+  ASSERT_GT(rouges(selection), 200) << "Select All showed no selection";
+  Plot(s, choisi);
+  const Shot apres = s.Settle(30000, 500);
+  JOURNEY_QUIET(s);
+  EXPECT_GT(rouges(apres), 200) << "the export took the selection off the screen";
+
+  const std::string a = journey::ReadBytes(seul), b = journey::ReadBytes(choisi);
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the plot of the selection differs from the plain plot";
+  // As the plotter reader draws them: the same picture, in black.
+  const std::vector<std::string> env = {"DISPLAY=" + s.displayName()};
+  std::vector<Shot> dessins;
+  for (const fs::path& f : {seul, choisi}) {
+    std::string out;
+    const fs::path ppm = f.string() + ".ppm";
+    ASSERT_EQ(journey::Run({"hp2xx", "-m", "pbm", "-f", (f.string() + ".pbm"), f.string()}, env,
+                           &out),
+              0)
+        << out;
+    ASSERT_EQ(journey::Run({"convert", f.string() + ".pbm", ppm.string()}, {}, &out), 0) << out;
+    dessins.push_back(journey::ReadPpm(ppm).value_or(Shot{}));
+    ASSERT_GT(dessins.back().w, 100) << f;
+    EXPECT_GT(dessins.back().inkIn({0, 0, dessins.back().w, dessins.back().h}), 500) << f;
+  }
+  EXPECT_EQ(dessins[0].differences(dessins[1], {0, 0, dessins[0].w, dessins[0].h}), 0);
+  if (::testing::Test::HasFailure()) s.Record("plot-selection");
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
 
 TEST(Journey, PlotAfterHiddenLines) {
   JOURNEY_SESSION(s, "plot-hidden");
