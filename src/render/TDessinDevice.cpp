@@ -39,26 +39,6 @@ constexpr uint32_t kRien = 0xFFFF;
 constexpr uint32_t kCouleurRien = 0xFFFFFFFF;
 constexpr double kDeuxPi = 2.0 * 3.14159265358979323846;
 
-// Dash lengths of the context, in device units, by line type; type 0 and above 15 are solid.
-const std::vector<double> kLongueurs[16] = {
-    {},
-    {10, 10},
-    {5, 5},
-    {25, 5, 3, 5},
-    {25, 5, 3, 5, 3, 5},
-    {50, 50},
-    {75, 5, 3, 5},
-    {75, 5, 3, 5, 3, 5},
-    {75, 5, 3, 5, 3, 5, 3, 5},
-    {75, 5, 75, 5, 3, 5},
-    {75, 5, 75, 5, 3, 5, 3, 5},
-    {75, 5, 75, 5, 3, 5, 3, 5, 3, 5},
-    {75, 5, 25, 5},
-    {75, 5, 25, 5, 25, 5},
-    {5, 75},
-    {75, 5},
-};
-
 int32_t Arrondi(double v) { return arrondit(v); }
 
 platform::gfx::RGB16 Large(uint32_t packed) {
@@ -73,6 +53,30 @@ double Normalise(double a) {
 }
 
 }  // namespace
+
+const std::vector<double>& LongueursTirets(int32_t type) {
+  // The sixteen line types; type 0 is solid.
+  static const std::vector<double> kLongueurs[16] = {
+      {},
+      {10, 10},
+      {5, 5},
+      {25, 5, 3, 5},
+      {25, 5, 3, 5, 3, 5},
+      {50, 50},
+      {75, 5, 3, 5},
+      {75, 5, 3, 5, 3, 5},
+      {75, 5, 3, 5, 3, 5, 3, 5},
+      {75, 5, 75, 5, 3, 5},
+      {75, 5, 75, 5, 3, 5, 3, 5},
+      {75, 5, 75, 5, 3, 5, 3, 5, 3, 5},
+      {75, 5, 25, 5},
+      {75, 5, 25, 5, 25, 5},
+      {5, 75},
+      {75, 5},
+  };
+  static const std::vector<double> kPlein;
+  return type >= 0 && type < 16 ? kLongueurs[type] : kPlein;
+}
 
 // =============================================================================================
 // Drawing system
@@ -276,7 +280,7 @@ void TDessinDevice::ResetPen() {
   if (fType != fTypeApplique) {
     fTypeApplique = fType;
     if (ctx != nullptr)
-      ctx->setLineDash(0.0, fType >= 0 && fType < 16 ? kLongueurs[fType] : std::vector<double>{});
+      ctx->setLineDash(0.0, LongueursTirets(fType));
   }
   if (fEpaisseur != fEpaisseurAppliquee) {
     fEpaisseurAppliquee = fEpaisseur;
