@@ -4,18 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
 #include "ExportEssai.h"
+#include "elements/building/Accessoire2D.h"
 #include "exchange/ProcExportHPGL2.h"
 #include "foundation/Palette.h"
 #include "params/PrintingParam.h"
 #include "render/PConique.h"
 #include "render/ProjAxo.h"
 #include "support/TempHome.h"
+#include "support/TracesHpgl.h"
 
 namespace {
 
@@ -151,6 +154,90 @@ TEST_F(Hpgl, LabelsAreWholeAndFollowTheViewsDirection) {
                 long_.c_str());
   });
   EXPECT_EQ(trace, "PU400,0\nSI0.50,1.00\nDI100000,0\nLB" + long_ + "\x03\n");
+}
+
+// A label leaves the pen at its end, where the plot does not know it: the segment after it starts
+// with the pen up, even where it continues the line drawn before the label.
+TEST_F(Hpgl, TheSegmentAfterALabelStartsWithThePenUp) {
+  const std::string trace = Envoi([](ProcExportHPGL2& s) {
+    s.ActionSeg(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    s.ActionTxt(XPoint3(200000, 0, 0), XVecteur3(0, 100000, 0), XVecteur3(100000, 0, 0), 0, 0,
+                "x");
+    s.ActionSeg(XPoint3(100000, 0, 0), XPoint3(100000, 100000, 0));
+    s.ActionSeg(XPoint3(100000, 100000, 0), XPoint3(0, 100000, 0));
+  });
+  EXPECT_EQ(trace.substr(trace.find("PU")),
+            "PU0,0PD400,0\nPU800,0\nSI0.50,1.00\nDI100000,0\nLBx\x03\nPU400,0PD400,400\n"
+            "PD0,400\n");
+}
+
+// The label runs along its base line as the view shows it, in plan as in an axonometry, where the
+// height and the base line no longer stand square to each other on paper.
+TEST_F(Hpgl, LabelsRunAlongTheirBaseLineAsTheViewShowsIt) {
+  ProjectionAxo axo;
+  axo.Init(XPoint3(-800000, -600000, 900000), XPoint3(300000, 200000, 0));
+  const struct {
+    const char* quoi;
+    const Projection& projection;
+    XVecteur3 h, w;
+  } cas[] = {
+      {"plan, along x", plan, {0, 30000, 0}, {30000, 0, 0}},
+      {"axonometry, along x", axo, {0, 30000, 0}, {30000, 0, 0}},
+      {"axonometry, along y", axo, {-30000, 0, 0}, {0, 30000, 0}},
+      {"axonometry, upright on a wall", axo, {0, 0, 30000}, {30000, 0, 0}},
+  };
+  const XPoint3 o(100000, 50000, 0);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    const std::string texte = Ecrit([&](TKivFile* f) {
+      ProcExportHPGL2 sink(f, XPoint2(0, 0), XPoint2(0, 0), &base, kModeExplosion, &c.projection,
+                           &impression);
+      sink.ActionTxt(o, c.h, c.w, 0, 0, "840,0");
+      return sink.Erreur();
+    });
+    std::smatch di;
+    ASSERT_TRUE(std::regex_search(texte, di, std::regex("\\nDI(-?\\d+),(-?\\d+)\\n"))) << texte;
+    const XPoint2 a = c.projection.Projette(o), b = c.projection.Projette(o + c.w);
+    const double attendu = std::atan2(b.y - a.y, b.x - a.x);
+    const double lu = std::atan2(std::stod(di[2]), std::stod(di[1]));
+    EXPECT_NEAR(std::remainder(lu - attendu, 2 * M_PI), 0.0, 1e-3) << di[0];
+  }
+}
+
+// A placed drawing's frame, when shown, is plotted in the drawing's pen after its input window, as
+// the sheet shows and prints it; a hidden frame is not.
+TEST_F(Hpgl, APlacedDrawingsFrameIsPlottedWhenItIsShown) {
+  impression.fEpaisseur[2].Set(0.5);
+  const XPoint3 coins[4] = {{0, 0, 0}, {0, 100000, 0}, {200000, 100000, 0}, {200000, 0, 0}};
+  const uint32_t id = Ajouter(
+      base, kTypeAccessoire2D, sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4),
+      [&](ElemBase* e) {
+        auto* a = static_cast<Accessoire2D*>(e);
+        a->IAccessoire2D(&base, nullptr, 0, 4);
+        e->SetTaille(sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4));
+        for (uint32_t i = 0; i < 4; ++i) a->GetClipAccessoire2D().SetPt(&coins[i], i);
+        a->SetEpaisseur(2);
+        e->CalculEncombrement();
+      },
+      true);
+  base.Unlock();
+  for (const bool montre : {true, false}) {
+    SCOPED_TRACE(montre ? "shown" : "hidden");
+    if (!montre) base.GetElemBase(id)->FlagOFF(kAcc2CadreVisible);
+    base.Unlock();
+    const std::string trace = Trace(Exporter());
+    const size_t fenetre = trace.find("IW0,0,800,400\n"), fin = trace.find("IW\n");
+    ASSERT_NE(fenetre, std::string::npos) << trace;
+    ASSERT_NE(fin, std::string::npos) << trace;
+    const std::string cadre = trace.substr(fin + 3);
+    if (montre) {
+      EXPECT_NE(cadre.find("PW0.50\n"), std::string::npos) << cadre;
+      EXPECT_NE(cadre.find("PU0,0PD0,400\nPD800,400\nPD800,0\nPD0,0\n"), std::string::npos)
+          << cadre;
+    } else {
+      EXPECT_TRUE(kivtest::TracesHpgl(cadre).empty()) << cadre;
+    }
+  }
 }
 
 TEST_F(Hpgl, ACircleIsPlottedAsAClosedChain) {
