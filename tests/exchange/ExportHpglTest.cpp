@@ -11,10 +11,14 @@
 #include <string>
 
 #include "ExportEssai.h"
+#include "database/BddListe.h"
+#include "database/ElemD.h"
+#include "database/FichierKiV.h"
 #include "elements/building/Accessoire2D.h"
 #include "exchange/ProcExportHPGL2.h"
 #include "foundation/Palette.h"
 #include "params/PrintingParam.h"
+#include "platform/Files.h"
 #include "render/PConique.h"
 #include "render/ProjAxo.h"
 #include "support/TempHome.h"
@@ -238,6 +242,76 @@ TEST_F(Hpgl, APlacedDrawingsFrameIsPlottedWhenItIsShown) {
       EXPECT_TRUE(kivtest::TracesHpgl(cadre).empty()) << cadre;
     }
   }
+}
+
+// A sheet with the house's plan placed in a frame: the plot draws the house inside the frame's
+// input window, then the frame; every label is followed by a pen-up, so no line leaves from where
+// the plot thinks the pen is; the plotter reader takes it.
+TEST_F(Hpgl, ASheetPlotsItsPlacedDrawingInItsFrame) {
+  kivtest::TempHome home("hpgl-feuille");
+  ElemBddListe::gProfondeur = 0;
+  ResetNiveauxBibliotheques();
+  const std::filesystem::path maison = home.root() / "Maison.kiv";
+  {
+    BaseDD lib;
+    ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+    const uint32_t st = lib.GetListeStyleTxt()->AddStyleTexte(0, "Essai", 1000.0, 1250.0, 1.0, 0,
+                                                              1, 1, "Times", "Times New Roman");
+    lib.GetListeStyleTxt()->Unlock();
+    Maison(lib, st);
+    ASSERT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
+    lib.GetDrawingListe()->Unlock();
+    ASSERT_EQ(SauverDocumentKiV(lib, maison, gPrefDataHead), 0);
+    lib.Unlock();
+  }
+  ElemBddListe entree;
+  entree.IElemBddListe(TFileName(platform::pathToColonName(maison).c_str(), false, 0),
+                       kBddModeAbsolu, kBddAcc2);
+  const uint32_t bib = base.GetAcc2Liste()->Ajouter(&entree);
+  base.GetAcc2Liste()->Unlock();
+  entree.OublierBase();
+  // The frame, 1 m around the house and its dimension.
+  const XPoint3 coins[4] = {
+      {-100000, -200000, 0}, {-100000, 500000, 0}, {700000, 500000, 0}, {700000, -200000, 0}};
+  Ajouter(
+      base, kTypeAccessoire2D, sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4),
+      [&](ElemBase* e) {
+        auto* a = static_cast<Accessoire2D*>(e);
+        a->IAccessoire2D(&base, nullptr, bib, 4);
+        e->SetTaille(sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4));
+        for (uint32_t i = 0; i < 4; ++i) a->GetClipAccessoire2D().SetPt(&coins[i], i);
+        e->CalculEncombrement();
+      },
+      true);
+  base.Unlock();
+  const std::string texte = Exporter();
+  const std::string trace = Trace(texte);
+  // The frame is 800 by 700 plotter units from the paper's origin, which is its lower corner.
+  const size_t fenetre = trace.find("IW0,0,3200,2800\n"), fin = trace.find("IW\n");
+  ASSERT_NE(fenetre, std::string::npos) << trace;
+  ASSERT_NE(fin, std::string::npos) << trace;
+  EXPECT_GT(kivtest::TracesHpgl(trace.substr(fenetre, fin - fenetre)).size(), 20u)
+      << "no house in the frame";
+  EXPECT_NE(trace.find("PU0,0PD0,2800\nPD3200,2800\nPD3200,0\nPD0,0\n", fin),
+            std::string::npos)
+      << trace.substr(fin);
+  int etiquettes = 0;
+  for (size_t lb = trace.find("\nLB"); lb != std::string::npos; lb = trace.find("\nLB", lb + 1)) {
+    ++etiquettes;
+    const size_t suite = trace.find("\x03\n", lb) + 2;
+    const size_t pd = trace.find("PD", suite), pu = trace.find("PU", suite);
+    EXPECT_TRUE(pd == std::string::npos || (pu != std::string::npos && pu < pd))
+        << trace.substr(lb, 80);
+  }
+  EXPECT_GE(etiquettes, 2) << "the dimension and the text";
+  const std::filesystem::path hpgl = home.root() / "feuille.hpgl";
+  { std::ofstream(hpgl, std::ios::binary) << texte; }
+  std::string sortie;
+  EXPECT_EQ(Commande("hp2xx -q -m png -f - < '" + hpgl.string() + "' > '" +
+                         (home.root() / "feuille.png").string() + "'",
+                     &sortie),
+            0)
+      << sortie;
 }
 
 TEST_F(Hpgl, ACircleIsPlottedAsAClosedChain) {
