@@ -620,7 +620,14 @@ void TKivDoc::doMakeViews(bool) {
                        XPoint2(0, 0));
     for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot)
       vue->GetDessin()->SetPhoto(slot, camera);
-    fBase->GetPhoto() = camera;
+    // A sheet read from its file shows the part of the page at the zoom it was saved with.
+    const Photo& lue = fBase->GetPhoto();
+    const bool relue = !fDernierOuvert.empty() && !fImageLiee && !fImporte &&
+                       lue.fNumerateur >= 1 && lue.fDenominateur >= 1 &&
+                       std::isfinite(lue.fCentre.x) && std::isfinite(lue.fCentre.y);
+    fBase->GetPhoto() = relue ? Photo(camera.fCible, camera.fObservateur, lue.fNumerateur,
+                                      lue.fDenominateur, lue.fCentre)
+                              : camera;
   }
   window->setTargetView(drawing);
   MontrerBascules(*this, false);

@@ -284,6 +284,36 @@ TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {
   EXPECT_FALSE(drawing->IsLayout());
 }
 
+// A sheet zoomed out and moved, saved and opened again, shows the page where it was left: the same
+// scale and centre on the screen as in the file.
+TEST_F(DocumentTest, ASheetOpensAtTheZoomItWasSavedWith) {
+  TKivDoc* sheet = NewDocument(TApplicationKiV::kCommandeLayout);
+  ASSERT_NE(sheet, nullptr);
+  auto* vue = dynamic_cast<TKiVView*>(sheet->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  ASSERT_NE(vue->GetDessin(), nullptr);
+  const XPoint2 centre(12000, -3500);
+  vue->GetDessin()->SetScale(&centre, 1, 200, 1);
+  const fs::path file = Home() / "zoom.kiv";
+  ASSERT_EQ(SaveAs(sheet, file), platform::kNoErr);
+  sheet->close();
+
+  auto* opened = dynamic_cast<TKivDoc*>(app_.openFile(file));
+  ASSERT_NE(opened, nullptr) << app_.lastError();
+  app_.processCommands();
+  auto* revue = dynamic_cast<TKiVView*>(opened->GetKiVView());
+  ASSERT_NE(revue, nullptr);
+  ASSERT_NE(revue->GetDessin(), nullptr);
+  EXPECT_EQ(revue->GetDessin()->GetNum(), 1);
+  EXPECT_EQ(revue->GetDessin()->GetDen(), 200);
+  EXPECT_EQ(revue->GetDessin()->GetCentre().x, centre.x);
+  EXPECT_EQ(revue->GetDessin()->GetCentre().y, centre.y);
+  // Saved again at once, it is the same file.
+  const fs::path again = Home() / "zoom-again.kiv";
+  ASSERT_EQ(SaveAs(opened, again, platform::kCommandSaveCopy), platform::kNoErr);
+  EXPECT_TRUE(ReadAll(again) == ReadAll(file));
+}
+
 // A new drawing and a new layout sheet, saved, opened again and saved under another name: the two
 // files hold the same bytes; so too a drawing opened again and saved after another document, which
 // left the application preference window elsewhere, was opened.
