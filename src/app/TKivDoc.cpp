@@ -854,14 +854,8 @@ void TKivDoc::WriteJournalES(const char* path, const char* message) {
   std::strftime(date, sizeof date, "%d/%m/%Y-%H:%M:%S", &local);
   std::fprintf(f, "%s\t", date);
   if (message != nullptr) std::fprintf(f, "%s ", message);
-  if (path != nullptr) {
-    // Cut to 255 characters, never inside a name shown whole.
-    std::string texte(path, strnlen(path, 255));
-    const size_t debut = texte.rfind(platform::kShownStart);
-    if (debut != std::string::npos && texte.find(platform::kShownEnd, debut) == std::string::npos)
-      texte.resize(debut);
-    std::fprintf(f, "\"%s\"\t", texte.c_str());
-  }
+  // The path whole, however long: a line that cut it would name another file.
+  if (path != nullptr) std::fprintf(f, "\"%s\"\t", path);
   std::fputc('\n', f);
   std::fclose(f);
 }

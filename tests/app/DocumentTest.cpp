@@ -124,7 +124,7 @@ TEST_F(DocumentTest, LaunchAndExitStartTheTablesAndWriteTheJournal) {
   EXPECT_TRUE(app_.documents().empty()) << "no document is opened at start";
 
   const std::string longPath(300, 'p');
-  TKivDoc::WriteJournalES(longPath.c_str(), "Read");  // the path is cut to 255 characters
+  TKivDoc::WriteJournalES(longPath.c_str(), "Read");  // the path is written whole
   app_.Terminer();
   app_.Terminer();  // once only
   EXPECT_EQ(gMess, nullptr);
@@ -133,7 +133,11 @@ TEST_F(DocumentTest, LaunchAndExitStartTheTablesAndWriteTheJournal) {
   ASSERT_EQ(lines.size(), 3u) << Journal();
   const std::string date = R"(\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d\t)";
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(date + "Launch KIV \"[^\"]+\"\t"))) << lines[0];
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex(date + "Read \"p{255}\"\t"))) << lines[1];
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(date + "Read \"p{300}\"\t"))) << lines[1];
+  // Every document read is named in it: the user's alone.
+  struct stat st {};
+  ASSERT_EQ(::stat((temp_.root() / "Journal.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_TRUE(std::regex_match(lines[2], std::regex(date + "Quit KIV "))) << lines[2];
 }
 
