@@ -302,11 +302,11 @@ TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
     const auto texte = poses[i].initial.find(Code("stat"));
     ASSERT_NE(texte, poses[i].initial.end());
   }
-  // The message names the field; the step has no upper limit: it names the lower one alone.
+  // The message names the field and its limits (a step of a kilometre at most).
   EXPECT_EQ(platform::macRomanToUtf8(poses[avant].initial.at(Code("stat")).text),
-            "“Step X” must be a number, 0,0 or more.");
+            "“Step X” must be a number between 0,0 and 100000,0.");
   EXPECT_EQ(platform::macRomanToUtf8(poses[avant + 1].initial.at(Code("stat")).text),
-            "“Step X” must be 0,0 or more.");
+            "“Step X” must lie between 0,0 and 100000,0.");
   champ->becomeTarget();
   champ->setText("250");
   w->becomeTarget();
@@ -914,7 +914,7 @@ TEST_F(Preferences, EveryLabelledBoxIsTheItemItSays) {
       {32116, "Save without settings", "csav", "bchk", &gPref->fSauveSansParam, nullptr, 0},
       {32116, "Save automatically", "asav", "bchk", &gPref->fSauvegardeAuto, nullptr, 0},
       {32116, "Document", "file", "brad", nullptr, &gPref->fModeDossierAcc3, 1},
-      {32116, "Absolute", "abs2", "brad", nullptr, &gPref->fModeDossierAcc2, 2},
+      {32116, "Absolute", "abso", "brad", nullptr, &gPref->fModeDossierAcc3, 2},
       {32122, "English", "engl", "brad", nullptr, &gPref->fDWGDXFParam->fUnites, 2},
       {32122, "Automatic", "auto", "brad", nullptr, &gPref->fDWGDXFParam->fUnites, 3},
       {32115, "Lines", "line", "bchk", &imp.fImport[0], nullptr, 0},
@@ -983,8 +983,9 @@ TEST_F(Preferences, EveryLabelledBoxIsTheItemItSays) {
     EXPECT_EQ(item->identifier(), Code(c.id)) << c.libelle;
     EXPECT_EQ(item->signature(), Code(c.classe)) << c.libelle;
     std::vector<int32_t> attendu = etat();
-    const size_t i = static_cast<size_t>(&c - cas);
-    attendu[i] = c.octet != nullptr ? (*c.octet != 0 ? 0 : 1) : c.vaut;
+    const int32_t nouveau = c.octet != nullptr ? (*c.octet != 0 ? 0 : 1) : c.vaut;
+    for (size_t j = 0; j < std::size(cas); ++j)
+      if (cas[j].octet == c.octet && cas[j].mot == c.mot) attendu[j] = nouveau;
     Cliquer(item, platform::Point{5, 5});
     EXPECT_EQ(etat(), attendu) << c.page << " \"" << c.libelle << "\"";
   }
