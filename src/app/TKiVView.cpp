@@ -134,8 +134,9 @@ class CalqueReticule : public platform::gfx::Surface {
   void selectFont(const std::string& name, double size) override { s_.selectFont(name, size); }
   void setFontSize(double size) override { s_.setFontSize(size); }
   void showText(double x, double y, double degrees, double shear, double scale,
-                const std::string& font, double size, const std::u16string& text) override {
-    s_.showText(x, y, degrees, shear, scale, font, size, text);
+                const std::string& font, double size, const std::u16string& text,
+                int16_t face = 0) override {
+    s_.showText(x, y, degrees, shear, scale, font, size, text, face);
   }
   void flush() override {}
 
