@@ -271,7 +271,9 @@ class TDragTrackerKiV : public platform::DragTracker {
     if (source == nullptr || source == fVue) return nullptr;
     auto* docSource = dynamic_cast<TKivDoc*>(source->document());
     if (docSource == nullptr || fDoc == nullptr || docSource == fDoc) return nullptr;
-    if (docSource->GetCommandeActive() != kCommandeSelection) return nullptr;
+    // The tool's own command: the default tool of the palette (9998) is the selection tool too.
+    Fonction* outil = docSource->FonctionActive();
+    if (outil == nullptr || outil->GetCommande() != kCommandeSelection) return nullptr;
     BaseDD* de = docSource->GetBase();
     BaseDD* vers = fDoc->GetBase();
     if (de == nullptr || vers == nullptr) return nullptr;
@@ -309,7 +311,7 @@ class TDragTrackerKiV : public platform::DragTracker {
   }
 
  private:
-  static constexpr int32_t kCommandeSelection = 9997;
+  static constexpr uint32_t kCommandeSelection = 9997;
   static constexpr platform::CommandNumber kCommandeRedessiner = 31013;
   static TKiVView* Source() {
     platform::Application* app = platform::Application::current();
