@@ -391,8 +391,8 @@ TEST_F(QtBackEndTest, APdfPrintWritesTheFileItMadeWhateverIsPutAtItsName) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(sortie)));
 }
 
-// A line of text printed to a PDF file and to a PostScript file names the same face: the
-// PostScript, read by Ghostscript into a PDF, holds the font the PDF print embeds.
+// A line of text printed to a PDF file and to a PostScript file names the same face, plain or bold
+// italic: the PostScript, read by Ghostscript into a PDF, holds the font the PDF print embeds.
 TEST_F(QtBackEndTest, TextPrintsInTheSameFontToPdfAndToPostScript) {
   // The fonts of a PDF file as pdffonts lists them, without the subset prefix.
   const auto polices = [](const fs::path& pdf) {
@@ -413,29 +413,35 @@ TEST_F(QtBackEndTest, TextPrintsInTheSameFontToPdfAndToPostScript) {
     }
     return noms;
   };
-  for (const char* famille : {"Times New Roman", "Liberation Sans"}) {
-    SCOPED_TRACE(famille);
-    for (const char* nom : {"texte.pdf", "texte.ps"}) {
-      PrintSettings s;
-      s.file = folder_ / nom;
-      QtPrinting printing(false);
-      std::string erreur;
-      std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
-      ASSERT_NE(job, nullptr) << erreur;
-      gfx::Surface* page = job->newPage();
-      ASSERT_NE(page, nullptr) << nom;
-      page->showText(100, 200, 0, 0, 1, famille, 40, u"Essai");
-      ASSERT_TRUE(job->finish(&erreur)) << erreur;
+  const int16_t grasItalique = gfx::kBold | gfx::kItalic;
+  for (const char* famille : {"Times New Roman", "Liberation Sans"})
+    for (const int16_t face : {int16_t{0}, grasItalique}) {
+      SCOPED_TRACE(std::string(famille) + " " + std::to_string(face));
+      for (const char* nom : {"texte.pdf", "texte.ps"}) {
+        PrintSettings s;
+        s.file = folder_ / nom;
+        QtPrinting printing(false);
+        std::string erreur;
+        std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
+        ASSERT_NE(job, nullptr) << erreur;
+        gfx::Surface* page = job->newPage();
+        ASSERT_NE(page, nullptr) << nom;
+        page->showText(100, 200, 0, 0, 1, famille, 40, u"Essai", face);
+        ASSERT_TRUE(job->finish(&erreur)) << erreur;
+      }
+      const fs::path converti = folder_ / "texte-ps.pdf";
+      ASSERT_EQ(std::system(("ps2pdf '" + (folder_ / "texte.ps").string() + "' '" +
+                             converti.string() + "' > /dev/null 2>&1")
+                                .c_str()),
+                0);
+      const std::vector<std::string> pdf = polices(folder_ / "texte.pdf");
+      ASSERT_EQ(pdf.size(), 1u);
+      EXPECT_EQ(polices(converti), pdf);
+      // The face the style asks for, in both.
+      const bool gras = pdf[0].find("Bold") != std::string::npos;
+      const bool italique = pdf[0].find("Italic") != std::string::npos;
+      EXPECT_EQ(gras && italique, face == grasItalique) << pdf[0];
     }
-    const fs::path converti = folder_ / "texte-ps.pdf";
-    ASSERT_EQ(std::system(("ps2pdf '" + (folder_ / "texte.ps").string() + "' '" +
-                           converti.string() + "' > /dev/null 2>&1")
-                              .c_str()),
-              0);
-    const std::vector<std::string> pdf = polices(folder_ / "texte.pdf");
-    ASSERT_EQ(pdf.size(), 1u);
-    EXPECT_EQ(polices(converti), pdf);
-  }
 }
 
 // Under a comma-decimal locale (the toolkit sets the user's at start-up) the PostScript file keeps

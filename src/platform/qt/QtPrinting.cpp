@@ -174,10 +174,16 @@ class JobPostScript : public PrintJob {
     // The face the font database draws the family in, as a PDF print of the page embeds it: its
     // family name without blanks, which is its PostScript name ("LiberationSerif") or one the
     // PostScript interpreter finds the same face by.
-    page.fontName = [](const std::string& family) {
+    // A bold or italic face adds its style's name ("LiberationSerif-BoldItalic").
+    page.fontName = [](const std::string& family, int16_t face) {
       if (family.empty() || QGuiApplication::instance() == nullptr) return std::string();
-      const QFontInfo info(QFont(QString::fromStdString(family)));
+      QFont font(QString::fromStdString(family));
+      font.setBold((face & gfx::kBold) != 0);
+      font.setItalic((face & gfx::kItalic) != 0);
+      const QFontInfo info(font);
       QString nom = info.family();
+      if ((face & (gfx::kBold | gfx::kItalic)) != 0 && !info.styleName().isEmpty())
+        nom += QLatin1Char('-') + info.styleName();
       nom.remove(QLatin1Char(' '));
       return nom.toStdString();
     };
