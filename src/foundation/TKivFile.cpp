@@ -139,7 +139,7 @@ void TKivFile::SetPermissions(int16_t dataPerm, int16_t) { fDataPerm = dataPerm;
 int16_t TKivFile::CreateCFile() {
   if (InMemory()) return 0;
   if (fPath.empty()) return kFileParamError;
-  const int fd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return StatusFromErrno(errno);
   ::close(fd);
   return 0;

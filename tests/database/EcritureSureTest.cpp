@@ -146,9 +146,12 @@ struct Ligne {
 };
 
 // Saves in a child, as root or as nobody, and says what it saw. `pendant` is done to the temporary
-// file while it is written (what another user who may write the folder could do meanwhile).
+// file while it is written (what another user who may write the folder could do meanwhile);
+// `avant` is done in the child before the save (earlier saves of the same process), and the child
+// fails when it does not go as it should.
 Vu Sauver(const Cible& c, const Banc& b, bool utilisateur,
-          const std::function<void(const fs::path&)>& pendant = {}) {
+          const std::function<void(const fs::path&)>& pendant = {},
+          const std::function<bool()>& avant = {}) {
   int tube[2];
   EXPECT_EQ(::pipe(tube), 0);
   const pid_t enfant = ::fork();
@@ -159,6 +162,7 @@ Vu Sauver(const Cible& c, const Banc& b, bool utilisateur,
          ::setresuid(kNobody, kNobody, kNobody) != 0))
       ::_exit(2);
     ::setenv("XDG_CACHE_HOME", (b.racine / "cache").c_str(), 1);
+    if (avant && !avant()) ::_exit(4);
     Vu vu;
     OptionsEcriture options;
     options.enPlace = &vu.r.enPlace;
@@ -378,10 +382,11 @@ const std::vector<Ligne>& Lignes() {
   return lignes;
 }
 
-class EcritureSureTest : public ::testing::TestWithParam<bool> {
+// A folder of its own for each test, where the files are prepared as root.
+class DossierDeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(::geteuid(), 0u) << "the save matrix prepares its files as root";
+    ASSERT_EQ(::geteuid(), 0u) << "the files are prepared as root";
     base_ = fs::temp_directory_path() / ("kiv-ecriture-" + std::to_string(::getpid()));
     fs::remove_all(base_);
     fs::create_directories(base_);
@@ -393,6 +398,9 @@ class EcritureSureTest : public ::testing::TestWithParam<bool> {
   }
   fs::path base_;
 };
+
+class EcritureSureTest : public DossierDeTest, public ::testing::WithParamInterface<bool> {};
+using EcritureEnPlaceTest = DossierDeTest;
 
 TEST_P(EcritureSureTest, EveryKindOfFileIsSavedWhereItIsAndKeepsWhatItIs) {
   const bool utilisateur = GetParam();
@@ -628,6 +636,58 @@ TEST_P(EcritureSureTest, NeighboursGetNothingFromASave) {
         EXPECT_TRUE(pose) << nom;
       }
   }
+}
+
+// A save in a folder the user may not write makes its temporary in the user's save folder. One
+// that could not be removed there (the folder was briefly not writable) goes at the next such
+// save; the temporaries of the user's other processes stay.
+TEST_F(EcritureEnPlaceTest, ATemporaryLeftInTheSaveFolderGoesAtTheNextSave) {
+  Banc b;
+  b.racine = base_ / "reste";
+  b.acteur = kNobody;
+  b.groupe = kNogroup;
+  b.Dossier("");
+  b.Dossier("cache", 0700);
+  b.Dossier("cache/kiv", 0700);
+  const fs::path sauvegardes = b.Dossier("cache/kiv/saves", 0700);
+  const fs::path d = b.Dossier("doc");
+  const fs::path plan = b.Fichier(d / "Plan.kiv");
+  b.Donner(d, 0555, ~0u);
+  const pid_t fini = ::fork();
+  if (fini == 0) ::_exit(0);
+  ::waitpid(fini, nullptr, 0);
+  const std::string n = std::to_string(fini);
+  const std::vector<fs::path> autres = {
+      b.Fichier(sauvegardes / (".kiv-" + n + "-1.tmp"), 0600, ~0u, "sien"),
+      b.Fichier(sauvegardes / (".kiv-" + n + ".tmp"), 0600, ~0u, "sien")};
+  const std::set<std::string> noms = Noms(sauvegardes);
+
+  // The first save: once its temporary is written the save folder may not be written, and no
+  // other folder can stand in for it, so the save fails and its temporary stays there.
+  const fs::path absent = base_ / "absent";
+  const auto premiere = [&plan, &sauvegardes, &absent]() {
+    ::unsetenv("HOME");
+    ::setenv("TMPDIR", absent.c_str(), 1);
+    const int16_t status = EcrireFichierSur(
+        plan, FourCC("TEXT"),
+        [&sauvegardes](TKivFile* f) -> int16_t {
+          ::chmod(sauvegardes.c_str(), 0500);
+          int32_t octets = static_cast<int32_t>(kNouveau.size());
+          return f->Write(kNouveau.data(), &octets);
+        },
+        OptionsEcriture{});
+    ::chmod(sauvegardes.c_str(), 0700);
+    const std::string propre = ".kiv-" + std::to_string(::getpid()) + "-";
+    int restes = 0;
+    for (const std::string& nom : Noms(sauvegardes)) restes += nom.rfind(propre, 0) == 0 ? 1 : 0;
+    return status != 0 && restes == 1;
+  };
+  const Vu vu = Sauver(Cible{plan, plan, {}}, b, true, {}, premiere);
+  EXPECT_EQ(vu.r.status, 0);
+  EXPECT_TRUE(vu.r.enPlace);
+  EXPECT_EQ(Lire(plan).contenu, kNouveau);
+  EXPECT_EQ(Noms(sauvegardes), noms);
+  for (const fs::path& p : autres) EXPECT_EQ(Lire(p).contenu, "sien") << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(AsRootAndAsAnOrdinaryUser, EcritureSureTest, ::testing::Bool(),

@@ -2,12 +2,14 @@
 // turned downwards, so that every operation writes its own coordinates unchanged.
 #include "platform/gfx/PostScriptSurface.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <string_view>
 
-#include "platform/FileAccess.h"
 #include "platform/Locale.h"
 
 namespace platform::gfx {
@@ -16,11 +18,15 @@ namespace {
 constexpr double kDegres = 180.0 / 3.14159265358979323846;
 }
 
-PostScriptSurface::PostScriptSurface(const std::filesystem::path& file, const Page& page)
-    : page_(page) {
+PostScriptSurface::PostScriptSurface(int fd, const Page& page) : page_(page) {
   if (page_.resolution <= 0) page_.resolution = 72;
-  file_ = openNewFileStream(file);
-  if (file_ == nullptr) return;
+  const int copie = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+  if (copie < 0) return;
+  file_ = ::fdopen(copie, "wb");
+  if (file_ == nullptr) {
+    ::close(copie);
+    return;
+  }
   write("%%!PS-Adobe-3.0\n%%%%Creator: KiV\n%%%%Pages: (atend)\n%%%%BoundingBox: 0 0 %d %d\n"
         "%%%%EndComments\n",
         static_cast<int>(std::ceil(page_.paperWidth)), static_cast<int>(std::ceil(page_.paperHeight)));

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -26,8 +25,9 @@ class PostScriptSurface : public Surface {
     // or an empty answer, is Helvetica in that face.
     std::function<std::string(const std::string& family, int16_t face)> fontName;
   };
-  // Opens the file for writing; ok() tells whether it could.
-  PostScriptSurface(const std::filesystem::path& file, const Page& page);
+  // Writes into the new file open as `fd`, through a descriptor of its own (the caller's stays
+  // open); ok() tells whether it could.
+  PostScriptSurface(int fd, const Page& page);
   ~PostScriptSurface() override;
   PostScriptSurface(const PostScriptSurface&) = delete;
   PostScriptSurface& operator=(const PostScriptSurface&) = delete;
