@@ -407,6 +407,7 @@ void Accessoire2D::GetVElemParam(ElemParam* param) {
   auto* p = static_cast<Acc2Param*>(param);
   p->fEchelle.Set(fEchelle);
   p->fDessin.Set(fNumDrawing);
+  p->fCoupe.Set(static_cast<uint32_t>(std::max<int16_t>(fNumCoupe, 0)));
   p->fReglageCalque1.Set(static_cast<uint32_t>(fNumReglageCalque));
   ElemBase::GetVElemParam(param);
 }

@@ -19,6 +19,7 @@
 #include "render/Projection.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "params/Acc2Param.h"
 #include "platform/Files.h"
 #include "platform/Images.h"
 #include "render/DessinEssai.h"
@@ -136,6 +137,13 @@ TEST_F(Accessoire2DTest, ANewDrawingAndTheHistoryOfAClick) {
   EXPECT_EQ(a->GetNumReglageCalque(), 3);
   EXPECT_EQ(a->GetNumCoupe(), 1);
   EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(10, 20, 30)));
+  // The picked values go back into the placing parameters.
+  Acc2Param prm;
+  a->GetVElemParam(&prm);
+  EXPECT_EQ(prm.fEchelle.Get(), 0.5);
+  EXPECT_EQ(prm.fDessin.GetValeur(), 2);
+  EXPECT_EQ(prm.fReglageCalque1.GetValeur(), 3u);
+  EXPECT_EQ(prm.fCoupe.GetValeur(), 1u);
   // A content point q shows at the origin + the turn of (scale x q).
   TMatrice4 m;
   a->GetMatriceTrans(&m);
