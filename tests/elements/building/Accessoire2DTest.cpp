@@ -114,6 +114,37 @@ class Accessoire2DTest : public BaseAccessoires {
     EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
     return Nommer2D(p);
   }
+  // A plan document of a wall from (0, 0) to (100000, 10000) and one object of the 3D library
+  // `objet` with its origin at (300000, 0), with one named drawing in plan; named in the 2D drawing
+  // list.
+  uint32_t PlanMeuble(const fs::path& objet) {
+    const fs::path p = root_ / "Meuble.kiv";
+    BaseDD lib;
+    EXPECT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+    Bloc* mur = new (lib.GetNouveau(sizeof(Bloc)))
+        Bloc(XPoint3(0, 0, 0), XPoint3(100000, 10000, 250000));
+    mur->IElemBase(&lib, nullptr);
+    mur->SetTailleMax(mur->GetTaille());
+    EXPECT_EQ(lib.AjouterElement(mur, 0, 0), 0);
+    lib.Unlock();
+    ElemBddListe entree;
+    entree.IElemBddListe(Fichier(objet), kBddModeAbsolu, kBddAcc3);
+    const uint32_t n = lib.GetAcc3Liste()->Ajouter(&entree);
+    lib.GetAcc3Liste()->Unlock();
+    entree.OublierBase();
+    auto* meuble = new (lib.GetNouveau(sizeof(Accessoire3D))) Accessoire3D;
+    meuble->IAccessoire(&lib, nullptr, n);
+    const XPoint3 o(300000, 0, 0);
+    meuble->SetOrigine(&o);
+    meuble->SetInsertPtType(-1);
+    meuble->SetTailleMax(meuble->GetTaille());
+    EXPECT_EQ(lib.AjouterElement(meuble, 0, 0), 0);
+    lib.Unlock();
+    EXPECT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
+    lib.GetDrawingListe()->Unlock();
+    EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
+    return Nommer2D(p);
+  }
   Accessoire2D* Dessin(uint32_t id) { return static_cast<Accessoire2D*>(base.GetElemBase(id)); }
   // A frame of (0, 0) to (200, 100) around a drawing of library `lib`.
   uint32_t Cadre(uint32_t lib, double angle = 0.0) {
@@ -636,6 +667,83 @@ TEST_F(Accessoire2DTest, ADocumentWithAPlacedDrawingIsSavedAndReadBack) {
   b->GetEncombrement(&mn, &mx);
   EXPECT_TRUE(Proche(mn, XPoint3(-500, -1000, -1000)));
   lu.Unlock();
+}
+
+// The extent in x of what a placed drawing sends to a sink: its faces and segments.
+struct EtendueX : ProcAction {
+  double mn = 1e300, mx = -1e300;
+  void Voir(const XPoint3& p) {
+    mn = std::min(mn, p.x);
+    mx = std::max(mx, p.x);
+  }
+  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+    Voir(a);
+    Voir(b);
+    return 0;
+  }
+  int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
+                     const XPoint3& d) override {
+    for (const XPoint3* p : {&a, &b, &c, &d}) Voir(*p);
+    return 0;
+  }
+};
+
+// A plan holding a library object, placed on a sheet: saved and opened again, the drawing still
+// holds the object, sends it to exports and draws it, as before the save.
+TEST_F(Accessoire2DTest, AReopenedSheetKeepsTheLibraryObjectsOfItsPlacedPlan) {
+  gUseQuartz = false;
+  struct Rendu {
+    ServicesRendu services;
+    Rendu() { ServicesDocument::Installer(&services); }
+    ~Rendu() { ServicesDocument::Installer(nullptr); }
+  } rendu;
+  Librairie(root_ / "Table.kiv", XPoint3(0, 0, 0), XPoint3(50000, 100000, 75000));
+  const uint32_t id = AjouterDessin(PlanMeuble(root_ / "Table.kiv"), kFnAcces2D,
+                                    {Libre({0, 0, 0})}, {1000, 0, 1, 0, 0});
+  TDessin d;
+  ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
+  platform::gfx::Recorder port{800, 600};
+  d.GetDrawPort(&port, 0);
+  d.SetDrawArea(800, 600);
+  ASSERT_EQ(d.SelectPhoto(1), 0);
+  ASSERT_EQ(d.MiseAJourClipVol(), 0);
+  struct Vu {
+    double mn, mx;
+    size_t lignes;
+  };
+  auto voir = [&](BaseDD& b) {
+    auto* a = static_cast<Accessoire2D*>(b.GetElemBase(id));
+    EtendueX etendue;
+    a->DoExplosion(etendue);
+    port.clearLog();
+    a->Trace(&d);
+    b.Unlock();
+    return Vu{etendue.mn, etendue.mx, dessin_essai::Lignes(port).size()};
+  };
+  const Vu avant = voir(base);
+  EXPECT_NEAR(avant.mn, 0, 1e-6);
+  EXPECT_NEAR(avant.mx, 350000, 1e-6);  // the table's far side
+  ASSERT_EQ(SauverDocumentKiV(base, root_ / "Feuille.kiv", gPrefDataHead), 0);
+  base.Unlock();
+
+  BaseDD lu;
+  ASSERT_EQ(lu.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(LireDocumentKiV(lu, root_ / "Feuille.kiv", nullptr), 0);
+  auto* a = static_cast<Accessoire2D*>(lu.GetElemBase(id));
+  ASSERT_EQ(a->GetType(), kTypeAccessoire2D);
+  BaseDD* contenu = a->GetSousBase();
+  ASSERT_NE(contenu, nullptr);
+  EXPECT_EQ(contenu->GetNbElem(), 2u);
+  contenu->Unlock();
+  lu.Unlock();
+  const Vu apres = voir(lu);
+  EXPECT_NEAR(apres.mn, avant.mn, 1e-6);
+  EXPECT_NEAR(apres.mx, avant.mx, 1e-6);
+  EXPECT_EQ(apres.lignes, avant.lignes);
+  // Saved again, the sheet is the same file.
+  ASSERT_EQ(SauverDocumentKiV(lu, root_ / "Encore.kiv", gPrefDataHead), 0);
+  EXPECT_EQ(kivtest::FileBytes(root_ / "Encore.kiv"), kivtest::FileBytes(root_ / "Feuille.kiv"));
+  d.ReleaseDrawPort(&port, 0);
 }
 
 // A drawing whose library is missing gets an empty sub-base when it is first drawn: that is not
