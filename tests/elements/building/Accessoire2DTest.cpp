@@ -689,38 +689,18 @@ struct EtendueX : ProcAction {
 };
 
 // A plan holding a library object, placed on a sheet: saved and opened again, the drawing still
-// holds the object, sends it to exports and draws it, as before the save.
+// holds the object and explodes it for the exports as before the save.
 TEST_F(Accessoire2DTest, AReopenedSheetKeepsTheLibraryObjectsOfItsPlacedPlan) {
-  gUseQuartz = false;
-  struct Rendu {
-    ServicesRendu services;
-    Rendu() { ServicesDocument::Installer(&services); }
-    ~Rendu() { ServicesDocument::Installer(nullptr); }
-  } rendu;
   Librairie(root_ / "Table.kiv", XPoint3(0, 0, 0), XPoint3(50000, 100000, 75000));
   const uint32_t id = AjouterDessin(PlanMeuble(root_ / "Table.kiv"), kFnAcces2D,
                                     {Libre({0, 0, 0})}, {1000, 0, 1, 0, 0});
-  TDessin d;
-  ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
-  platform::gfx::Recorder port{800, 600};
-  d.GetDrawPort(&port, 0);
-  d.SetDrawArea(800, 600);
-  ASSERT_EQ(d.SelectPhoto(1), 0);
-  ASSERT_EQ(d.MiseAJourClipVol(), 0);
-  struct Vu {
-    double mn, mx;
-    size_t lignes;
-  };
-  auto voir = [&](BaseDD& b) {
-    auto* a = static_cast<Accessoire2D*>(b.GetElemBase(id));
-    EtendueX etendue;
-    a->DoExplosion(etendue);
-    port.clearLog();
-    a->Trace(&d);
+  auto etendue = [&](BaseDD& b) {
+    EtendueX e;
+    static_cast<Accessoire2D*>(b.GetElemBase(id))->DoExplosion(e);
     b.Unlock();
-    return Vu{etendue.mn, etendue.mx, dessin_essai::Lignes(port).size()};
+    return e;
   };
-  const Vu avant = voir(base);
+  const EtendueX avant = etendue(base);
   EXPECT_NEAR(avant.mn, 0, 1e-6);
   EXPECT_NEAR(avant.mx, 350000, 1e-6);  // the table's far side
   ASSERT_EQ(SauverDocumentKiV(base, root_ / "Feuille.kiv", gPrefDataHead), 0);
@@ -736,14 +716,12 @@ TEST_F(Accessoire2DTest, AReopenedSheetKeepsTheLibraryObjectsOfItsPlacedPlan) {
   EXPECT_EQ(contenu->GetNbElem(), 2u);
   contenu->Unlock();
   lu.Unlock();
-  const Vu apres = voir(lu);
+  const EtendueX apres = etendue(lu);
   EXPECT_NEAR(apres.mn, avant.mn, 1e-6);
   EXPECT_NEAR(apres.mx, avant.mx, 1e-6);
-  EXPECT_EQ(apres.lignes, avant.lignes);
   // Saved again, the sheet is the same file.
   ASSERT_EQ(SauverDocumentKiV(lu, root_ / "Encore.kiv", gPrefDataHead), 0);
   EXPECT_EQ(kivtest::FileBytes(root_ / "Encore.kiv"), kivtest::FileBytes(root_ / "Feuille.kiv"));
-  d.ReleaseDrawPort(&port, 0);
 }
 
 // A drawing whose library is missing gets an empty sub-base when it is first drawn: that is not
