@@ -610,8 +610,9 @@ void TKivDoc::doMakeViews(bool) {
   window->setIdentifier(kFenetrePrincipale);
   platform::View* drawing = window->findSubView(kVueDessin);
   if (drawing == nullptr) return;
-  // A sheet looks at the model in every slot with one camera at the document's own scale, and the
-  // database takes it too, so the state brought back once the views exist is that camera.
+  // A sheet looks at the model in every slot with one camera at the document's own scale. A new
+  // sheet's database takes it too; a sheet read from its file keeps the view it was saved with,
+  // which is brought back once the views exist.
   auto* vue = dynamic_cast<TKiVView*>(drawing);
   if (IsLayout() && vue != nullptr && vue->GetDessin() != nullptr && fBase != nullptr) {
     const int32_t num = fPrefs != nullptr && fPrefs->fEchelleNum >= 1 ? fPrefs->fEchelleNum : 1;

@@ -36,6 +36,8 @@
 #include "foundation/TKivFile.h"
 #include "geometry/PVX.h"
 #include "hiddenline/Attribut.h"
+#include "params/Acc3Param.h"
+#include "params/HuiParam.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
@@ -360,6 +362,72 @@ TEST_F(DocumentTest, ADocumentReopenedAndSavedAgainGivesTheSameBytes) {
     ASSERT_EQ(a.size(), b.size());
     const auto ecart = std::mismatch(a.begin(), a.end(), b.begin());
     EXPECT_EQ(ecart.first, a.end()) << "the files differ from byte " << (ecart.first - a.begin());
+  }
+}
+
+// A copy is the document's bytes: a Save a Copy made right after a Save writes the same file, for
+// a drawing opened again with libraries chosen in its palettes and for a sheet whose view was
+// zoomed; and the sheet opened again shows the view it was saved with.
+TEST_F(DocumentTest, ASaveACopyIsTheSavedFileAndASheetReopensOnItsView) {
+  const fs::path biblio = fs::path(KIV_TEST_DATA) / "bibliotheque";
+  for (const platform::CommandNumber commande :
+       {platform::kCommandNew, platform::CommandNumber(TApplicationKiV::kCommandeLayout)}) {
+    SCOPED_TRACE(commande);
+    const std::string n = std::to_string(commande);
+    const fs::path premier = Home() / ("premier" + n + ".kiv");
+    const fs::path sauve = Home() / ("sauve" + n + ".kiv");
+    const fs::path copie = Home() / ("copie" + n + ".kiv");
+    TKivDoc* doc = NewDocument(commande);
+    ASSERT_NE(doc, nullptr);
+    app_.processCommands();
+    const bool feuille = doc->IsLayout();
+    // The chosen libraries: the second of two objects and the first of two frames.
+    auto nommer = [](BddListe* liste, const fs::path& p, uint32_t genre) {
+      ElemBddListe e;
+      e.IElemBddListe(TFileName(platform::pathToColonName(p).c_str(), false, 0), kBddModeAbsolu,
+                      genre);
+      liste->Ajouter(&e);
+      liste->Unlock();
+      e.OublierBase();
+    };
+    BaseDD* base = doc->GetBase();
+    nommer(base->GetAcc3Liste(), biblio / "Meubles" / "Chaise.kiv", kBddAcc3);
+    nommer(base->GetAcc3Liste(), biblio / "Meubles" / "Table.kiv", kBddAcc3);
+    nommer(base->GetHuiListe(), biblio / "Huisseries" / "Fenetre.kiv", kBddHui);
+    nommer(base->GetHuiListe(), biblio / "Huisseries" / "Porte.kiv", kBddHui);
+    doc->GetPrefs()->fAcc3Param->fAccessoire.Set(2u);
+    doc->GetPrefs()->fHuiParam->fHuisserie.Set(1u);
+    // The view zoomed in four times about a point of its own.
+    auto* vue = dynamic_cast<TKiVView*>(doc->GetKiVView());
+    ASSERT_NE(vue, nullptr);
+    TDessin* d = vue->GetDessin();
+    const XPoint2 centre(12000, -3000);
+    ASSERT_EQ(d->SetScale(&centre, d->GetNum() * 4, d->GetDen(), 0), 0);
+    d->SetPhotoScale();
+    const int32_t num = d->GetNum(), den = d->GetDen();
+    ASSERT_EQ(SaveAs(doc, premier), platform::kNoErr);
+    doc->close();
+
+    auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(premier));
+    ASSERT_NE(rouvert, nullptr) << app_.lastError();
+    app_.processCommands();
+    EXPECT_EQ(rouvert->GetPrefs()->fAcc3Param->fAccessoire.GetValeur(), 2u);
+    EXPECT_EQ(rouvert->GetPrefs()->fHuiParam->fHuisserie.GetValeur(), 1u);
+    vue = dynamic_cast<TKiVView*>(rouvert->GetKiVView());
+    ASSERT_NE(vue, nullptr);
+    d = vue->GetDessin();
+    EXPECT_EQ(static_cast<double>(d->GetNum()) / d->GetDen(), static_cast<double>(num) / den);
+    EXPECT_NEAR(d->GetCentre().x, centre.x, 1e-6);
+    EXPECT_NEAR(d->GetCentre().y, centre.y, 1e-6);
+    ASSERT_EQ(SaveAs(rouvert, sauve), platform::kNoErr);
+    ASSERT_EQ(SaveAs(rouvert, copie, platform::kCommandSaveCopy), platform::kNoErr);
+    rouvert->close();
+    const std::string a = ReadAll(sauve), b = ReadAll(copie);
+    ASSERT_EQ(a.size(), b.size());
+    const auto ecart = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_EQ(ecart.first, a.end()) << "the files differ from byte " << (ecart.first - a.begin());
+    // Opened again, the document was as it had been saved.
+    EXPECT_TRUE(ReadAll(premier) == a) << (feuille ? "sheet" : "drawing");
   }
 }
 
