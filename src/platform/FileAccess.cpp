@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -260,8 +261,22 @@ int renameSaveTemporary(const fs::path& temporary, int fd, const fs::path& targe
   if (::fstat(fd, &held) != 0) return errno;
   if (!nameHolds(temporary, held)) return ESTALE;
   if (::rename(temporary.c_str(), target.c_str()) != 0) return errno;
-  // The name may have been taken between the check and the rename: what the target holds now
-  // says whether the save reached it.
+  // The temporary's name may have been exchanged with another entry between the check and the
+  // rename (a neighbour with the right to write the folder): the target then holds that entry and
+  // the file made went to the neighbour's name. Where the file now is the descriptor tells; while
+  // it is in the same folder it is given the target's name again, a few times at most.
+  for (int essai = 0; essai < 4 && !nameHolds(target, held); ++essai) {
+    char lien[PATH_MAX + 1];
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(fdPath.c_str(), lien, PATH_MAX);
+    if (n <= 0) break;
+    const fs::path ici(std::string(lien, static_cast<size_t>(n)));
+    std::error_code ec;
+    if (!nameHolds(ici, held) || !fs::equivalent(ici.parent_path(), target.parent_path(), ec) ||
+        ec)
+      break;
+    if (::rename(ici.c_str(), target.c_str()) != 0) break;
+  }
   return nameHolds(target, held) ? 0 : ESTALE;
 }
 

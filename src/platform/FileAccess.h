@@ -61,7 +61,8 @@ int createSaveTemporary(const std::filesystem::path& target, unsigned mode,
 bool nameHoldsFile(const std::filesystem::path& path, int fd);
 
 // Gives the file open as `fd`, held by the temporary name `temporary`, the name `target` in its
-// place: renamed only while the temporary name still holds that file, and checked once renamed.
+// place: renamed only while the temporary name still holds that file, and checked once renamed
+// (a file that an exchange of names sent elsewhere in the folder is given the target's name again).
 // 0, ESTALE when the name held another file (nothing renamed) or `target` does not hold the file
 // once renamed (the save did not reach it), or rename's errno.
 int renameSaveTemporary(const std::filesystem::path& temporary, int fd,
