@@ -871,6 +871,17 @@ TEST_F(FrameworkTest, AFileThatCannotBeOpenedIsSaidInWords) {
   EXPECT_TRUE(host_.chooseCommand(kCommandOpen));
   ASSERT_EQ(host_.messages().size(), 1u);
   EXPECT_EQ(host_.messages()[0], "\"absent.txt\" could not be opened: there is no file of that name");
+  // Names that cannot even be looked at: links that loop, a name past the system's limit.
+  fs::create_symlink(folder_ / "boucle.txt", folder_ / "boucle.txt");
+  host_.dialogs().answerFile(folder_ / "boucle.txt");
+  EXPECT_TRUE(host_.chooseCommand(kCommandOpen));
+  host_.dialogs().answerFile(folder_ / (std::string(300, 'n') + ".txt"));
+  EXPECT_TRUE(host_.chooseCommand(kCommandOpen));
+  ASSERT_EQ(host_.messages().size(), 3u);
+  EXPECT_EQ(host_.messages()[1], "\"boucle.txt\" could not be opened: there is no file of that name");
+  EXPECT_NE(host_.messages()[2].find("could not be opened: the name is not a valid file name"),
+            std::string::npos)
+      << host_.messages()[2];
   EXPECT_EQ(statusInWords(-54), "you do not have permission");
   EXPECT_EQ(statusInWords(-12345), "an unexpected error occurred (error -12345)");
 }

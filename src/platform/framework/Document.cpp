@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <system_error>
@@ -181,7 +182,14 @@ void FileBasedDocument::doSetupMenus(MenuSetup& menus) {
 }
 
 int32_t FileBasedDocument::readFile(bool forPrinting) {
-  if (!std::filesystem::exists(file_)) return kFileNotFound;
+  // A name that cannot be looked at (a folder on its way the user may not enter, links that loop,
+  // a name too long) is a file that cannot be opened, said as such, never an exception.
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) {
+    if (ec.value() == EACCES || ec.value() == EPERM) return -54;
+    if (ec.value() == ENAMETOOLONG) return -50;
+    return kFileNotFound;
+  }
   const FileStatus before = fileStatus(file_);
   const int32_t status = doRead(file_, forPrinting);
   if (status == kNoErr) fileKnown_ = before;
