@@ -36,22 +36,24 @@
 // The first run of the process takes the arena's pages from the system: its arena holds 248 MB of
 // objects and 111 MB of masks at n = 128, 11 KB a wall (62 and 28 MB at n = 64), written in huge
 // pages, and the run's threads keep their chunks' areas and scratch records (about 40 MB). The
-// system clears each page it gives, and on this machine memory it has not given lately costs
-// about 2.4 ms a MB of one processor's time (the host backs it again): at n = 128 the first run
-// spends about 1 s of processor time clearing, spread over the pass's threads, and its excess
-// over a later run is that. A first run made just after another process gave back as much memory
-// takes it at a later run's cost (1.35 later runs at n = 128). In small pages it cost 2.5 to 4
-// later runs: every small page mapped for the first time costs about 50 us on this machine, even
-// one the process gave back a moment before, and the objects alone took 60,000 of them at
-// n = 128. A document opened after another is closed finds that one's block and runs at a later
-// run's cost (before the closed document's block was kept: 2375 ms and 18,458 pages at n = 64,
-// 3337-5982 ms and 66,800 pages at n = 128).
+// system clears each page it gives: what that costs on this machine the bench's "fresh memory"
+// lines say, for 256 MB written a byte a page on one thread, mapped anew and mapped again at once
+// after it was given back. Measured at load 19 (helpers building beside it): small pages 26 us a
+// page anew and 23 us again (6.7 and 5.8 ms a MB), huge pages 5.0 ms a MB anew and 0.13 ms again.
+// The first run's excess over a later run is that clearing, spread over the pass's threads. A
+// document opened after another is closed finds that one's block and runs at a later run's cost
+// (before the closed document's block was kept: 2375 ms and 18,458 pages at n = 64, 3337-5982 ms
+// and 66,800 pages at n = 128).
+// The bench checks what the user waits for, each against the later runs' median: the first run
+// within 1.5 (first/later) and a section within 1.5 (section/later); a check not met fails it.
+// At load 19 (n = 64): first/later 2.85, not met; section/later 1.04, met.
 // A later run through the command costs about twice the driver's wall time for 1.2-1.3 times its
 // processor time: the driver's pass runs on every core, where the command then traces the result
 // into the view's picture on one thread (0.12 s at n = 128) and keeps the result's lists (0.03 s).
 // Under callgrind at n = 64 a later run takes 389 M instructions and the driver's 127 M: what the
 // driver does not do is the tracing of the result into the view's picture (205 M) and its cut by
 // the view's volume (34 M), the keeping of its lists (19 M) and the screen marks (11 M).
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +67,7 @@
 #endif
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -159,6 +162,33 @@ Pas Mesurer(F f) {
 void Ligne(const char* nom, const Pas& p, const char* dit = "") {
   std::printf("%-14s %9.1f %9.1f %9" PRId64 " %7.1f   %s\n", nom, 1e3 * p.temps,
               1e3 * p.processeur, p.fautes, p.residents, dit);
+  std::fflush(stdout);
+}
+
+// What memory new to the process costs when first written, on one thread: 256 MB mapped and
+// written a byte a page, in small pages, then in huge pages where the system gives them, each
+// mapped anew (first) and again right after it was given back (again). Printed per small page
+// (us) and per MB (ms), with the rate.
+void MemoireNeuve() {
+  constexpr size_t kTaille = size_t{256} << 20;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::printf("\nfresh memory, one thread, 256 MB a step; load %s\n", Charge().c_str());
+  for (const bool enorme : {false, true}) {
+    for (const char* fois : {"first", "again"}) {
+      void* bloc = mmap(nullptr, kTaille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (bloc == MAP_FAILED) return;
+      madvise(bloc, kTaille, enorme ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+      auto* octets = static_cast<volatile char*>(bloc);
+      const auto t0 = std::chrono::steady_clock::now();
+      for (size_t i = 0; i < kTaille; i += page) octets[i] = 1;
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      munmap(bloc, kTaille);
+      const double mo = static_cast<double>(kTaille >> 20);
+      std::printf("%-6s pages, %s: %7.2f us a small page, %6.3f ms a MB, %5.2f GB/s\n",
+                  enorme ? "huge" : "small", fois, 1e6 * s / static_cast<double>(kTaille / page),
+                  1e3 * s / mo, mo / 1024.0 / s);
+    }
+  }
   std::fflush(stdout);
 }
 
@@ -300,7 +330,9 @@ bool Grille(int n, const fs::path& dossier) {
   Ligne("open", Mesurer([&] { ok = s.Ouvrir(chemin) && ok; }));
   if (!ok) return false;
   s.Perspective(n);
-  Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
+  const Pas debut = Mesurer([&] { s.Commande(kHiddenLines); });
+  const double premiere = debut.temps;
+  Ligne("first run", debut, gAfficheMessageBuffer);
   verifie("first run", s);
   s.Arene();
   if (gCallgrind) {
@@ -344,10 +376,23 @@ bool Grille(int n, const fs::path& dossier) {
                 Mediane(plusCpu) / Mediane(piloteCpu));
   }
   s.PlanDeCoupe(n);
+  std::vector<double> coupes;
   for (int k = 0; k < 2; ++k) {
-    Ligne("section", Mesurer([&] { s.Commande(kCoupe); }), gAfficheMessageBuffer);
+    const Pas p = Mesurer([&] { s.Commande(kCoupe); });
+    coupes.push_back(p.temps);
+    Ligne("section", p, gAfficheMessageBuffer);
     verifie("section", s);
   }
+  // What the user waits for: the first run within 1.5 later runs, a section within 1.5
+  // perspectives (each against the later runs' median).
+  const auto controle = [&](const char* nom, double rapport) {
+    const bool tenu = rapport <= 1.5;
+    std::printf("%-14s %9.2f   %s (at most 1.5; load %s)\n", nom, rapport,
+                tenu ? "met" : "NOT MET", Charge().c_str());
+    ok = tenu && ok;
+  };
+  controle("first/later", premiere / Mediane(plus));
+  controle("section/later", *std::max_element(coupes.begin(), coupes.end()) / Mediane(plus));
   Ligne("back", Mesurer([&] { s.Commande(kSansCoupe); }), gAfficheMessageBuffer);
   verifie("back", s);
   s.Fermer();
@@ -371,6 +416,7 @@ int main(int argc, char** argv) {
   if (tailles.empty()) tailles = {64, 128};
   const fs::path dossier = banc::PreparerEnvironnement();
   int echec = 0;
+  if (!gCallgrind) MemoireNeuve();
   for (int n : tailles) {
     std::fflush(stdout);
     const pid_t enfant = fork();

@@ -134,8 +134,9 @@ class CalqueReticule : public platform::gfx::Surface {
   void selectFont(const std::string& name, double size) override { s_.selectFont(name, size); }
   void setFontSize(double size) override { s_.setFontSize(size); }
   void showText(double x, double y, double degrees, double shear, double scale,
-                const std::string& font, double size, const std::u16string& text) override {
-    s_.showText(x, y, degrees, shear, scale, font, size, text);
+                const std::string& font, double size, const std::u16string& text,
+                int16_t face = 0) override {
+    s_.showText(x, y, degrees, shear, scale, font, size, text, face);
   }
   void flush() override {}
 
@@ -270,7 +271,9 @@ class TDragTrackerKiV : public platform::DragTracker {
     if (source == nullptr || source == fVue) return nullptr;
     auto* docSource = dynamic_cast<TKivDoc*>(source->document());
     if (docSource == nullptr || fDoc == nullptr || docSource == fDoc) return nullptr;
-    if (docSource->GetCommandeActive() != kCommandeSelection) return nullptr;
+    // The tool's own command: the default tool of the palette (9998) is the selection tool too.
+    Fonction* outil = docSource->FonctionActive();
+    if (outil == nullptr || outil->GetCommande() != kCommandeSelection) return nullptr;
     BaseDD* de = docSource->GetBase();
     BaseDD* vers = fDoc->GetBase();
     if (de == nullptr || vers == nullptr) return nullptr;
@@ -308,7 +311,7 @@ class TDragTrackerKiV : public platform::DragTracker {
   }
 
  private:
-  static constexpr int32_t kCommandeSelection = 9997;
+  static constexpr uint32_t kCommandeSelection = 9997;
   static constexpr platform::CommandNumber kCommandeRedessiner = 31013;
   static TKiVView* Source() {
     platform::Application* app = platform::Application::current();

@@ -610,8 +610,9 @@ void TKivDoc::doMakeViews(bool) {
   window->setIdentifier(kFenetrePrincipale);
   platform::View* drawing = window->findSubView(kVueDessin);
   if (drawing == nullptr) return;
-  // A sheet looks at the model in every slot with one camera at the document's own scale, and the
-  // database takes it too, so the state brought back once the views exist is that camera.
+  // A sheet looks at the model in every slot with one camera at the document's own scale. A new
+  // sheet's database takes it too; a sheet read from its file keeps the view it was saved with,
+  // which is brought back once the views exist.
   auto* vue = dynamic_cast<TKiVView*>(drawing);
   if (IsLayout() && vue != nullptr && vue->GetDessin() != nullptr && fBase != nullptr) {
     const int32_t num = fPrefs != nullptr && fPrefs->fEchelleNum >= 1 ? fPrefs->fEchelleNum : 1;
@@ -620,7 +621,14 @@ void TKivDoc::doMakeViews(bool) {
                        XPoint2(0, 0));
     for (uint32_t slot = 0; slot < TDessin::kNbPhotos; ++slot)
       vue->GetDessin()->SetPhoto(slot, camera);
-    fBase->GetPhoto() = camera;
+    // A sheet read from its file shows the part of the page at the zoom it was saved with.
+    const Photo& lue = fBase->GetPhoto();
+    const bool relue = !fDernierOuvert.empty() && !fImageLiee && !fImporte &&
+                       lue.fNumerateur >= 1 && lue.fDenominateur >= 1 &&
+                       std::isfinite(lue.fCentre.x) && std::isfinite(lue.fCentre.y);
+    fBase->GetPhoto() = relue ? Photo(camera.fCible, camera.fObservateur, lue.fNumerateur,
+                                      lue.fDenominateur, lue.fCentre)
+                              : camera;
   }
   window->setTargetView(drawing);
   MontrerBascules(*this, false);
@@ -847,14 +855,8 @@ void TKivDoc::WriteJournalES(const char* path, const char* message) {
   std::strftime(date, sizeof date, "%d/%m/%Y-%H:%M:%S", &local);
   std::fprintf(f, "%s\t", date);
   if (message != nullptr) std::fprintf(f, "%s ", message);
-  if (path != nullptr) {
-    // Cut to 255 characters, never inside a name shown whole.
-    std::string texte(path, strnlen(path, 255));
-    const size_t debut = texte.rfind(platform::kShownStart);
-    if (debut != std::string::npos && texte.find(platform::kShownEnd, debut) == std::string::npos)
-      texte.resize(debut);
-    std::fprintf(f, "\"%s\"\t", texte.c_str());
-  }
+  // The path whole, however long: a line that cut it would name another file.
+  if (path != nullptr) std::fprintf(f, "\"%s\"\t", path);
   std::fputc('\n', f);
   std::fclose(f);
 }

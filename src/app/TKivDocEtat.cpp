@@ -160,7 +160,13 @@ int16_t Basculer(TKivDoc& doc, int16_t commande) {
 
 void CocherBascules(TKivDoc& doc, platform::MenuSetup& menus) {
   if (PrefSnap* snap = Snap(doc)) {
-    for (const Bascule& b : kBascules) menus.check(b.commande, snap->fOption[b.octet] != 0);
+    // The snap modes act only while the snap switch is on: they keep their marks, greyed, while
+    // it is off.
+    const bool snapActif = snap->fOption[PrefSnap::kSnap] != 0;
+    for (const Bascule& b : kBascules) {
+      menus.check(b.commande, snap->fOption[b.octet] != 0);
+      if (b.commande != 31026 && b.commande != 31043) menus.enable(b.commande, snapActif);
+    }
     menus.check(31025, snap->fOption[PrefSnap::kHistorique] != 0);
   }
   if (PreferenceDoc* prefs = doc.GetPrefs(); prefs != nullptr && prefs->fTrame != nullptr)

@@ -605,8 +605,6 @@ class ResultatLu {
   ResultatLu& operator=(const ResultatLu&) = delete;
   PrmPers& Prm() const { return *fPrm; }
   PersGroupe& Objets() const { return *fPrm->GetObjet(); }
-  // Whether there is a result to read.
-  bool Tient() const { return fPrm != nullptr && fPrm->GetObjet() != nullptr; }
 
  private:
   const PoolsResultat::Lecture fLecture;

@@ -230,9 +230,12 @@ bool EcrireApercuDocument(const fs::path& document, const std::vector<uint8_t>& 
   AjouteLong(f, debut);
   AjouteLong(f, static_cast<uint32_t>(fourche.size()));
   f.insert(f.end(), fourche.begin(), fourche.end());
-  // The preview is as private as the document: it takes the document's permissions.
+  // The preview is as private as the document: it takes the document's permissions. It is a file
+  // of the program's own: whatever another put at its name (a link, a file linked elsewhere) is
+  // replaced, never written through.
   OptionsEcriture options;
   options.modele = platform::fileReplacedBySave(document);
+  options.nomSeul = true;
   const bool ecrit = EcrireFichierSur(Voisin(document, "._", ""), 0,
                                      std::string(f.begin(), f.end()), options) == 0;
   LesApercus().Oublier(document);

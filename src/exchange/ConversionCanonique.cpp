@@ -81,7 +81,10 @@ int16_t ImportercBloc(TCanonique* c, ContexteImport& ctx) {
       b->SetTailleMax(sizeof(Bloc));
       b->SetTaille(sizeof(Bloc));
       b->IBloc(&ctx.points[0], &ctx.points[4], ctx.base, ctx.prefs->fBlocParam, 0);
-      b->SetCouleur(Index2BColor(static_cast<uint32_t>(r->fCouleur & 0xFF)));
+      // The model's colour is an index of the palette its program drew with, ours (black first,
+      // then the base colours), not an entry of the colour table, whose first entry is white: a
+      // model in its first colour would come in white and vanish from every view but the plan.
+      b->SetCouleur(ColorFromClut(static_cast<int32_t>(r->fCouleur & 0xFF)));
       b->SetCalque(static_cast<uint16_t>(r->fCalque));
       const uint32_t id = Enregistrer(ctx, b);
       if (id == 0) return -1;

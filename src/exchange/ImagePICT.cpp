@@ -17,6 +17,7 @@ using platform::gfx::IntPoint;
 using platform::gfx::RGB16;
 
 constexpr uint16_t kOpClip = 0x0001;
+constexpr uint16_t kOpTxFace = 0x0004;
 constexpr uint16_t kOpPnSize = 0x0007;
 constexpr uint16_t kOpTxSize = 0x000D;
 constexpr uint16_t kOpVersion = 0x0011;
@@ -244,8 +245,17 @@ void SurfacePICT::Polygone(uint16_t opcode, const std::vector<IntPoint>& points)
   for (const IntPoint& p : points) Point(p.h, p.v);
 }
 
-void SurfacePICT::Texte(int32_t h, int32_t v, int32_t taille, const std::string& texte) {
+void SurfacePICT::Texte(int32_t h, int32_t v, int32_t taille, int16_t face,
+                        const std::string& texte) {
   if (texte.empty()) return;
+  // The face byte, padded to a word as every opcode's data.
+  face = static_cast<int16_t>(face & 0x7F);
+  if (face != faceEcrite_) {
+    Mot(kOpTxFace);
+    Octet(static_cast<uint8_t>(face));
+    Octet(0);
+    faceEcrite_ = face;
+  }
   taille = std::clamp(taille, 1, 32767);
   if (taille != texteEcrit_) {
     Mot(kOpTxSize);
@@ -313,7 +323,7 @@ void SurfacePICT::framePoly(const std::vector<IntPoint>& points) {
 
 void SurfacePICT::drawChar(char16_t c) {
   Couleur(avantPlan_);
-  Texte(pen_.h, pen_.v, size_, platform::utf16ToMacRoman(std::u16string(1, c)));
+  Texte(pen_.h, pen_.v, size_, face_, platform::utf16ToMacRoman(std::u16string(1, c)));
   pen_.h += std::max<int32_t>(1, size_ / 2);
 }
 
@@ -421,10 +431,10 @@ void SurfacePICT::concatTransform(double a, double b, double c, double d, double
 }
 
 void SurfacePICT::showText(double x, double y, double, double, double, const std::string&,
-                           double size, const std::u16string& text) {
+                           double size, const std::u16string& text, int16_t face) {
   // A picture's texts are in the Mac character set, as its readers take them.
   const std::string octets = platform::utf16ToMacRoman(text);
   const PointR p = Transforme(x, y);
   Couleur(couleurFond_);
-  Texte(Arrondi(p.x), Arrondi(p.y), Arrondi(size), octets);
+  Texte(Arrondi(p.x), Arrondi(p.y), Arrondi(size), face, octets);
 }

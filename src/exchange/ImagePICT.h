@@ -99,7 +99,8 @@ class SurfacePICT : public platform::gfx::Surface {
   void selectFont(const std::string&, double size) override { tailleContexte_ = size; }
   void setFontSize(double size) override { tailleContexte_ = size; }
   void showText(double x, double y, double degrees, double shear, double scale,
-                const std::string& font, double size, const std::u16string& text) override;
+                const std::string& font, double size, const std::u16string& text,
+                int16_t face = 0) override;
   void flush() override {}
 
  private:
@@ -121,7 +122,7 @@ class SurfacePICT : public platform::gfx::Surface {
   void Taille(int32_t h);
   void Ligne(int32_t h1, int32_t v1, int32_t h2, int32_t v2);
   void Polygone(uint16_t opcode, const std::vector<platform::gfx::IntPoint>& points);
-  void Texte(int32_t h, int32_t v, int32_t taille, const std::string& texte);
+  void Texte(int32_t h, int32_t v, int32_t taille, int16_t face, const std::string& texte);
   PointR Transforme(double x, double y) const;
   // The context's path, drawn as lines or filled as polygons (one per sub-path).
   void TracerChemin(bool remplir);
@@ -138,6 +139,7 @@ class SurfacePICT : public platform::gfx::Surface {
   platform::gfx::RGB16 couleurCourante_;
   int32_t tailleEcrite_ = -1;
   int32_t texteEcrit_ = -1;
+  int16_t faceEcrite_ = 0;  // a picture's texts start plain
   int16_t font_ = 0, face_ = 0, size_ = 12;
   double tailleContexte_ = 12.0;
   double largeurTrait_ = 1.0;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/TKiVView.h"
 #include "app/TKivDocPers.h"
@@ -16,6 +17,7 @@
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ElemBase.h"
+#include "elements/building/Accessoire2D.h"
 #include "exchange/Discretisation.h"
 #include "exchange/EcritureExport.h"
 #include "foundation/Numeric.h"
@@ -79,12 +81,13 @@ class MesureHPGL2 : public ProcExportHPGL2 {
                     const char* text) override {
     const double hauteur = h.Norme();
     if (hauteur == 0.0 || w.Norme() == 0.0 || text == nullptr) return 0;
-    XPoint2 haut = HauteurVue(o, h);
-    const double n = std::hypot(haut.x, haut.y);
+    XPoint2 sens = VecteurVue(o, w);
+    const double n = std::hypot(sens.x, sens.y);
     if (n < 1.0) return 0;
-    haut = XPoint2(haut.x / n, haut.y / n);
+    // The plotter sets the characters upright on their base line.
+    sens = XPoint2(sens.x / n, sens.y / n);
     const XPoint2 a = projection->Projette(o);
-    const XPoint2 sens(haut.y, -haut.x);
+    const XPoint2 haut(-sens.y, sens.x);
     // A character's cell is one and a half widths wide, the width half the height.
     const double longueur = 0.75 * hauteur * static_cast<double>(std::strlen(text));
     for (int i = 0; i < 4; ++i) {
@@ -96,6 +99,25 @@ class MesureHPGL2 : public ProcExportHPGL2 {
 
   Cadre cadre;
 };
+
+// The outline of a placed drawing's frame, in the drawing's own pen, as the sheet shows and
+// prints it: only when the frame is shown.
+void TracerCadre(Accessoire2D& dessin, ProcAction& sink) {
+  if (!dessin.Is(kAcc2CadreVisible) || !dessin.HasClip()) return;
+  const ClipAccessoire2D cadre = dessin.GetClipAccessoire2D();
+  const uint32_t n = cadre.GetNbPt();
+  if (n < 2) return;
+  sink.ActionPlume(static_cast<uint32_t>(dessin.GetTexture()),
+                   static_cast<uint32_t>(dessin.GetEpaisseur()), dessin.GetCouleur(sink.ownColour),
+                   0);
+  std::vector<XPoint3> coins;
+  for (uint32_t i = 0; i < n; ++i) {
+    XPoint3 p = cadre.GetPt(i);
+    if (dessin.GetBase() != nullptr) dessin.GetBase()->TransformePt(&p);
+    coins.push_back(p);
+  }
+  for (uint32_t i = 0; i < n; ++i) sink.ActionSeg(coins[i], coins[(i + 1) % n]);
+}
 
 }  // namespace
 
@@ -138,9 +160,9 @@ void ProcExportHPGL2::WL(const char* format, ...) {
   if (n > 0) erreur |= file->Write(ligne, &n);
 }
 
-XPoint2 ProcExportHPGL2::HauteurVue(const XPoint3& o, const XVecteur3& h) const {
-  if (projection == nullptr) return XPoint2(h.x, h.y);
-  const XPoint2 a = projection->Projette(o), b = projection->Projette(o + h);
+XPoint2 ProcExportHPGL2::VecteurVue(const XPoint3& o, const XVecteur3& v) const {
+  if (projection == nullptr) return XPoint2(v.x, v.y);
+  const XPoint2 a = projection->Projette(o), b = projection->Projette(o + v);
   return XPoint2(b.x - a.x, b.y - a.y);
 }
 
@@ -241,20 +263,24 @@ int16_t ProcExportHPGL2::ActionCer(const XPoint3& p1, const XPoint3& p2, const X
 int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const XVecteur3& w,
                                    double, double, const char* text) {
   if (h.Norme() == 0.0 || w.Norme() == 0.0 || text == nullptr) return 0;
-  // The height vector as the view shows it; a text seen edge on shows nothing (and would give
-  // the plotter a direction of 0, 0, which it refuses).
-  const XPoint2 hp = HauteurVue(o, h);
-  if (std::hypot(hp.x, hp.y) < 1.0) return 0;
+  // The label runs along its base line as the view shows it: in a plan that is the height turned
+  // a quarter turn, but an axonometry or an elevation turns the two vectors apart. A text seen
+  // edge on shows nothing (and would give the plotter a direction of 0, 0, which it refuses).
+  const XPoint2 sens = VecteurVue(o, w);
+  if (std::hypot(sens.x, sens.y) < 1.0) return 0;
   const XPoint2 p = GetCoordPapier(o);
   WL("PU%d,%d\n", Entier(p.x), Entier(p.y));
   const double s = h.Norme() / 400.0 * scale;
   WL("SI%.2f,%.2f\n", s / 2.0, s);
-  WL("DI%d,%d\n", Entier(hp.y), Entier(-hp.x));
+  WL("DI%d,%d\n", Entier(sens.x), Entier(sens.y));
   // The label whole, whatever its length.
   erreur |= EcrireC(file, "LB");
   int32_t n = static_cast<int32_t>(std::strlen(text));
   if (n > 0) erreur |= file->Write(text, &n);
   erreur |= EcrireC(file, "%c\n", 3);
+  // The label leaves the pen at its end: the next segment starts with the pen up, wherever the
+  // last one ended.
+  first = 1;
   return 0;
 }
 
@@ -269,8 +295,8 @@ int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projectio
     for (uint32_t id = 1; id <= nb; ++id) {
       ElemBase* e = base.GetElemBase(id);
       if (e == nullptr || sink.ActionOnElem(e) == 0) continue;
-      const bool dessin = fenetres && e->GetType() == kTypeAccessoire2D;
-      if (dessin) {
+      const bool dessin = e->GetType() == kTypeAccessoire2D;
+      if (dessin && fenetres) {
         XPoint3 a, b;
         e->GetEncombrement(&a, &b);
         const Cadre c = CadreDeBoite(projection, a, b);
@@ -281,7 +307,11 @@ int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projectio
         sink.WL("IW%d,%d,%d,%d\n", Entier(pa.x), Entier(pa.y), Entier(pb.x), Entier(pb.y));
       }
       e->DoExplosion(sink);
-      if (dessin) sink.WL("IW\n");
+      // The frame after the window is reset: its outline lies on the window's edge.
+      if (dessin) {
+        if (fenetres) sink.WL("IW\n");
+        TracerCadre(*static_cast<Accessoire2D*>(e), sink);
+      }
     }
   };
   // The paper's origin and the input window come from what is plotted, so that the whole view

@@ -43,14 +43,14 @@ class ProcExportHPGL2 : public ProcAction {
   int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override;
   int16_t ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
   int16_t ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
-  // A label at the origin: character size from the height, direction from the projected height
-  // vector turned a quarter turn clockwise, the whole text however long. Nothing for a text seen
-  // edge on.
+  // A label at the origin: character size from the height, direction from the projected base
+  // line (the width vector), the whole text however long. Nothing for a text seen edge on. The
+  // segment after it starts with the pen up.
   int16_t ActionTxt(const XPoint3& origin, const XVecteur3& h, const XVecteur3& w, double a,
                     double b, const char* text) override;
 
-  // The height vector of a text at o as the view shows it, in the projection plane.
-  XPoint2 HauteurVue(const XPoint3& o, const XVecteur3& h) const;
+  // A vector at o as the view shows it, in the projection plane.
+  XPoint2 VecteurVue(const XPoint3& o, const XVecteur3& v) const;
   // The paper point of a database point.
   XPoint2 GetCoordPapier(const XPoint3& p) const;
   // One command line in the C locale.

@@ -1,11 +1,10 @@
-// Temporary name beside the target (the file a link names), its permissions before any byte, the
-// writer, flush, fsync, rename, fsync of the folder; or, where a rename would not keep the file
-// what it is, the new contents copied over the old ones after a copy of them was kept.
+// The policy of a safe write: a temporary name beside the target (the file a link names), its
+// permissions before any byte, the writer, flush, sync, rename, sync of the folder; or, where a
+// rename would not keep the file what it is, the new contents copied over the old ones after a
+// copy of them was kept. Every call on the system is the platform's (platform/FileAccess.h).
 #include "foundation/EcritureSure.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -32,7 +31,7 @@ int16_t StatutDErreur(int erreur) {
   }
 }
 
-// The saves of this process, numbered so that two of them never share a temporary name.
+// The saves of this process, numbered so that two copies of previous contents never share a name.
 uint32_t NumeroSuivant() {
   static std::atomic<uint32_t> numero{0};
   return ++numero;
@@ -41,7 +40,8 @@ uint32_t NumeroSuivant() {
 // The name of the copy of `cible`'s previous contents in the save folder: the file's own name,
 // cut to fit, after the process and save numbers that keep it apart from others.
 fs::path NomDeSauvegarde(const fs::path& dossier, const fs::path& cible, uint32_t numero) {
-  const std::string avant = std::to_string(getpid()) + "-" + std::to_string(numero) + " ";
+  const std::string avant =
+      std::to_string(platform::processId()) + "-" + std::to_string(numero) + " ";
   std::string nom = cible.filename().string();
   if (avant.size() + nom.size() > 255) {
     size_t n = 255 - avant.size();
@@ -51,10 +51,10 @@ fs::path NomDeSauvegarde(const fs::path& dossier, const fs::path& cible, uint32_
   return dossier / (avant + nom);
 }
 
-// Writes the contents of `nouveau` over `cible` in place: owner, group, links, ACL and attributes
-// stay the file's. Its previous contents are copied first; a write that fails puts them back, and
-// the copy is kept when even that fails.
-int16_t EcrireEnPlace(const fs::path& nouveau, const fs::path& cible, uint32_t numero) {
+// Writes the contents of the file open as `nouveau` over `cible` in place: owner, group, links,
+// ACL and attributes stay the file's. Its previous contents are copied first; a write that fails
+// puts them back, and the copy is kept when even that fails.
+int16_t EcrireEnPlace(int nouveau, const fs::path& cible, uint32_t numero) {
   const fs::path dossier = platform::saveBackupFolder();
   if (dossier.empty()) return kFileIoError;
   const fs::path copie = NomDeSauvegarde(dossier, cible, numero);
@@ -64,20 +64,20 @@ int16_t EcrireEnPlace(const fs::path& nouveau, const fs::path& cible, uint32_t n
   const int fdCopie = platform::createNewFile(copie, 0600);
   if (fdCopie < 0) {
     erreur = errno;
-    ::close(fd);
+    platform::closeFile(fd);
     return StatutDErreur(erreur);
   }
   erreur = platform::copyContentsOver(cible, fdCopie);
-  ::close(fdCopie);
+  platform::closeFile(fdCopie);
   if (erreur == 0) {
     erreur = platform::copyContentsOver(nouveau, fd);
     // The previous contents back; the copy goes only when they are.
     if (erreur != 0 && platform::copyContentsOver(copie, fd) != 0) {
-      ::close(fd);
+      platform::closeFile(fd);
       return StatutDErreur(erreur);
     }
   }
-  ::close(fd);
+  platform::closeFile(fd);
   std::error_code ec;
   fs::remove(copie, ec);
   return StatutDErreur(erreur);
@@ -92,20 +92,26 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
   std::error_code ec;
   const fs::path nom = fs::absolute(path, ec);
   if (ec || nom.filename().empty()) return kFileParamError;
-  // Through a link, the file it names is the one replaced.
-  const fs::path cible = platform::fileReplacedBySave(nom);
+  // Through a link, the file it names is the one replaced; a name written as it stands replaces
+  // the link itself.
+  const fs::path cible = options.nomSeul ? nom : platform::fileReplacedBySave(nom);
   if (cible.empty() || cible.filename().empty()) return kFileParamError;
-  if (platform::isWriteProtected(cible)) return kFilePermission;
-  struct stat ancien {};
-  const bool existe = ::stat(cible.c_str(), &ancien) == 0;
-  if (existe && S_ISDIR(ancien.st_mode)) return kFileIoError;
-  const bool ecrivable = existe && S_ISREG(ancien.st_mode) && ::access(cible.c_str(), W_OK) == 0;
+  const platform::FileStatus ancien = platform::fileStatus(cible, !options.nomSeul);
+  if (ancien.folder) return kFileIoError;
+  if (options.nomSeul && ancien.exists && !ancien.regular && !ancien.link) return kFileIoError;
+  if (!options.nomSeul && platform::isWriteProtected(cible)) return kFilePermission;
+  const bool existe = ancien.exists && !ancien.link;
+  const bool ecrivable =
+      !options.nomSeul && existe && ancien.regular && platform::mayWrite(cible);
+  const fs::path modele = options.modele.empty() ? cible : options.modele;
+  // A file that takes another's permissions stays private until it has them; a new one is made
+  // with the rights the kernel gives any new file.
+  const bool reprend = options.modele.empty() ? existe : platform::fileStatus(modele).exists;
 
   platform::removeStaleSaveTemporaries(cible);
   const uint32_t numero = NumeroSuivant();
-  fs::path temp = platform::saveTemporaryPath(cible, static_cast<int32_t>(getpid()), numero);
-  // No access for others while it is written.
-  int fd = platform::createNewFile(temp, 0600);
+  fs::path temp;
+  int fd = platform::createSaveTemporary(cible, reprend ? 0600 : options.modeNouveau, &temp);
   bool enPlace = false;
   if (fd < 0) {
     // A folder this user may not write: a file in it that the user may write is written in place,
@@ -116,27 +122,25 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
       return StatutDErreur(erreur);
     enPlace = true;
     platform::removeStaleSaveTemporaries(dossier / cible.filename());
-    temp = platform::saveTemporaryPath(dossier / cible.filename(),
-                                       static_cast<int32_t>(getpid()), numero);
-    fd = platform::createNewFile(temp, 0600);
+    fd = platform::createSaveTemporary(dossier / cible.filename(), 0600, &temp);
     if (fd < 0) return StatutDErreur(errno);
   }
   int16_t status = 0;
   if (!enPlace) {
-    // The final permissions before the first byte.
+    // The final permissions before the first byte; a name written as it stands takes nothing from
+    // the file it replaces.
     const platform::TakenOver repris = platform::takeOverPermissions(
-        fd, existe ? cible : fs::path(), options.modele.empty() ? cible : options.modele);
+        fd, existe && !options.nomSeul ? cible : fs::path(), reprend ? modele : fs::path());
     if (repris.error != 0) status = StatutDErreur(repris.error);
     // A rename would give the file another owner or group, split it from its other links or drop
     // its ACL or attributes: it is written in place.
-    if (existe && (!repris.complete() || ancien.st_nlink > 1)) enPlace = ecrivable;
+    if (existe && (!repris.complete() || ancien.links > 1)) enPlace = ecrivable;
   }
-  ::close(fd);
   try {
     if (status == 0) {
       TKivFile f(type, options.creator);
       f.Specify(temp);
-      status = f.OpenDataFork(kPermWrite);
+      status = f.OpenDataForkOn(fd);
       if (status == 0) {
         status = ecrire(&f);
         const int16_t flush = f.Flush();
@@ -145,30 +149,28 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
       }
     }
   } catch (...) {
-    fs::remove(temp, ec);
+    platform::discardSaveTemporary(temp, fd);
+    platform::closeFile(fd);
     throw;
   }
-  if (status == 0) {
-    const int lu = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lu < 0 || ::fsync(lu) != 0) status = kFileIoError;
-    if (lu >= 0) ::close(lu);
-  }
+  if (status == 0 && platform::syncFile(fd) != 0) status = kFileIoError;
   if (status == 0 && !enPlace) {
-    if (::rename(temp.c_str(), cible.c_str()) != 0) {
-      // A sticky folder lets only the file's owner replace it.
-      const int erreur = errno;
-      if (ecrivable && (erreur == EPERM || erreur == EACCES))
-        enPlace = true;
-      else
-        status = StatutDErreur(erreur);
-    }
+    const int erreur = platform::renameSaveTemporary(temp, fd, cible);
+    // A sticky folder lets only the file's owner replace it.
+    if (erreur != 0 && ecrivable && (erreur == EPERM || erreur == EACCES))
+      enPlace = true;
+    else
+      status = StatutDErreur(erreur);
     // The new name is on the disk with the new contents (a file system that cannot sync a folder
     // has nothing to sync).
     if (status == 0 && !enPlace && platform::syncFolder(cible.parent_path()) == EIO)
       status = kFileIoError;
   }
-  if (status == 0 && enPlace) status = EcrireEnPlace(temp, cible, numero);
-  if (status != 0 || enPlace) fs::remove(temp, ec);
+  if (status == 0 && enPlace) status = EcrireEnPlace(fd, cible, numero);
+  if (status == 0 && options.ecrit != nullptr)
+    *options.ecrit = enPlace ? platform::fileStatus(cible) : platform::fileStatus(fd);
+  if (status != 0 || enPlace) platform::discardSaveTemporary(temp, fd);
+  platform::closeFile(fd);
   if (options.enPlace != nullptr) *options.enPlace = status == 0 && enPlace;
   return status;
 }

@@ -12,6 +12,10 @@
 // previous contents went to the user's save folder (platform::saveBackupFolder): a write that
 // fails puts them back, and the copy stays there when even that fails. A write-protected file is
 // never replaced: the write is refused with kFilePermission before anything is written.
+//
+// The temporary file is written, synced and given its name through the one descriptor it was made
+// with: another user who may write the folder and takes the name meanwhile gets nothing of it, and
+// the save fails (kFileIoError) rather than put the document in a file it did not write.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,7 @@
 #include <string>
 
 #include "foundation/FourCC.h"
+#include "platform/FileAccess.h"
 
 class TKivFile;
 
@@ -31,6 +36,15 @@ struct OptionsEcriture {
   std::filesystem::path modele;
   // Set to true when the file was written over in place rather than replaced.
   bool* enPlace = nullptr;
+  // The permission bits a new file is made with (no file to take them from), of which the kernel
+  // takes the umask, or which the folder's default ACL narrows: 0600 for the program's own files.
+  uint32_t modeNouveau = 0666;
+  // The name is written as a plain file of this program's, and nothing else: a link there is
+  // replaced, never followed; a file there is replaced, never written over in place, and gives the
+  // new one nothing (a preview beside a document, in a folder others may write).
+  bool nomSeul = false;
+  // Set to the status of the file written, once it was: what tells it from a later change.
+  platform::FileStatus* ecrit = nullptr;
 };
 
 // Writes `path` through `ecrire` (file type `type`); 0, or the status of the step that failed

@@ -531,7 +531,7 @@ int16_t CreateFolderKiVPref(const char* name) {
   if (!p) return kErrNomIncorrect;
   std::error_code ec;
   if (fs::exists(*p, ec)) return -48;
-  return fs::create_directory(*p, ec) ? 0 : -36;
+  return platform::createPrivateFolders(*p) == 0 ? 0 : -36;
 }
 
 int16_t KiV_FindFolder(int16_t, uint32_t folderType, bool create, int16_t* foundVolume,
@@ -544,7 +544,7 @@ int16_t KiV_FindFolder(int16_t, uint32_t folderType, bool create, int16_t* found
     folder = fs::temp_directory_path(ec);
   }
   std::error_code ec;
-  if (!folder.empty() && create) fs::create_directories(folder, ec);
+  if (!folder.empty() && create) platform::createPrivateFolders(folder);
   if (folder.empty() || !fs::is_directory(folder, ec)) return kErrFichierAbsent;
   if (foundVolume) *foundVolume = kVolumeKiV;
   if (foundFolder) *foundFolder = GetDossierId(folder);
@@ -559,7 +559,7 @@ FILE* fopenInPrefDir(const char* name, const char* mode) {
   if (pref.empty()) return nullptr;
   const fs::path chemin = pref / platform::macRomanToUtf8(name);
   if (mode[0] == 'r') return platform::openRegularFileStream(chemin, mode);
-  return std::fopen(chemin.c_str(), mode);
+  return platform::openOwnFileStream(chemin, mode);
 }
 
 FILE* fopenTextInPrefDir(const char* name, const char* mode) {

@@ -100,8 +100,7 @@ int16_t TKivFile::SpecifyInPref(const char* name) {
   const std::optional<std::filesystem::path> path = platform::preferencesPath(name ? name : "");
   if (!path) return kFileParamError;
   // A name with folders of its own gets them created, as the preferences folder itself is.
-  std::error_code ec;
-  if (path->has_parent_path()) std::filesystem::create_directories(path->parent_path(), ec);
+  if (path->has_parent_path()) platform::createPrivateFolders(path->parent_path());
   Specify(*path);
   return 0;
 }
@@ -140,7 +139,7 @@ void TKivFile::SetPermissions(int16_t dataPerm, int16_t) { fDataPerm = dataPerm;
 int16_t TKivFile::CreateCFile() {
   if (InMemory()) return 0;
   if (fPath.empty()) return kFileParamError;
-  const int fd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return StatusFromErrno(errno);
   ::close(fd);
   return 0;
@@ -200,6 +199,29 @@ int16_t TKivFile::OpenDataFork(int16_t permission) {
   fLastOp = 0;
   // A view is read in place: a buffer would only copy its bytes once more.
   if (fIsView) return 0;
+  TakeBuffer();
+  return 0;
+}
+
+int16_t TKivFile::OpenDataForkOn(int fd) {
+  if (InMemory() || IsDataForkOpen()) return kFileParamError;
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return StatusFromErrno(errno);
+  struct stat st;
+  if (::fstat(own, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX) {
+    ::close(own);
+    return kFileIoError;
+  }
+  fFd = own;
+  fCapacity = 0;
+  fPosition = 0;
+  fEnd = 0;
+  fLastOp = 0;
+  TakeBuffer();
+  return 0;
+}
+
+void TKivFile::TakeBuffer() {
   // The buffer; without it every transfer goes straight to the file.
   TMemo* block = new TMemo();
   char* address = nullptr;
@@ -210,7 +232,6 @@ int16_t TKivFile::OpenDataFork(int16_t permission) {
   } else {
     delete block;
   }
-  return 0;
 }
 
 void TKivFile::ReleaseBuffer() {

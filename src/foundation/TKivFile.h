@@ -92,6 +92,9 @@ class TKivFile {
   // kFileNotFound for a missing file. Without memory for the 64 KB buffer the file still works,
   // unbuffered.
   virtual int16_t OpenDataFork(int16_t permission);
+  // Opens the file on a descriptor the caller already holds (it stays the caller's: the stream
+  // works on a duplicate of it), so that the bytes go to that very file whatever its name holds.
+  int16_t OpenDataForkOn(int fd);
   // Writes the pending bytes and closes; a failure of either shows in the status.
   virtual int16_t CloseDataFork();
   bool IsDataForkOpen() const;
@@ -241,6 +244,7 @@ class TKivFile {
   int16_t OsSetMark(int64_t offset, int16_t mode);
   int16_t WritePending();
   void ReleaseBuffer();
+  void TakeBuffer();
   bool InMemory() const { return fMemory != nullptr || fIsView; }
 
   // Buffer state.

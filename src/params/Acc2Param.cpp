@@ -11,7 +11,7 @@ Acc2Param::Acc2Param()
       fDessin(1),
       fDessinsAffiches(),
       fReglageCalque1(0),
-      fReglageCalque2(0) {
+      fCoupe(0) {
   fTitre = kTitreAcc2Param;
   fDessinsAffiches.SetOFF(1);
 }

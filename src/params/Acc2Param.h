@@ -25,6 +25,6 @@ class Acc2Param : public ElemParam {
   EShort fDessin;        // named drawing of the source document that is placed (1)
   // Held in memory only.
   DFlag fDessinsAffiches;  // empty
-  EULong fReglageCalque1;  // (0)
-  EULong fReglageCalque2;  // layer setting of the source document (0)
+  EULong fReglageCalque1;  // layer setting of the source document (0)
+  EULong fCoupe;           // saved section of the source document (0)
 };

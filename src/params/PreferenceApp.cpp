@@ -43,6 +43,8 @@ int16_t EcrirePrefFichier(const char* name, const std::function<int16_t(TKivFile
   // The safe writer, as for every file: a linked preference file stays a link, its mode stays.
   OptionsEcriture options;
   options.creator = FourCC("KIV1");
+  // A new one is the user's alone, as everything in the preferences folder.
+  options.modeNouveau = 0600;
   status = EcrireFichierSur(cible.GetPath(), FourCC("pref"), body, options);
   if (status != 0) KivPrintf("EcrirePrefFichier: %s not written (status %d)", name, status);
   return status;

@@ -6,16 +6,17 @@
 #include <acl/libacl.h>
 #include <attr/libattr.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -113,6 +114,33 @@ int readRegularFile(const fs::path& path, uint64_t maxBytes, std::vector<uint8_t
   return reason;
 }
 
+FILE* openOwnFileStream(const fs::path& path, const char* mode) {
+  if (mode == nullptr || (mode[0] != 'w' && mode[0] != 'a')) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const bool both = std::strchr(mode, '+') != nullptr;
+  const int flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    (mode[0] == 'a' ? O_APPEND : O_TRUNC);
+  const int fd = ::open(path.c_str(), flags, 0600);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status == -1 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    ::close(fd);
+    errno = ENODEV;
+    return nullptr;
+  }
+  FILE* stream = ::fdopen(fd, mode);
+  if (stream == nullptr) {
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+  }
+  return stream;
+}
+
 // ---- Text files for people -------------------------------------------------------------------
 
 namespace {
@@ -149,7 +177,7 @@ FILE* openUtf8TextFile(const fs::path& path, const char* mode) {
   }
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                     (mode[0] == 'a' ? O_APPEND : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0644);
+  const int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) return nullptr;
   // A name that is taken by something other than a regular file is not written into.
   struct stat st;
@@ -174,28 +202,25 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".kiv-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-bool allDigits(std::string_view text) {
-  return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == text.npos;
+// The temporaries this process made and could not remove when their save ended: their name and
+// the file they held.
+struct LeftTemporary {
+  fs::path path;
+  dev_t device;
+  ino_t inode;
+};
+
+std::mutex gLeftMutex;
+std::vector<LeftTemporary> gLeft;
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The process that made a temporary of either form, or 0 when the name is not one.
-int32_t temporaryOwner(const std::string& name, const std::string& oldPrefix) {
-  std::string_view digits;
-  if (name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() &&
-      name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) == 0 &&
-      name.compare(name.size() - kTemporarySuffix.size(), kTemporarySuffix.size(),
-                   kTemporarySuffix) == 0) {
-    digits = std::string_view(name).substr(
-        kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
-    const size_t dash = digits.find('-');
-    if (dash != digits.npos) {
-      if (!allDigits(digits.substr(dash + 1))) return 0;
-      digits = digits.substr(0, dash);
-    }
-  } else if (name.size() > oldPrefix.size() && name.compare(0, oldPrefix.size(), oldPrefix) == 0) {
-    digits = std::string_view(name).substr(oldPrefix.size());
-  }
-  return allDigits(digits) ? std::stoi(std::string(digits)) : 0;
+// True when `path` (not followed) is the regular file `held`.
+bool nameHolds(const fs::path& path, const struct stat& held) {
+  struct stat at;
+  return ::lstat(path.c_str(), &at) == 0 && S_ISREG(at.st_mode) && sameFile(at, held);
 }
 
 }  // namespace
@@ -206,22 +231,119 @@ fs::path saveTemporaryPath(const fs::path& target, int32_t pid, uint32_t sequenc
   return target.parent_path() / (name + std::string(kTemporarySuffix));
 }
 
+int createSaveTemporary(const fs::path& target, unsigned mode, fs::path* path) {
+  // The saves of this process, numbered so that two of them never share a name.
+  static std::atomic<uint32_t> sequence{0};
+  const int32_t pid = processId();
+  for (int tries = 0; tries < 100; ++tries) {
+    const fs::path name = saveTemporaryPath(target, pid, ++sequence);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          static_cast<mode_t>(mode & 0777));
+    if (fd >= 0) {
+      if (path != nullptr) *path = name;
+      return fd;
+    }
+    // A name already taken is someone's: another is tried, the name is left alone.
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool nameHoldsFile(const fs::path& path, int fd) {
+  struct stat held;
+  return ::fstat(fd, &held) == 0 && nameHolds(path, held);
+}
+
+int renameSaveTemporary(const fs::path& temporary, int fd, const fs::path& target) {
+  struct stat held;
+  if (::fstat(fd, &held) != 0) return errno;
+  if (!nameHolds(temporary, held)) return ESTALE;
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return errno;
+  // The name may have been taken between the check and the rename: what the target holds now
+  // says whether the save reached it.
+  return nameHolds(target, held) ? 0 : ESTALE;
+}
+
+void discardSaveTemporary(const fs::path& path, int fd) {
+  struct stat held;
+  if (::fstat(fd, &held) != 0 || !nameHolds(path, held)) return;
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+  const std::lock_guard<std::mutex> lock(gLeftMutex);
+  gLeft.push_back({path, held.st_dev, held.st_ino});
+}
+
 int32_t removeStaleSaveTemporaries(const fs::path& target) {
-  const std::string oldPrefix = "." + target.filename().string() + ".tmp";
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   int32_t removed = 0;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const int32_t pid = temporaryOwner(it->path().filename().string(), oldPrefix);
-    if (pid <= 0 || pid == static_cast<int32_t>(::getpid())) continue;
-    // Only a process that is gone for certain: EPERM means it runs under another user.
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-    std::error_code removeError;
-    if (fs::remove(it->path(), removeError)) ++removed;
+  const std::lock_guard<std::mutex> lock(gLeftMutex);
+  for (auto it = gLeft.begin(); it != gLeft.end();) {
+    std::error_code ec;
+    const fs::path at = it->path.has_parent_path() ? it->path.parent_path() : fs::path(".");
+    if (!fs::equivalent(at, folder, ec) || ec) {
+      ++it;
+      continue;
+    }
+    struct stat held {};
+    held.st_dev = it->device;
+    held.st_ino = it->inode;
+    // Gone, or taken by another file: nothing of ours is left there.
+    if (!nameHolds(it->path, held)) {
+      it = gLeft.erase(it);
+      continue;
+    }
+    if (::unlink(it->path.c_str()) == 0) {
+      ++removed;
+      it = gLeft.erase(it);
+    } else {
+      ++it;
+    }
   }
   return removed;
 }
+
+// ---- Status of a file --------------------------------------------------------------------------
+
+namespace {
+
+FileStatus statusOf(const struct stat& st) {
+  FileStatus status;
+  status.exists = true;
+  status.regular = S_ISREG(st.st_mode);
+  status.folder = S_ISDIR(st.st_mode);
+  status.link = S_ISLNK(st.st_mode);
+  status.device = static_cast<uint64_t>(st.st_dev);
+  status.inode = static_cast<uint64_t>(st.st_ino);
+  status.size = static_cast<int64_t>(st.st_size);
+  status.modified = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  status.mode = static_cast<uint32_t>(st.st_mode & 07777);
+  status.links = static_cast<uint32_t>(st.st_nlink);
+  status.owner = static_cast<uint32_t>(st.st_uid);
+  status.group = static_cast<uint32_t>(st.st_gid);
+  return status;
+}
+
+}  // namespace
+
+FileStatus fileStatus(const fs::path& path, bool followLinks) {
+  struct stat st;
+  const int done = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  return done == 0 ? statusOf(st) : FileStatus{};
+}
+
+FileStatus fileStatus(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 ? statusOf(st) : FileStatus{};
+}
+
+bool mayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+int syncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int closeFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+
+int32_t processId() { return static_cast<int32_t>(::getpid()); }
 
 int createNewFile(const fs::path& path, unsigned mode) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
@@ -274,16 +396,6 @@ bool isWriteProtected(const fs::path& path) {
 
 namespace {
 
-// The process's umask, read without changing it (umask() would, for a moment, for every thread).
-mode_t currentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Umask:", 0) == 0)
-      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-  return 022;
-}
-
 // True when the file has extended attributes that a copy would carry (not its ACL, which goes
 // with the permission bits).
 bool hasCarriedAttributes(const fs::path& path) {
@@ -304,10 +416,8 @@ bool hasCarriedAttributes(const fs::path& path) {
 TakenOver takeOverPermissions(int fd, const fs::path& previous, const fs::path& model) {
   TakenOver result;
   struct stat st;
-  if (model.empty() || ::stat(model.c_str(), &st) != 0) {
-    if (::fchmod(fd, 0666 & ~currentUmask()) != 0) result.error = errno;
-    return result;
-  }
+  // A new file keeps what the kernel gave it: the umask, or the folder's default ACL.
+  if (model.empty() || ::stat(model.c_str(), &st) != 0) return result;
   // Owner and group first: a change of owner may clear the set-id bits that the mode then restores.
   if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
     const int ignored = ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
@@ -370,6 +480,12 @@ fs::path saveBackupFolder() {
 int copyContentsOver(const fs::path& from, int to) {
   const int source = openRegularFile(from, O_RDONLY);
   if (source < 0) return errno;
+  const int reason = copyContentsOver(source, to);
+  ::close(source);
+  return reason;
+}
+
+int copyContentsOver(int source, int to) {
   int reason = 0;
   struct stat st;
   if (::fstat(source, &st) != 0) reason = errno;
@@ -381,25 +497,40 @@ int copyContentsOver(const fs::path& from, int to) {
   std::vector<char> buffer(1 << 16);
   off_t at = 0;
   while (reason == 0) {
-    const ssize_t got = ::read(source, buffer.data(), buffer.size());
+    const ssize_t got = ::pread(source, buffer.data(), buffer.size(), at);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) reason = errno;
     if (got <= 0) break;
     for (ssize_t done = 0; reason == 0 && done < got;) {
-      const ssize_t put = ::pwrite(to, buffer.data() + done, static_cast<size_t>(got - done), at);
+      const ssize_t put = ::pwrite(to, buffer.data() + done, static_cast<size_t>(got - done),
+                                   at + done);
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
         reason = put < 0 ? errno : EIO;
         break;
       }
       done += put;
-      at += put;
     }
+    at += got;
   }
   if (reason == 0 && ::ftruncate(to, at) != 0) reason = errno;
   if (reason == 0 && ::fsync(to) != 0) reason = errno;
-  ::close(source);
   return reason;
+}
+
+int createPrivateFolders(const fs::path& folder) {
+  if (folder.empty()) return ENOENT;
+  fs::path made;
+  for (const fs::path& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+      // A folder above that this user may not make nor enter is fine when it is there.
+      if (errno != EACCES && errno != EPERM && errno != EROFS) return errno;
+    }
+  }
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 int syncFolder(const fs::path& folder) {

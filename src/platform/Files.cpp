@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/FileAccess.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -178,8 +179,10 @@ fs::path preferencesFolder() {
     state.folder = folder;
     return state.folder;
   }
+  // The program's own folder, private to the user as the XDG base directories are.
   ec.clear();
-  fs::create_directories(folder, ec);
+  const int made = createPrivateFolders(folder);
+  if (made != 0) ec = std::error_code(made, std::generic_category());
   if (!ec && fs::is_directory(folder, ec)) {
     state.folder = folder;
     return state.folder;

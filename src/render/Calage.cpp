@@ -48,8 +48,11 @@ XDroiteInfinie LigneDeVisee(const Projection& proj, const XPoint3& p) {
 }
 
 // The line of sight in the projection's space as an origin O and a unit direction towards the
-// cursor: from the observer for a conic projection, else from far behind the cursor.
-void VueDepuisObservateur(const Projection& proj, const XPoint3& p, XPoint3* o, XVecteur3* u) {
+// cursor: from the observer for a conic projection, else from behind the cursor, outside the
+// database's extent. (From far behind, at 5e19, the origin's coordinates could no longer tell O
+// from O + u, and no opening was ever met along the line.)
+void VueDepuisObservateur(BaseDD& base, const Projection& proj, const XPoint3& p, XPoint3* o,
+                          XVecteur3* u) {
   const XPoint3 c = proj.Trav3ToProj3(p);
   if (proj.EstDeTypeConique()) {
     *o = proj.GetObsClic();
@@ -58,7 +61,10 @@ void VueDepuisObservateur(const Projection& proj, const XPoint3& p, XPoint3* o, 
     XVecteur3 dir = proj.GetAxeVisee(c).GetDir();
     const double n = dir.Norme();
     if (n > 0.0) dir = dir * (1.0 / n);
-    *o = c + dir * 5e19;
+    XPoint3 mini, maxi;
+    base.GetEncombrement(&mini, &maxi);
+    const double recul = (maxi - mini).Norme() + (c - mini).Norme() + 100000.0;
+    *o = c + dir * recul;
     *u = c - *o;
   }
   const double n = u->Norme();
@@ -267,7 +273,7 @@ bool GetPtOnOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
   const bool conique = proj.EstDeTypeConique() != 0;
   XPoint3 o;
   XVecteur3 u;
-  VueDepuisObservateur(proj, *p, &o, &u);
+  VueDepuisObservateur(base, proj, *p, &o, &u);
   const PrmCoupe* section = SectionQuiCache(prm);
   double meilleure = kLoin;
   bool trouve = false;
@@ -279,8 +285,12 @@ bool GetPtOnOuv(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
       continue;
     ElemBase* pere = e->GetIDPere() != 0 ? base.GetElemBase(e->GetIDPere()) : nullptr;
     if (pere == nullptr || !pere->Is(kElemDessinable)) continue;
+    // Along a metre of the line: points a unit apart are one point to the line query, which then
+    // met nothing. The distances come back in units.
+    constexpr double kMetre = 100000.0;
     double t[32];
-    const int32_t n = services->InterDroiteOuverture(e, o, o + u, t, 32);
+    const int32_t n = services->InterDroiteOuverture(e, o, o + u * kMetre, t, 32);
+    for (int32_t k = 0; k < n; ++k) t[k] *= kMetre;
     bool arret = false;
     for (int32_t k = 0; k < n; ++k) {
       if (conique && t[k] < 0.0) continue;

@@ -23,8 +23,10 @@ void DessinPersDevice::DrawArc(const XPoint3& a, const XPoint3& b, const XPoint3
   fD.DrawArc(&a, &b, &c, entier);
 }
 
-void DessinPersDevice::DrawPntB(const XPoint3& p, double, const Attribut& a) {
-  fD.DrawMarker(&p, 0, a.GetCouleurSeg());
+// The point element's mark, of the point's size, in the attribute's pen.
+void DessinPersDevice::DrawPntB(const XPoint3& p, double taille, const Attribut& a) {
+  a.SelectPen(this);
+  fD.DrawMarquePoint(p, taille);
 }
 
 XPoint2 DessinPersDevice::Projette(const XPoint3& p) { return fD.Projette(p); }

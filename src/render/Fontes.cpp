@@ -201,10 +201,11 @@ bool MetriquesPolice(const char* name, double size, double* ascent, double* desc
 // line's advance. Turns of 0, 90, 180 and 270 degrees move the corners exactly; other angles turn
 // each corner in 16.16 fixed point: x' = x cos + y sin + dx, y' = y cos - x sin + dy.
 int16_t MesurerTexteTourne(const char* font, double size, double degrees,
-                           const std::u16string& text, int32_t x, int32_t y, FixedPt corners[4]) {
+                           const std::u16string& text, int32_t x, int32_t y, FixedPt corners[4],
+                           int16_t face) {
   double ascent = 0, descent = 0;
   if (!MetriquesPolice(font, size, &ascent, &descent)) return 1;
-  const double largeur = gService->textWidth(font, size, text);
+  const double largeur = gService->textWidth(font, size, text, face);
   auto fixe = [](double v) { return static_cast<int32_t>(std::lround(v * 65536.0)); };
   const FixedPt droit[4] = {{0, fixe(-ascent)},
                             {fixe(largeur), fixe(-ascent)},
@@ -243,9 +244,9 @@ std::string PoliceDuStyle(const StyleTexte& style) {
   return style.GetPoliceName(0);
 }
 
-double AvanceTexte(const char* font, double size, const std::u16string& text) {
+double AvanceTexte(const char* font, double size, const std::u16string& text, int16_t face) {
   if (gService == nullptr || font == nullptr) return 0.0;
-  return gService->textWidth(font, size, text);
+  return gService->textWidth(font, size, text, face);
 }
 
 void InstallerFontes(Fontes* fontes, const platform::gfx::FontService* service) {

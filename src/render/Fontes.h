@@ -74,20 +74,21 @@ struct FixedPt {
 };
 
 // The four corners (left top, right top, right bottom, left bottom) of the image of a line of text
-// in a font at a size (device units), drawn from (x, y) (16.16 fixed point) and turned by `degrees`
-// counter-clockwise; measured with the installed font service. 0, or 1 without a service or for an
-// unknown font (corners unchanged).
+// in a font at a size (device units) and face (the system's style bits), drawn from (x, y) (16.16
+// fixed point) and turned by `degrees` counter-clockwise; measured with the installed font service.
+// 0, or 1 without a service or for an unknown font (corners unchanged).
 int16_t MesurerTexteTourne(const char* font, double size, double degrees,
-                           const std::u16string& text, int32_t x, int32_t y, FixedPt corners[4]);
+                           const std::u16string& text, int32_t x, int32_t y, FixedPt corners[4],
+                           int16_t face = 0);
 
 // The font that measures and draws a style's texts: its font for its own platform, else its other
 // font, else the bundled serif face; the first of them the font service knows, the style's own
 // font when it knows none.
 std::string PoliceDuStyle(const StyleTexte& style);
 
-// Advance of the text in a font at a size (device units) through the installed font service; 0
-// without one or for an unknown font.
-double AvanceTexte(const char* font, double size, const std::u16string& text);
+// Advance of the text in a font at a size (device units) and face (the system's style bits)
+// through the installed font service; 0 without one or for an unknown font.
+double AvanceTexte(const char* font, double size, const std::u16string& text, int16_t face = 0);
 
 // Makes `fontes` the program's table and `service` the source of font metrics; null arguments
 // empty them again.

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-// The advance of the units [debut, fin) of the text in a font at a size (points); 0 for an unknown
-// font or an empty range.
+// The advance of the units [debut, fin) of the text in a font at a size (points) and face (the
+// system's style bits: bold, italic, condensed and extended change it); 0 for an unknown font or an
+// empty range.
 double AvanceUnites(const std::string& police, double taille, const std::u16string& texte,
-                    size_t debut, size_t fin);
+                    size_t debut, size_t fin, int16_t face = 0);
 
 // One line: its first unit, its end (past its return when it has one), and whether a return ends
 // it.
@@ -20,7 +21,8 @@ struct LigneTexte {
 };
 
 // Lines end at returns and, with limite, where the next word no longer fits the width (measured at
-// the size): a line takes as many words as fit (spaces after a word hang past the width), and a
-// word wider than the width alone is cut between characters, at least one to a line.
+// the size in the face): a line takes as many words as fit (spaces after a word hang past the
+// width), and a word wider than the width alone is cut between characters, at least one to a line.
 std::vector<LigneTexte> CouperLignes(const std::string& police, double taille,
-                                     const std::u16string& texte, double largeur, bool limite);
+                                     const std::u16string& texte, double largeur, bool limite,
+                                     int16_t face = 0);

@@ -125,6 +125,21 @@ void TDessin::DrawPntB(PntB& p) {
   if (gDessinateurs.fDrawPntB != nullptr) gDessinateurs.fDrawPntB(*this, p);
 }
 
+void TDessin::DrawMarquePoint(const XPoint3& p, double f) {
+  const XPoint2 q = Projette(p);
+  StartPath();
+  MoveTo2(q.x, q.y, 1);
+  if (GetPixelTaille() < f) {
+    const double x = q.x, y = q.y;
+    for (const XPoint2& s : {XPoint2(x + f, y), XPoint2(x + f, y + f), XPoint2(x - f, y + f),
+                             XPoint2(x - f, y - f), XPoint2(x + f, y - f), XPoint2(x + f, y + f)})
+      LineTo2(s.x, s.y);
+  } else {
+    LineTo2(q.x, q.y);
+  }
+  EndPath();
+}
+
 // =============================================================================================
 // Projection and working plane
 

@@ -121,6 +121,10 @@ class TDessin : public TDessin2D {
                             bool full);
   virtual void DrawContour(Contour& contour);
   virtual void DrawPntB(PntB& point);
+  // The mark of a point of half-size f (model units) at p, in the current pen: a square of
+  // half-side f around p with a radius to the middle of its right side when f is more than a
+  // pixel, else a dot. A point element's drawer and the points of a hidden-line result draw it.
+  void DrawMarquePoint(const XPoint3& p, double f);
 
   // ---- Projection ----
   Projection* GetProj() const { return fProj; }

@@ -39,26 +39,6 @@ constexpr uint32_t kRien = 0xFFFF;
 constexpr uint32_t kCouleurRien = 0xFFFFFFFF;
 constexpr double kDeuxPi = 2.0 * 3.14159265358979323846;
 
-// Dash lengths of the context, in device units, by line type; type 0 and above 15 are solid.
-const std::vector<double> kLongueurs[16] = {
-    {},
-    {10, 10},
-    {5, 5},
-    {25, 5, 3, 5},
-    {25, 5, 3, 5, 3, 5},
-    {50, 50},
-    {75, 5, 3, 5},
-    {75, 5, 3, 5, 3, 5},
-    {75, 5, 3, 5, 3, 5, 3, 5},
-    {75, 5, 75, 5, 3, 5},
-    {75, 5, 75, 5, 3, 5, 3, 5},
-    {75, 5, 75, 5, 3, 5, 3, 5, 3, 5},
-    {75, 5, 25, 5},
-    {75, 5, 25, 5, 25, 5},
-    {5, 75},
-    {75, 5},
-};
-
 int32_t Arrondi(double v) { return arrondit(v); }
 
 platform::gfx::RGB16 Large(uint32_t packed) {
@@ -73,6 +53,30 @@ double Normalise(double a) {
 }
 
 }  // namespace
+
+const std::vector<double>& LongueursTirets(int32_t type) {
+  // The sixteen line types; type 0 is solid.
+  static const std::vector<double> kLongueurs[16] = {
+      {},
+      {10, 10},
+      {5, 5},
+      {25, 5, 3, 5},
+      {25, 5, 3, 5, 3, 5},
+      {50, 50},
+      {75, 5, 3, 5},
+      {75, 5, 3, 5, 3, 5},
+      {75, 5, 3, 5, 3, 5, 3, 5},
+      {75, 5, 75, 5, 3, 5},
+      {75, 5, 75, 5, 3, 5, 3, 5},
+      {75, 5, 75, 5, 3, 5, 3, 5, 3, 5},
+      {75, 5, 25, 5},
+      {75, 5, 25, 5, 25, 5},
+      {5, 75},
+      {75, 5},
+  };
+  static const std::vector<double> kPlein;
+  return type >= 0 && type < 16 ? kLongueurs[type] : kPlein;
+}
 
 // =============================================================================================
 // Drawing system
@@ -276,7 +280,7 @@ void TDessinDevice::ResetPen() {
   if (fType != fTypeApplique) {
     fTypeApplique = fType;
     if (ctx != nullptr)
-      ctx->setLineDash(0.0, fType >= 0 && fType < 16 ? kLongueurs[fType] : std::vector<double>{});
+      ctx->setLineDash(0.0, LongueursTirets(fType));
   }
   if (fEpaisseur != fEpaisseurAppliquee) {
     fEpaisseurAppliquee = fEpaisseur;
@@ -750,8 +754,8 @@ std::u16string LigneSansRetour(const platform::gfx::TextLayout* layout, uint32_t
 
 // The advance of a line as drawn: em size times the width factor, or the justified width.
 double AvanceLigne(const std::string& police, double size, double facteur,
-                   const std::u16string& ligne, double justifiee) {
-  const double naturelle = AvanceTexte(police.c_str(), size, ligne) * facteur;
+                   const std::u16string& ligne, double justifiee, int16_t face) {
+  const double naturelle = AvanceTexte(police.c_str(), size, ligne, face) * facteur;
   return justifiee > naturelle ? justifiee : naturelle;
 }
 
@@ -760,10 +764,10 @@ double AvanceLigne(const std::string& police, double size, double facteur,
 // is square above the base line, slanted otherwise, mirrored when c lies below it. `size` is the
 // em height in device units, `facteur` the width factor that widens the glyphs. A justified line
 // (`justifiee` wider than the line) has its inner spaces widened alike to reach that width, each
-// word drawn from its place.
+// word drawn from its place. The glyphs are of the face (the system's style bits), as measured.
 void TracerGlyphes(Surface& s, const DevPointReel& o, const DevPointReel& c, double size,
                    double facteur, double angle, const std::string& police,
-                   const std::u16string& ligne, double justifiee) {
+                   const std::u16string& ligne, double justifiee, int16_t face) {
   if (ligne.empty()) return;
   const double ux = std::cos(angle), uy = -std::sin(angle);
   const double vx = c.x - o.x, vy = c.y - o.y;
@@ -778,13 +782,14 @@ void TracerGlyphes(Surface& s, const DevPointReel& o, const DevPointReel& c, dou
   const double degres = angle * 360.0 / kDeuxPi;
   auto montrer = [&](double x, const std::u16string& morceau) {
     s.showText(o.x + ux * x, o.y + uy * x, degres, biais / facteur, echelle / facteur, police,
-               size * facteur, morceau);
+               size * facteur, morceau, face);
   };
   size_t fin = ligne.size();
   while (fin > 0 && ligne[fin - 1] == u' ') --fin;
   int32_t espaces = 0;
   for (size_t k = 0; k < fin; ++k) espaces += ligne[k] == u' ';
-  const double naturelle = AvanceTexte(police.c_str(), size, ligne.substr(0, fin)) * facteur;
+  const double naturelle =
+      AvanceTexte(police.c_str(), size, ligne.substr(0, fin), face) * facteur;
   if (justifiee <= naturelle || espaces == 0) {
     montrer(0.0, ligne);
     return;
@@ -799,7 +804,7 @@ void TracerGlyphes(Surface& s, const DevPointReel& o, const DevPointReel& c, dou
     size_t e = k;
     while (e < fin && ligne[e] != u' ') ++e;
     const double x =
-        AvanceTexte(police.c_str(), size, ligne.substr(0, k)) * facteur + surplus * avant;
+        AvanceTexte(police.c_str(), size, ligne.substr(0, k), face) * facteur + surplus * avant;
     montrer(x, ligne.substr(k, e - k));
     k = e;
   }
@@ -817,6 +822,7 @@ int16_t TDessinDevice::DrawTextRc(DevPointReel* origin, DevPointReel* b, DevPoin
   const std::string police = style != nullptr ? PoliceDuStyle(*style) : std::string();
   const std::u16string ligne = LigneSansRetour(layout, offset, length);
   const double justifiee = layout != nullptr ? layout->justifiedWidth : 0.0;
+  const int16_t face = ToStyleTexteSysteme(style != nullptr ? style->GetFace() : 0);
   if (fContexteCourant != nullptr) {
     ResetPen();
     fContexteCourant->selectFont("Times New Roman", size);
@@ -828,15 +834,15 @@ int16_t TDessinDevice::DrawTextRc(DevPointReel* origin, DevPointReel* b, DevPoin
       fContexteCourant->setFontSize(size);
       fLastFontSize = static_cast<float>(size);
     }
-    TracerGlyphes(*fContexteCourant, *origin, *c, size, extent, angle, police, ligne, justifiee);
+    TracerGlyphes(*fContexteCourant, *origin, *c, size, extent, angle, police, ligne, justifiee,
+                  face);
     return 0;
   }
   Surface* port = Port();
   if (size >= 5 && extent != 0) {
     int16_t numero = 0;
     if (gFontes == nullptr || gFontes->NameToRef(police.c_str(), &numero) != 0) numero = 0;
-    SetTextAttibutes(numero, size, ToStyleTexteSysteme(style != nullptr ? style->GetFace() : 0), -1,
-                     -1);
+    SetTextAttibutes(numero, size, face, -1, -1);
     ResetTextAttributs();
     if (port != nullptr)
       port->textMode(fWrMode == kModeInverseTexte ? platform::gfx::TextMode::kXor
@@ -851,10 +857,10 @@ int16_t TDessinDevice::DrawTextRc(DevPointReel* origin, DevPointReel* b, DevPoin
     port->saveState();
     port->setFillColour(couleur.red / 65535.0, couleur.green / 65535.0, couleur.blue / 65535.0,
                         1.0);
-    TracerGlyphes(*port, *origin, *c, size, extent, angle, police, ligne, justifiee);
+    TracerGlyphes(*port, *origin, *c, size, extent, angle, police, ligne, justifiee, face);
     port->restoreState();
     if (angle == 0 && (style == nullptr || style->GetTypeEncadrement() != 1)) {
-      const double fin = origin->x + AvanceLigne(police, size, extent, ligne, justifiee);
+      const double fin = origin->x + AvanceLigne(police, size, extent, ligne, justifiee, face);
       const int32_t left = std::min(Arrondi(origin->x), Arrondi(fin)) - 5;
       const int32_t right = std::max(Arrondi(origin->x), Arrondi(fin)) + 5;
       const int32_t top = Arrondi(origin->y - size) - 5;

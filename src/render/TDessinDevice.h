@@ -32,6 +32,9 @@ struct DevRectReel {
 
 // The port's dash masks of line types 0..16, walked bit by bit from the least significant.
 extern const uint32_t gSysLineType[17];
+// The dash lengths of a line type on a context, in device units (pixels on the screen); type 0
+// and those above 15 are solid (no length).
+const std::vector<double>& LongueursTirets(int32_t type);
 // Context drawing is on: set once the application object exists.
 extern bool gUseQuartz;
 // Outline correction of port polygon fills, 0..4 (4 at start; the printer device may change it).

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Messages.h"
 #include "foundation/Numeric.h"
 #include "geometry/Geo3D.h"
 #include "render/Fontes.h"
@@ -44,11 +45,12 @@ void TDessin::DrawText(const XPoint3& origin, const XVecteur3& a, const XVecteur
   if (la == 0.0 || lb == 0.0 || fProj == nullptr) return;
   const std::u16string t = text.substr(0, kMaxCaracteres);
   const std::string police = PoliceDuStyle(fStyleTexte);
+  const int16_t face = ToStyleTexteSysteme(fStyleTexte.GetFace());
   int32_t fixe = SaturerLong(std::trunc(w / la * kTailleMiseEnPage * 65536.0));
   const bool limite = w != 0.0 && fixe > 0;
   if (fixe <= 0) fixe = 0x7FFFFFFF;
   const std::vector<LigneTexte> lignes =
-      CouperLignes(police, kTailleMiseEnPage, t, fixe / 65536.0, limite);
+      CouperLignes(police, kTailleMiseEnPage, t, fixe / 65536.0, limite, face);
   const XVecteur3 descente = XVecteur3(-a).Normer(s != 0.0 ? s : 1.0);
   const XVecteur3 largeurLigne = w != 0.0 ? XVecteur3(b).Normer(w) : b;
   platform::gfx::TextLayout layout{t};

@@ -67,6 +67,21 @@ bool Dans(const BlocGeo& g, const XPoint3& p) {
   return true;
 }
 
+// Whether the opening lies wholly within one of the block's openings already cut: nothing of the
+// wall is left to cut there (its outline on the wall's faces shows through the hole).
+bool DansUneOuverture(const Ouv& ouv, Bloc& bloc) {
+  XPoint3 coins[8];
+  for (uint32_t i = 0; i < 8; ++i) ouv.GetPt8(&coins[i], i);
+  for (ElemBase* e = bloc.GetFirstOuverture(); e != nullptr; e = bloc.GetNextOuverture(e)) {
+    if (e->Is(kElemTue)) continue;
+    const auto& autre = static_cast<const Ouv&>(*e);
+    bool dedans = true;
+    for (const XPoint3& c : coins) dedans = dedans && Dans(autre, c);
+    if (dedans) return true;
+  }
+  return false;
+}
+
 // Where the line through p along v enters and leaves the hexahedron of g (p + t v for t in
 // [*t0, *t1]); false when it misses it or only touches it.
 bool Traversee(const BlocGeo& g, const XPoint3& p, const XVecteur3& v, double* t0, double* t1) {
@@ -95,13 +110,13 @@ bool Traversee(const BlocGeo& g, const XPoint3& p, const XVecteur3& v, double* t
   return true;
 }
 
-// The preview of an opening: its outline (front and back quadrilaterals and the links between
-// them) as far as it lies in the wall's material. A hidden-line test of its own, in work areas of
-// the call: the block's volume, the holes of its openings included, gives widened anti-equations
-// that hide what lies outside the block or inside an opening already cut; the outline's pieces
-// left visible are drawn in the opening's pen. A block whose volume or masks find no room hides
-// nothing: the whole outline shows.
-void TracerApercu(TDessin& d, Bloc& bloc, Ouv& ouv) {
+// The outline of an opening (front and back quadrilaterals and the links between them) as far as
+// it lies in the wall's material: a hidden-line test of its own, in work areas of the call. The
+// block's volume, the holes of its openings included, gives widened anti-equations that hide what
+// lies outside the block or inside an opening already cut. Whether a piece is left; on d, when
+// given, the pieces left are drawn in the opening's pen. A block whose volume or masks find no
+// room hides nothing: the whole outline is left.
+bool ContourDansBloc(Bloc& bloc, const Ouv& ouv, TDessin* d) {
   uint32_t trous = 0;
   for (ElemBase* o = bloc.GetFirstOuverture(); o != nullptr; o = bloc.GetNextOuverture(o)) ++trous;
   auto zone = [](uint32_t octets) { return std::vector<uint64_t>(octets / 8 + 1, 0); };
@@ -126,13 +141,15 @@ void TracerApercu(TDessin& d, Bloc& bloc, Ouv& ouv) {
     if (auto* v = dynamic_cast<VolBloc*>(vg->GetFirst())) v->CalculAntiEqLarge(*liste);
   groupe->PartVisible(*liste);
   groupe->TestVide();
-  if (!groupe->EstVide()) {
-    d.SelectPen(static_cast<uint32_t>(ouv.GetTexture()), static_cast<uint32_t>(ouv.GetEpaisseur()),
-                ouv.GetCouleur(0));
-    DessinPersDevice sortie(d);
+  const bool dedans = !groupe->EstVide();
+  if (dedans && d != nullptr) {
+    d->SelectPen(static_cast<uint32_t>(ouv.GetTexture()), static_cast<uint32_t>(ouv.GetEpaisseur()),
+                 ouv.GetCouleur(0));
+    DessinPersDevice sortie(*d);
     groupe->Trace2(&sortie);
   }
   groupe->Vider();
+  return dedans;
 }
 
 }  // namespace
@@ -250,19 +267,7 @@ Ouv* FoncCrOuv::Construire(uint32_t idBloc, const PntC* refs, uint32_t nbRefs, c
 }
 
 bool FoncCrOuv::HorsBloc(const Ouv& ouv, Bloc& bloc) {
-  XPoint3 coins[8];
-  for (uint32_t i = 0; i < 8; ++i) ouv.GetPt8(&coins[i], i);
-  for (const XPoint3& c : coins)
-    if (!Dans(bloc, c)) return true;
-  // Wholly inside an opening already cut: nothing of the wall is left to cut.
-  for (ElemBase* e = bloc.GetFirstOuverture(); e != nullptr; e = bloc.GetNextOuverture(e)) {
-    if (e->Is(kElemTue)) continue;
-    const auto& autre = static_cast<const Ouv&>(*e);
-    bool dedans = true;
-    for (const XPoint3& c : coins) dedans = dedans && Dans(autre, c);
-    if (dedans) return true;
-  }
-  return false;
+  return DansUneOuverture(ouv, bloc) || !ContourDansBloc(bloc, ouv, nullptr);
 }
 
 std::string FoncCrOuv::RaisonHors(const Ouv& ouv, Bloc& bloc, int16_t messageHors) const {
@@ -314,10 +319,11 @@ void FoncCrOuv::Reticule(XPoint3& point) {
     Bloc* bloc = nullptr;
     Ouv* apercu = CalculOuv(GetLastPntC(), &bloc);
     if (apercu != nullptr && bloc != nullptr) {
-      fHorsBloc = HorsBloc(*apercu, *bloc) ? 1 : 0;
-      if (!d->UseOpenGL()) {
-        TracerApercu(*d, *bloc, *apercu);
-      } else if (fHorsBloc == 0) {
+      // The preview's own test says whether the opening lies in the block.
+      const bool dedans = ContourDansBloc(*bloc, *apercu, d->UseOpenGL() ? nullptr : d) &&
+                          !DansUneOuverture(*apercu, *bloc);
+      fHorsBloc = dedans ? 0 : 1;
+      if (d->UseOpenGL() && dedans) {
         apercu->FlagON(kElemSeul);
         apercu->Trace(d);
       }

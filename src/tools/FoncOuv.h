@@ -17,7 +17,7 @@ constexpr int16_t kCmdOuv = 1100;      // an opening by one click on a side of a
 constexpr int16_t kCmdOuvVert = 1120;  // an opening by one click on any face, sill from below
 
 // Messages of the opening tool.
-constexpr int16_t kMessageOuvHorsBloc = 149;  // the opening does not lie within the wall
+constexpr int16_t kMessageOuvHorsBloc = 149;  // no part of the opening lies in the wall
 constexpr int16_t kMessageOuvSansMur = 618;   // no wall under the click nor near it
 constexpr int16_t kMessageOuvTropHaute = 620;  // the head above the wall: its height and the wall's
 constexpr int16_t kMessageOuvTropBasse = 621;  // the sill below the wall's bottom: its height
@@ -26,11 +26,11 @@ class FoncCrOuv : public FonctionT {
  public:
   explicit FoncCrOuv(uint32_t commande);
 
-  // The opening the pointer would cut, drawn when it lies within its wall, then the framework's
+  // The opening the pointer would cut, drawn as far as it lies in its wall, then the framework's
   // cross.
   void Reticule(XPoint3& point) override;
-  // Cuts the opening at the click as one undo step: 0; message 149 when it would not lie within
-  // the wall, message 618 when no wall is under the click or within the pick radius of it
+  // Cuts the opening at the click as one undo step: 0; message 149 when no part of it would lie
+  // in the wall, message 618 when no wall is under the click or within the pick radius of it
   // (nothing made in either case).
   int16_t Do() override;
   // The alignment of the width on the click cycles 1, 2 (centred), 3.
@@ -41,8 +41,10 @@ class FoncCrOuv : public FonctionT {
   // long side passes nearest it within the pick radius (1120: else the one found last). Null when
   // there is no block, no room, or the replay fails.
   virtual Ouv* CalculOuv(const PntC& pnt, Bloc** bloc);
-  // Whether the opening leaves its block: a corner outside the block, or the whole opening
-  // inside one of the block's existing openings.
+  // Whether the opening leaves its block wholly: no piece of its outline lies in the block's
+  // material (outside the block, or inside its existing openings), or it lies wholly within an
+  // opening already cut. One that reaches past the block's end or top is cut where it lies in
+  // the block.
   static bool HorsBloc(const Ouv& ouv, Bloc& bloc);
 
   uint32_t GetIdBloc() const { return fIdBloc; }

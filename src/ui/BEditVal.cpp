@@ -147,6 +147,31 @@ void BEditVal::readTemplate(const platform::ViewNode& node) {
   EditText::readTemplate(node);
   fMasqueControle = static_cast<uint32_t>(node.intSetting("controlMask", kMasqueParDefaut));
   fMessage = static_cast<int16_t>(node.intSetting("message", kMessageHorsLimites));
+  double min = 0.0, max = 0.0;
+  if (LireLimites(node.textSetting("limits"), &min, &max)) SetLimites(min, max);
+}
+
+void BEditVal::SetLimites(double min, double max) {
+  fAvecLimites = true;
+  fMinChamp = min;
+  fMaxChamp = max;
+}
+
+bool LireLimites(const std::string& texte, double* min, double* max) {
+  const char* p = texte.data();
+  const char* fin = p + texte.size();
+  double v[2] = {};
+  for (double& x : v) {
+    while (p < fin && *p == ' ') ++p;
+    const auto [apres, erreur] = std::from_chars(p, fin, x);
+    if (erreur != std::errc() || !std::isfinite(x)) return false;
+    p = apres;
+  }
+  while (p < fin && *p == ' ') ++p;
+  if (p != fin || !(v[0] < v[1])) return false;
+  *min = v[0];
+  *max = v[1];
+  return true;
 }
 
 // Outline: only a changed, non-empty text can be refused. Reals and lengths are read into a copy
@@ -157,8 +182,7 @@ bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
   if (fValeur == nullptr) return false;
   const std::string texte = text();
   if (texte.empty() || texte == fTexteReference) return false;
-  double v = 0.0, bas = 0.0, haut = 0.0;
-  std::string texteBas, texteHaut;
+  double v = 0.0;
   std::vector<char> tampon = TexteLu(fValeur, texte);
   switch (fValeur->GetTypeCode()) {
     case kEValueLongueur: {
@@ -167,10 +191,6 @@ bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
       ELBDD copie(*l);
       if (copie.SetStr(tampon.data()) == 0 && copie.Get() == l->Get()) return false;
       v = copie.Get();
-      bas = l->Min();
-      haut = l->Max();
-      texteBas = TexteLongueur(bas);
-      texteHaut = TexteLongueur(haut);
       break;
     }
     case kEValueReel: {
@@ -179,26 +199,55 @@ bool BEditVal::HorsLimites(std::string* min, std::string* max) const {
       EReel copie(*r);
       if (copie.SetStr(tampon.data()) == 0 && copie.Get() == r->Get()) return false;
       v = copie.Get();
-      bas = r->Min();
-      haut = r->Max();
-      texteBas = TexteBorne(bas);
-      texteHaut = TexteBorne(haut);
       break;
     }
+    case kEValueAngle:
+      // Degrees, as typed: only the field's own limits hold them.
+      if (!fAvecLimites || !LireNombre(std::string(tampon.data()), v)) return false;
+      break;
     case kEValueLong:
     case kEValueShort:
       if (!LireNombre(texte, v)) return false;
-      bas = fValeur->Min();
-      haut = fValeur->Max();
-      texteBas = TexteEntier(bas);
-      texteHaut = TexteEntier(haut);
       break;
     default: return false;
   }
+  double bas = 0.0, haut = 0.0;
+  if (!Bornes(&bas, &haut)) return false;
   if (std::isnan(v) || (v >= bas && v <= haut)) return false;
-  if (min != nullptr) *min = texteBas;
-  if (max != nullptr) *max = texteHaut;
+  if (min != nullptr || max != nullptr) {
+    std::string texteBas, texteHaut;
+    TextesLimites(&texteBas, &texteHaut);
+    if (min != nullptr) *min = texteBas;
+    if (max != nullptr) *max = texteHaut;
+  }
   return true;
+}
+
+bool BEditVal::Bornes(double* bas, double* haut) const {
+  if (fValeur == nullptr) return false;
+  switch (fValeur->GetTypeCode()) {
+    case kEValueLongueur:
+    case kEValueReel:
+    case kEValueLong:
+    case kEValueShort:
+      *bas = fValeur->Min();
+      *haut = fValeur->Max();
+      if (fAvecLimites) {
+        *bas = std::max(*bas, fMinChamp);
+        *haut = std::min(*haut, fMaxChamp);
+      }
+      return true;
+    case kEValueAngle:
+      // The turn the angle folds into, in degrees, narrowed by the field's own limits.
+      *bas = fValeur->Min() * 180.0 / TAngle::kPi;
+      *haut = fValeur->Max() * 180.0 / TAngle::kPi;
+      if (fAvecLimites) {
+        *bas = fMinChamp;
+        *haut = fMaxChamp;
+      }
+      return true;
+    default: return false;
+  }
 }
 
 bool BEditVal::SansNombre() const {
@@ -216,29 +265,25 @@ bool BEditVal::SansNombre() const {
 }
 
 bool BEditVal::TextesLimites(std::string* min, std::string* max) const {
-  if (fValeur == nullptr) return false;
+  double bas = 0.0, haut = 0.0;
+  if (!Bornes(&bas, &haut)) return false;
   switch (fValeur->GetTypeCode()) {
-    case kEValueLongueur: {
-      auto* l = dynamic_cast<ELBDD*>(fValeur);
-      if (l == nullptr) return false;
-      *min = TexteLongueur(l->Min());
-      *max = TexteLongueur(l->Max());
+    case kEValueLongueur:
+      *min = TexteLongueur(bas);
+      *max = TexteLongueur(haut);
       return true;
-    }
     case kEValueAngle:
-      *min = TexteNombre(fValeur->Min() * 180.0 / TAngle::kPi, 6);
-      *max = TexteNombre(fValeur->Max() * 180.0 / TAngle::kPi, 6);
+      *min = TexteNombre(bas, 6);
+      *max = TexteNombre(haut, 6);
       return true;
     case kEValueReel:
-      *min = TexteBorne(fValeur->Min());
-      *max = TexteBorne(fValeur->Max());
+      *min = TexteBorne(bas);
+      *max = TexteBorne(haut);
       return true;
-    case kEValueLong:
-    case kEValueShort:
-      *min = TexteEntier(fValeur->Min());
-      *max = TexteEntier(fValeur->Max());
+    default:
+      *min = TexteEntier(bas);
+      *max = TexteEntier(haut);
       return true;
-    default: return false;
   }
 }
 
@@ -297,12 +342,12 @@ bool BEditVal::willingToResignTarget() {
   if (fRefusEnCours) return false;
   platform::Window* w = window();
   platform::ModalWindow* dialogue = platform::modalDialogOf(w);
-  // A preference page refuses a number outside the limits or a text without one, then shows the
-  // value again; a posed dialog refuses them and keeps the field the target; palettes store what
-  // is typed as the value takes it (its kind's own rules).
+  // A preference page or a palette refuses a number outside the limits or a text without one,
+  // then shows the value again; a posed dialog refuses them and keeps the field the target.
   const bool page = dialogue == nullptr && w != nullptr &&
-                    std::find(std::begin(kFenetresPref), std::end(kFenetresPref),
-                              w->identifier()) != std::end(kFenetresPref);
+                    (w->isFloating() ||
+                     std::find(std::begin(kFenetresPref), std::end(kFenetresPref),
+                               w->identifier()) != std::end(kFenetresPref));
   if (dialogue == nullptr && !page) return true;
   if (dialogue != nullptr && dialogue->cancelling()) return true;
   std::string min, max;
@@ -332,6 +377,9 @@ std::unique_ptr<BEditVal> BEditVal::Clone() const {
   copie->fPermission = fPermission;
   copie->fMasqueControle = fMasqueControle;
   copie->fMessage = fMessage;
+  copie->fAvecLimites = fAvecLimites;
+  copie->fMinChamp = fMinChamp;
+  copie->fMaxChamp = fMaxChamp;
   return copie;
 }
 
@@ -413,7 +461,13 @@ void BEditVal::StopEdit() {
   if (platform::Window* w = window()) w->becomeTarget();
 }
 
-void BEditVal::SetEnable(bool actif) { setEnabled(fPermission != 0 ? actif : false); }
+// A field whose state changes is drawn again at once, greyed or not.
+void BEditVal::SetEnable(bool actif) {
+  const bool etat = fPermission != 0 && actif;
+  if (etat == isEnabled()) return;
+  setEnabled(etat);
+  invalidateAll();
+}
 
 void BEditVal::becameTarget() {
   EditText::becameTarget();

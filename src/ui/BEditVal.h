@@ -3,9 +3,10 @@
 // text it showed; a text left as shown writes the exact value back, so a rounded display never
 // degrades the value. Only a changed text is parsed. Typed keys follow the rules of palettes and
 // of modal dialogs, and control characters pass only when the field's mask allows them. In a posed
-// dialog a number typed outside the value's limits, or a text without a number, is refused: the
-// field shows its message, naming the field by its label, and keeps the target; on a preference
-// page it is refused with the same message and the field shows its value again. Reals and angles
+// dialog a number typed outside the field's limits (its value's, narrowed by the template's own),
+// or a text without a number, is refused: the field shows its message, naming the field by its
+// label, and keeps the target; on a preference page or a palette it is refused with the same
+// message and the field shows its value again. Reals and angles
 // are shown as the document writes numbers: the length unit's separator and decimals. A click, Tab
 // or Select All selects the whole text, so that the next character typed replaces it.
 #pragma once
@@ -37,6 +38,10 @@ inline constexpr int32_t kDecimalesNombre = 2;
 // a unit without one), at least the unit's decimals and at most `decimalesMax`, the zeros beyond
 // the unit's dropped.
 std::string TexteNombre(double v, int32_t decimalesMax = kDecimalesNombre);
+
+// A value field's "limits" setting: two numbers, the smaller first, separated by blanks; false
+// for any other text.
+bool LireLimites(const std::string& texte, double* min, double* max);
 
 class BEditVal : public platform::EditText {
  public:
@@ -89,11 +94,17 @@ class BEditVal : public platform::EditText {
   // Whether the last validation (the field giving up the keys) wrote something new into the
   // bound value; a field only passed through writes nothing.
   bool ValeurEcrite() const { return fValeurEcrite; }
-  // Whether the text shown, once stored, would put a number outside the bound value's limits; the
-  // limits in the value's own text form into `min` and `max` when it would. A text left as shown,
-  // an empty one, one without a number, an angle (which folds into its turn) and a string are
-  // never outside.
+  // Whether the text shown, once stored, would put a number outside the field's limits: the bound
+  // value's, narrowed by the field's own; the limits in the value's own text form into `min` and
+  // `max` when it would. A text left as shown, an empty one, one without a number and a string are
+  // never outside, nor an angle (which folds into its turn) but by the field's own limits.
   bool HorsLimites(std::string* min = nullptr, std::string* max = nullptr) const;
+  // The field's own limits, in the bound value's stored unit (an angle's in degrees): from its
+  // template's "limits" setting, two numbers; a field without them has only its value's.
+  void SetLimites(double min, double max);
+  bool ALimites() const { return fAvecLimites; }
+  double MinChamp() const { return fMinChamp; }
+  double MaxChamp() const { return fMaxChamp; }
   // Whether the text shown is a changed, non-empty text without a digit in a field of a number,
   // an angle or a length.
   bool SansNombre() const;
@@ -113,6 +124,9 @@ class BEditVal : public platform::EditText {
   void Valider();
   // The limits of the bound value in its own text form; false for a kind without limits.
   bool TextesLimites(std::string* min, std::string* max) const;
+  // The limits a typed number must keep: the bound value's narrowed by the field's own (an
+  // angle's in degrees, its turn unless the field has its own); false for a kind without limits.
+  bool Bornes(double* bas, double* haut) const;
   // Shows the field's message for the limits (an empty text: no limit on that side).
   // `nombre`: the text holds no number.
   void Refuser(const std::string& min, const std::string& max, bool nombre = false);
@@ -127,6 +141,9 @@ class BEditVal : public platform::EditText {
   uint32_t fMasqueControle = 0;
   int16_t fMessage = kMessageHorsLimites;
   bool fRefusEnCours = false;  // the refusal's message is being shown
+  bool fAvecLimites = false;
+  double fMinChamp = 0.0;
+  double fMaxChamp = 0.0;
   bool fValeurEcrite = false;  // the last validation wrote something new
   bool fToutChoisi = false;    // the whole text is selected
 };

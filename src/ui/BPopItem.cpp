@@ -17,6 +17,7 @@
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Surface.h"
+#include "render/TDessinDevice.h"
 
 bool BPopItem::gEcran8Bits = false;
 
@@ -30,26 +31,6 @@ ServiceCouleur* gServiceCouleur = nullptr;
 
 constexpr double kGrisClair = 57000.0 / 65535.0;
 constexpr double kGrisFonce = 30000.0 / 65535.0;
-
-// Dash lengths of the sixteen line types, in pixels.
-const std::vector<double> kTirets[16] = {
-    {},
-    {10, 10},
-    {5, 5},
-    {25, 5, 3, 5},
-    {25, 5, 3, 5, 3, 5},
-    {50, 50},
-    {75, 5, 3, 5},
-    {75, 5, 3, 5, 3, 5},
-    {75, 5, 3, 5, 3, 5, 3, 5},
-    {75, 5, 75, 5, 3, 5},
-    {75, 5, 75, 5, 3, 5, 3, 5},
-    {75, 5, 75, 5, 3, 5, 3, 5, 3, 5},
-    {75, 5, 25, 5},
-    {75, 5, 25, 5, 25, 5},
-    {5, 75},
-    {75, 5},
-};
 
 void Couleur(Surface* s, uint32_t c) {
   const double r = ((c >> 16) & 0xFF) / 255.0, g = ((c >> 8) & 0xFF) / 255.0,
@@ -573,7 +554,7 @@ void BSelEp::DrawItem(Surface* s, uint32_t v, double w, double h) {
 void BSelTx::DrawItem(Surface* s, uint32_t v, double w, double h) {
   s->setStrokeColour(0, 0, 0, 1);
   s->setLineWidth(1);
-  s->setLineDash(0, v < 16 ? kTirets[v] : std::vector<double>{});
+  s->setLineDash(0, LongueursTirets(v));
   Ligne(s, -(w / 2 - h / 4), 0, w / 2 - h / 4, 0);
   s->setLineDash(0, {});
 }

@@ -12,7 +12,6 @@
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Surface.h"
-#include "ui/FenetrePref.h"
 
 namespace {
 
@@ -327,11 +326,7 @@ void BListElemListe::doEvent(int32_t eventNumber, platform::EventHandler* source
     Edit();
     return;
   }
-  // On the units page only a click in the mark column (the leftmost 12 pixels) changes the
-  // current unit; a click on the name selects the row alone.
-  const TKiVListPrefView* pages = ListePref(window());
-  const bool pageUnites = pages != nullptr && pages->GetPage() == kPageUnites;
-  if (!pageUnites || fClic.x <= 11) StoreValue();
+  if (!fChoixParLaMarque || fClic.x <= 11) StoreValue();
   if (fProc != nullptr) fProc(this);
   invalidateAll();
 }

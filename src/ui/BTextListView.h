@@ -119,10 +119,14 @@ class BListElemListe : public BTextListView {
   void doEvent(int32_t eventNumber, platform::EventHandler* source) override;
   EValue* GetValeur() const { return fValeur; }
   ProcItem GetProc() const { return fProc; }
+  // Only a click in the mark column (the leftmost 12 pixels) changes the value; a click on the
+  // name selects the row alone (the units page: a unit is looked at before it is made current).
+  void ChoixParLaMarque() { fChoixParLaMarque = true; }
 
  protected:
   // Rows until there is one per displayable record (re-sorted first).
   void AjusterLignes(bool avantPremiere);
   EValue* fValeur = nullptr;
   ProcItem fProc = nullptr;
+  bool fChoixParLaMarque = false;
 };

@@ -432,6 +432,8 @@ int16_t EditAccessoire2D(ElemBase& e, TKivDoc* doc) {
     v.y *= el->GetEchelle();
     const XPoint3 origine = c - v;
     el->SetOrigine(&origine);
+    // The box was measured at the former scale: it is measured again at the new one.
+    el->Modified();
   }
   el->SetFlag(kAcc2CadreVisible, cadreVisible != 0);
   if (base != nullptr) base->Unlock();

@@ -637,6 +637,7 @@ void SelectPalUnit(TKivDoc& doc, int32_t commande) {
   platform::Window* w = SelectPalPref2(doc, static_cast<int16_t>(commande));
   if (w == nullptr || gPref == nullptr) return;
   IListElemListe(w, kListe, &gPref->fUnite, static_cast<Liste*>(Unites()), ActionUnitSelect);
+  if (auto* liste = dynamic_cast<BListElemListe*>(w->findSubView(kListe))) liste->ChoixParLaMarque();
   for (const char* id : {"ntri", "tric", "trid", "newi", "dele", "edit"})
     IButton(w, Code4(id), ActionBoutonListe);
   IBRadio(w, FourCC("met2"), &gPref->fSystemeSurface, 0, nullptr);

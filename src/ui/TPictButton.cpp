@@ -312,8 +312,10 @@ void TPictButtonTracker::Debut() {
     return;
   }
   // The pop-up is not a palette of the document: it has no id while it lives. It opens with its
-  // first button under the pressed one, so that the pointer starts on a tool.
+  // first button under the pressed one, so that the pointer starts on a tool, and is kept above
+  // the palette of that button.
   fPopUp->setIdentifier(0);
+  fPopUp->setOwner(fBouton->window());
   TPictButton* premier = nullptr;
   ParcourirBoutons(*fPopUp, [&](TPictButton& bouton) {
     if (premier == nullptr) premier = &bouton;
@@ -357,6 +359,9 @@ void TPictButtonTracker::Etape(platform::Point global) {
     if (!fOuvert) {
       fPopUp->open();
       fPopUp->showWindow(true);
+      // A new window stands at the back of its layer: the pop-up comes in front of the palette
+      // whose button opened it, and of the other floating windows.
+      fPopUp->select();
       fOuvert = true;
     }
     TPictButton* sous = nullptr;

@@ -37,6 +37,8 @@
 #include "foundation/TKivFile.h"
 #include "geometry/PVX.h"
 #include "hiddenline/Attribut.h"
+#include "params/Acc3Param.h"
+#include "params/HuiParam.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "params/ViewParams.h"
@@ -125,7 +127,7 @@ TEST_F(DocumentTest, LaunchAndExitStartTheTablesAndWriteTheJournal) {
   EXPECT_TRUE(app_.documents().empty()) << "no document is opened at start";
 
   const std::string longPath(300, 'p');
-  TKivDoc::WriteJournalES(longPath.c_str(), "Read");  // the path is cut to 255 characters
+  TKivDoc::WriteJournalES(longPath.c_str(), "Read");  // the path is written whole
   app_.Terminer();
   app_.Terminer();  // once only
   EXPECT_EQ(gMess, nullptr);
@@ -134,7 +136,11 @@ TEST_F(DocumentTest, LaunchAndExitStartTheTablesAndWriteTheJournal) {
   ASSERT_EQ(lines.size(), 3u) << Journal();
   const std::string date = R"(\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d\t)";
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(date + "Launch KIV \"[^\"]+\"\t"))) << lines[0];
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex(date + "Read \"p{255}\"\t"))) << lines[1];
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(date + "Read \"p{300}\"\t"))) << lines[1];
+  // Every document read is named in it: the user's alone.
+  struct stat st {};
+  ASSERT_EQ(::stat((temp_.root() / "Journal.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_TRUE(std::regex_match(lines[2], std::regex(date + "Quit KIV "))) << lines[2];
 }
 
@@ -285,6 +291,36 @@ TEST_F(DocumentTest, LayoutsComeFromCommandElevenAndFromTheirFirstWord) {
   EXPECT_FALSE(drawing->IsLayout());
 }
 
+// A sheet zoomed out and moved, saved and opened again, shows the page where it was left: the same
+// scale and centre on the screen as in the file.
+TEST_F(DocumentTest, ASheetOpensAtTheZoomItWasSavedWith) {
+  TKivDoc* sheet = NewDocument(TApplicationKiV::kCommandeLayout);
+  ASSERT_NE(sheet, nullptr);
+  auto* vue = dynamic_cast<TKiVView*>(sheet->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  ASSERT_NE(vue->GetDessin(), nullptr);
+  const XPoint2 centre(12000, -3500);
+  vue->GetDessin()->SetScale(&centre, 1, 200, 1);
+  const fs::path file = Home() / "zoom.kiv";
+  ASSERT_EQ(SaveAs(sheet, file), platform::kNoErr);
+  sheet->close();
+
+  auto* opened = dynamic_cast<TKivDoc*>(app_.openFile(file));
+  ASSERT_NE(opened, nullptr) << app_.lastError();
+  app_.processCommands();
+  auto* revue = dynamic_cast<TKiVView*>(opened->GetKiVView());
+  ASSERT_NE(revue, nullptr);
+  ASSERT_NE(revue->GetDessin(), nullptr);
+  EXPECT_EQ(revue->GetDessin()->GetNum(), 1);
+  EXPECT_EQ(revue->GetDessin()->GetDen(), 200);
+  EXPECT_EQ(revue->GetDessin()->GetCentre().x, centre.x);
+  EXPECT_EQ(revue->GetDessin()->GetCentre().y, centre.y);
+  // Saved again at once, it is the same file.
+  const fs::path again = Home() / "zoom-again.kiv";
+  ASSERT_EQ(SaveAs(opened, again, platform::kCommandSaveCopy), platform::kNoErr);
+  EXPECT_TRUE(ReadAll(again) == ReadAll(file));
+}
+
 // A new drawing and a new layout sheet, saved, opened again and saved under another name: the two
 // files hold the same bytes; so too a drawing opened again and saved after another document, which
 // left the application preference window elsewhere, was opened.
@@ -327,6 +363,72 @@ TEST_F(DocumentTest, ADocumentReopenedAndSavedAgainGivesTheSameBytes) {
     ASSERT_EQ(a.size(), b.size());
     const auto ecart = std::mismatch(a.begin(), a.end(), b.begin());
     EXPECT_EQ(ecart.first, a.end()) << "the files differ from byte " << (ecart.first - a.begin());
+  }
+}
+
+// A copy is the document's bytes: a Save a Copy made right after a Save writes the same file, for
+// a drawing opened again with libraries chosen in its palettes and for a sheet whose view was
+// zoomed; and the sheet opened again shows the view it was saved with.
+TEST_F(DocumentTest, ASaveACopyIsTheSavedFileAndASheetReopensOnItsView) {
+  const fs::path biblio = fs::path(KIV_TEST_DATA) / "bibliotheque";
+  for (const platform::CommandNumber commande :
+       {platform::kCommandNew, platform::CommandNumber(TApplicationKiV::kCommandeLayout)}) {
+    SCOPED_TRACE(commande);
+    const std::string n = std::to_string(commande);
+    const fs::path premier = Home() / ("premier" + n + ".kiv");
+    const fs::path sauve = Home() / ("sauve" + n + ".kiv");
+    const fs::path copie = Home() / ("copie" + n + ".kiv");
+    TKivDoc* doc = NewDocument(commande);
+    ASSERT_NE(doc, nullptr);
+    app_.processCommands();
+    const bool feuille = doc->IsLayout();
+    // The chosen libraries: the second of two objects and the first of two frames.
+    auto nommer = [](BddListe* liste, const fs::path& p, uint32_t genre) {
+      ElemBddListe e;
+      e.IElemBddListe(TFileName(platform::pathToColonName(p).c_str(), false, 0), kBddModeAbsolu,
+                      genre);
+      liste->Ajouter(&e);
+      liste->Unlock();
+      e.OublierBase();
+    };
+    BaseDD* base = doc->GetBase();
+    nommer(base->GetAcc3Liste(), biblio / "Meubles" / "Chaise.kiv", kBddAcc3);
+    nommer(base->GetAcc3Liste(), biblio / "Meubles" / "Table.kiv", kBddAcc3);
+    nommer(base->GetHuiListe(), biblio / "Huisseries" / "Fenetre.kiv", kBddHui);
+    nommer(base->GetHuiListe(), biblio / "Huisseries" / "Porte.kiv", kBddHui);
+    doc->GetPrefs()->fAcc3Param->fAccessoire.Set(2u);
+    doc->GetPrefs()->fHuiParam->fHuisserie.Set(1u);
+    // The view zoomed in four times about a point of its own.
+    auto* vue = dynamic_cast<TKiVView*>(doc->GetKiVView());
+    ASSERT_NE(vue, nullptr);
+    TDessin* d = vue->GetDessin();
+    const XPoint2 centre(12000, -3000);
+    ASSERT_EQ(d->SetScale(&centre, d->GetNum() * 4, d->GetDen(), 0), 0);
+    d->SetPhotoScale();
+    const int32_t num = d->GetNum(), den = d->GetDen();
+    ASSERT_EQ(SaveAs(doc, premier), platform::kNoErr);
+    doc->close();
+
+    auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(premier));
+    ASSERT_NE(rouvert, nullptr) << app_.lastError();
+    app_.processCommands();
+    EXPECT_EQ(rouvert->GetPrefs()->fAcc3Param->fAccessoire.GetValeur(), 2u);
+    EXPECT_EQ(rouvert->GetPrefs()->fHuiParam->fHuisserie.GetValeur(), 1u);
+    vue = dynamic_cast<TKiVView*>(rouvert->GetKiVView());
+    ASSERT_NE(vue, nullptr);
+    d = vue->GetDessin();
+    EXPECT_EQ(static_cast<double>(d->GetNum()) / d->GetDen(), static_cast<double>(num) / den);
+    EXPECT_NEAR(d->GetCentre().x, centre.x, 1e-6);
+    EXPECT_NEAR(d->GetCentre().y, centre.y, 1e-6);
+    ASSERT_EQ(SaveAs(rouvert, sauve), platform::kNoErr);
+    ASSERT_EQ(SaveAs(rouvert, copie, platform::kCommandSaveCopy), platform::kNoErr);
+    rouvert->close();
+    const std::string a = ReadAll(sauve), b = ReadAll(copie);
+    ASSERT_EQ(a.size(), b.size());
+    const auto ecart = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_EQ(ecart.first, a.end()) << "the files differ from byte " << (ecart.first - a.begin());
+    // Opened again, the document was as it had been saved.
+    EXPECT_TRUE(ReadAll(premier) == a) << (feuille ? "sheet" : "drawing");
   }
 }
 

@@ -223,6 +223,28 @@ TEST_F(EtatTest, SwitchesShowTheirStateAsACheckMark) {
   EXPECT_EQ(app_.setupMenus().isChecked(31026), !avant);
 }
 
+// A new document has the snap switch off: the snap modes keep their marks but are greyed in the
+// Options menu until the switch is turned on, as nothing snaps meanwhile.
+TEST_F(EtatTest, TheSnapModesAreGreyedWhileTheSnapIsOff) {
+  PrefSnap* snap = Prefs()->fPrefSnap;
+  ASSERT_EQ(snap->fOption[PrefSnap::kSnap], 0) << "a new document's default";
+  ASSERT_NE(snap->fOption[PrefSnap::kSnapExtremite], 0) << "a new document's default";
+  const int16_t modes[] = {31045, 31046, 31047, 31048, 31049, 31050, 31051, 31052, 31056};
+  for (bool actif : {false, true}) {
+    snap->fOption[PrefSnap::kSnap] = actif ? 1 : 0;
+    const platform::MenuSetup menus = app_.setupMenus();
+    EXPECT_TRUE(menus.isEnabled(31026));
+    EXPECT_TRUE(menus.isEnabled(31043));
+    for (int16_t c : modes) {
+      EXPECT_EQ(menus.isEnabled(c), actif) << c << (actif ? " with" : " without") << " snap";
+      const platform::MenuModelItem* item = app_.menuBar().findCommand(c);
+      ASSERT_NE(item, nullptr) << c;
+      EXPECT_EQ(item->item.enabled, actif) << c << ": what the menu shows";
+    }
+    EXPECT_TRUE(menus.isChecked(31050));
+  }
+}
+
 // History recording: 3, so its own message stays on the line; with Option the snap page.
 TEST_F(EtatTest, HistoryRecordingKeepsItsMessage) {
   PrefSnap* snap = Prefs()->fPrefSnap;

@@ -356,58 +356,69 @@ TEST_F(ShellTest, EscapeSeenByTheKeyboardItselfStopsALongRedraw) {
 }
 
 // Two walls of one document's plan dragged with the selection tool into another document's window
-// land there at the drop point, as one undo step; the source keeps them (Option cuts them).
+// land there at the drop point, as one undo step; the source keeps them (Option cuts them). The
+// same from the palette's arrow (9998), which is the selection tool too.
 TEST_F(ShellTest, DraggingTheSelectionIntoAnotherDocumentCopiesItAtTheDropPoint) {
   RegistreCommandes::Instance().Outil(kSelection, [](int16_t c) {
     return new OutilSelection(static_cast<uint32_t>(c));
   });
-  TKivDoc* a = NewDocument();
-  TKivDoc* b = NewDocument();
-  ASSERT_NE(b, nullptr);
-  app_.processCommands();
-  ASSERT_EQ(a->DoMenuChoice(kSelection), 0);
-  Segment(a->GetBase(), a, 0, 0, 100000, 0);
-  Segment(a->GetBase(), a, 100000, 0, 100000, 50000);
-  auto* vueA = dynamic_cast<TKiVView*>(a->GetKiVView());
-  auto* vueB = dynamic_cast<TKiVView*>(b->GetKiVView());
-  ASSERT_TRUE(vueA != nullptr && vueB != nullptr);
-  vueA->becomeTarget();
-
-  const auto glisser = [&](platform::Modifiers mods) {
-    host_.moveMouse(*vueA, {300, 200});
-    host_.pressMouse(*vueA, {300, 200}, mods);
-    host_.moveMouse(*vueA, {320, 210}, mods);
-    host_.moveMouse(*vueB, {400, 250}, mods);
-    EXPECT_EQ(app_.dragView(), vueB);
-    host_.releaseMouse(*vueB, {420, 260}, mods);
+  constexpr int16_t kFleche = 9998;
+  RegistreCommandes::Instance().Outil(kFleche, [](int16_t) {
+    return new OutilSelection(static_cast<uint32_t>(kSelection));
+  });
+  struct Retrait {
+    ~Retrait() { RegistreCommandes::Instance().Retirer(kFleche); }
+  } retrait;
+  for (const int16_t commande : {kSelection, kFleche}) {
+    SCOPED_TRACE(commande);
+    TKivDoc* a = NewDocument();
+    TKivDoc* b = NewDocument();
+    ASSERT_NE(b, nullptr);
     app_.processCommands();
-  };
-  glisser(platform::kNoModifier);
-  EXPECT_FALSE(app_.dragging());
-  EXPECT_EQ(a->GetCommandeActive(), kSelection);
-  EXPECT_NE(gPressePapier, nullptr);
-  if (gPressePapier != nullptr) {
-    EXPECT_EQ(Segments(gPressePapier), 2);
-  }
-  EXPECT_EQ(Segments(a->GetBase()), 2);
-  ASSERT_EQ(Segments(b->GetBase()), 2);
-  // Moved from the press point to the snapped drop point.
-  const XPoint3 depart = a->GetPointDepot();
-  const XPoint3 arrivee = b->Saisie(vueB, 420, 260, false);
-  const XPoint3 premier = PremierPoint(b->GetBase());
-  EXPECT_NEAR(premier.x, arrivee.x - depart.x, 1.0);
-  EXPECT_NEAR(premier.y, arrivee.y - depart.y, 1.0);
-  EXPECT_EQ(a->GetCommandeActive(), kSelection) << "the source's tool issued again";
-  // One undo step in the target.
-  b->GetBase()->Undo(b);
-  EXPECT_EQ(Segments(b->GetBase()), 0);
+    ASSERT_EQ(a->DoMenuChoice(commande), 0);
+    Segment(a->GetBase(), a, 0, 0, 100000, 0);
+    Segment(a->GetBase(), a, 100000, 0, 100000, 50000);
+    auto* vueA = dynamic_cast<TKiVView*>(a->GetKiVView());
+    auto* vueB = dynamic_cast<TKiVView*>(b->GetKiVView());
+    ASSERT_TRUE(vueA != nullptr && vueB != nullptr);
+    vueA->becomeTarget();
 
-  // With Option the source loses them.
-  platform::keyboardState().setModifiers(platform::kOptionKey);
-  glisser(platform::kOptionKey);
-  platform::keyboardState().setModifiers(platform::kNoModifier);
-  EXPECT_EQ(Segments(a->GetBase()), 0);
-  EXPECT_EQ(Segments(b->GetBase()), 2);
+    const auto glisser = [&](platform::Modifiers mods) {
+      host_.moveMouse(*vueA, {300, 200});
+      host_.pressMouse(*vueA, {300, 200}, mods);
+      host_.moveMouse(*vueA, {320, 210}, mods);
+      host_.moveMouse(*vueB, {400, 250}, mods);
+      EXPECT_EQ(app_.dragView(), vueB);
+      host_.releaseMouse(*vueB, {420, 260}, mods);
+      app_.processCommands();
+    };
+    glisser(platform::kNoModifier);
+    EXPECT_FALSE(app_.dragging());
+    EXPECT_EQ(a->GetCommandeActive(), commande);
+    EXPECT_NE(gPressePapier, nullptr);
+    if (gPressePapier != nullptr) {
+      EXPECT_EQ(Segments(gPressePapier), 2);
+    }
+    EXPECT_EQ(Segments(a->GetBase()), 2);
+    ASSERT_EQ(Segments(b->GetBase()), 2);
+    // Moved from the press point to the snapped drop point.
+    const XPoint3 depart = a->GetPointDepot();
+    const XPoint3 arrivee = b->Saisie(vueB, 420, 260, false);
+    const XPoint3 premier = PremierPoint(b->GetBase());
+    EXPECT_NEAR(premier.x, arrivee.x - depart.x, 1.0);
+    EXPECT_NEAR(premier.y, arrivee.y - depart.y, 1.0);
+    EXPECT_EQ(a->GetCommandeActive(), commande) << "the source's tool issued again";
+    // One undo step in the target.
+    b->GetBase()->Undo(b);
+    EXPECT_EQ(Segments(b->GetBase()), 0);
+
+    // With Option the source loses them.
+    platform::keyboardState().setModifiers(platform::kOptionKey);
+    glisser(platform::kOptionKey);
+    platform::keyboardState().setModifiers(platform::kNoModifier);
+    EXPECT_EQ(Segments(a->GetBase()), 0);
+    EXPECT_EQ(Segments(b->GetBase()), 2);
+  }
 }
 
 // A drop on a second window of the same document, or from a tool other than the selection tool,

@@ -145,8 +145,13 @@ struct Ligne {
   Resultat racine, utilisateur;
 };
 
-// Saves in a child, as root or as nobody, and says what it saw.
-Vu Sauver(const Cible& c, const Banc& b, bool utilisateur) {
+// Saves in a child, as root or as nobody, and says what it saw. `pendant` is done to the temporary
+// file while it is written (what another user who may write the folder could do meanwhile);
+// `avant` is done in the child before the save (earlier saves of the same process), and the child
+// fails when it does not go as it should.
+Vu Sauver(const Cible& c, const Banc& b, bool utilisateur,
+          const std::function<void(const fs::path&)>& pendant = {},
+          const std::function<bool()>& avant = {}) {
   int tube[2];
   EXPECT_EQ(::pipe(tube), 0);
   const pid_t enfant = ::fork();
@@ -157,14 +162,16 @@ Vu Sauver(const Cible& c, const Banc& b, bool utilisateur) {
          ::setresuid(kNobody, kNobody, kNobody) != 0))
       ::_exit(2);
     ::setenv("XDG_CACHE_HOME", (b.racine / "cache").c_str(), 1);
+    if (avant && !avant()) ::_exit(4);
     Vu vu;
     OptionsEcriture options;
     options.enPlace = &vu.r.enPlace;
     vu.r.status = EcrireFichierSur(
         c.demande, FourCC("TEXT"),
-        [&vu](TKivFile* f) -> int16_t {
+        [&vu, &pendant](TKivFile* f) -> int16_t {
           struct stat st {};
           if (::stat(f->GetPath().c_str(), &st) == 0) vu.modeTemporaire = st.st_mode & 07777;
+          if (pendant) pendant(f->GetPath());
           int32_t n = static_cast<int32_t>(kNouveau.size());
           return f->Write(kNouveau.data(), &n);
         },
@@ -301,6 +308,13 @@ const std::vector<Ligne>& Lignes() {
          return Cible{f, f, {}};
        },
        {0, false, true}, {0, false, true}},
+      // Written through the descriptor it was made with, never opened again by its name.
+      {"mode 0200, written by its owner alone",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("doc") / "Plan.kiv", 0200);
+         return Cible{f, f, {}};
+       },
+       {0, false, true}, {0, false, true}},
       {"mode 0444 (locked)",
        [](Banc& b) {
          const fs::path f = b.Fichier(b.Dossier("doc") / "Plan.kiv", 0444);
@@ -368,10 +382,11 @@ const std::vector<Ligne>& Lignes() {
   return lignes;
 }
 
-class EcritureSureTest : public ::testing::TestWithParam<bool> {
+// A folder of its own for each test, where the files are prepared as root.
+class DossierDeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(::geteuid(), 0u) << "the save matrix prepares its files as root";
+    ASSERT_EQ(::geteuid(), 0u) << "the files are prepared as root";
     base_ = fs::temp_directory_path() / ("kiv-ecriture-" + std::to_string(::getpid()));
     fs::remove_all(base_);
     fs::create_directories(base_);
@@ -383,6 +398,9 @@ class EcritureSureTest : public ::testing::TestWithParam<bool> {
   }
   fs::path base_;
 };
+
+class EcritureSureTest : public DossierDeTest, public ::testing::WithParamInterface<bool> {};
+using EcritureEnPlaceTest = DossierDeTest;
 
 TEST_P(EcritureSureTest, EveryKindOfFileIsSavedWhereItIsAndKeepsWhatItIs) {
   const bool utilisateur = GetParam();
@@ -460,6 +478,216 @@ TEST_P(EcritureSureTest, EveryKindOfFileIsSavedWhereItIsAndKeepsWhatItIs) {
     // The copy of the previous contents goes once the file was written over.
     EXPECT_TRUE(Noms(b.racine / "cache" / "kiv" / "saves").empty());
   }
+}
+
+// What another user who may write the plan's folder prepared around it (a link or a hard link
+// at the preview's name, temporaries of her own, a default ACL) or does while it is saved (takes
+// the temporary's name), what must stay as it is, and what the save must give.
+struct Piege {
+  fs::path plan;
+  std::vector<fs::path> temoins;  // contents, mode and owner unchanged, their folders' names too
+  int16_t status = 0;
+  std::function<void(const fs::path&)> pendant;
+  std::set<std::string> poses;  // names she adds to the plan's folder meanwhile
+  std::function<void(const fs::path& plan, const fs::path& apercu)> verifier;
+};
+
+struct LignePiege {
+  const char* nom;
+  std::function<Piege(Banc&)> preparer;
+};
+
+// A folder that anyone may write, its plan of the saver's, and the saver's private file `nom`.
+fs::path Partage(Banc& b) { return b.Dossier("partage", 0777, 0); }
+fs::path Prive(Banc& b, const std::string& nom) {
+  return b.Fichier(b.Dossier("prive", 0700) / nom, 0600, ~0u, "secret");
+}
+
+std::string TexteAcl(const fs::path& p) { return Lire(p).acl; }
+
+const std::vector<LignePiege>& Pieges() {
+  static const std::vector<LignePiege> pieges = {
+      {"a link at the preview's name to the saver's private file",
+       [](Banc& b) {
+         const fs::path d = Partage(b);
+         const fs::path secret = Prive(b, "secret");
+         fs::create_symlink(secret, d / "._Plan.kiv");
+         EXPECT_EQ(::lchown((d / "._Plan.kiv").c_str(), kAutre, kAutre), 0);
+         Piege p{b.Fichier(d / "Plan.kiv", 0664), {secret}, 0, {}, {}, {}};
+         p.verifier = [&b](const fs::path&, const fs::path& apercu) {
+           const Etat a = Lire(apercu);
+           EXPECT_FALSE(fs::is_symlink(fs::symlink_status(apercu)));
+           EXPECT_EQ(a.mode, 0664u);
+           EXPECT_EQ(a.uid, b.acteur);
+         };
+         return p;
+       }},
+      {"a dangling link at the preview's name into a folder only root may write",
+       [](Banc& b) {
+         const fs::path d = Partage(b);
+         const fs::path reserve = b.Dossier("reserve", 0755, 0);
+         fs::create_symlink(reserve / "choisi", d / "._Plan.kiv");
+         EXPECT_EQ(::lchown((d / "._Plan.kiv").c_str(), kAutre, kAutre), 0);
+         Piege p{b.Fichier(d / "Plan.kiv", 0664), {}, 0, {}, {}, {}};
+         p.verifier = [reserve](const fs::path&, const fs::path& apercu) {
+           EXPECT_TRUE(Noms(reserve).empty());
+           EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(apercu)));
+         };
+         return p;
+       }},
+      {"a hard link at the preview's name to another user's file",
+       [](Banc& b) {
+         const fs::path d = Partage(b);
+         const fs::path sien = b.Fichier(b.Dossier("sien", 0755, kAutre) / "sien", 0666, kAutre);
+         fs::create_hard_link(sien, d / "._Plan.kiv");
+         return Piege{b.Fichier(d / "Plan.kiv", 0664), {sien}, 0, {}, {}, {}};
+       }},
+      {"the temporary's name taken for a link while it is written",
+       [](Banc& b) {
+         const fs::path d = Partage(b);
+         const fs::path secret = Prive(b, "secret");
+         Piege p{b.Fichier(d / "Plan.kiv", 0664), {secret}, kFileIoError, {}, {}, {}};
+         p.pendant = [secret, d](const fs::path& temp) {
+           fs::rename(temp, d / "de-cote");
+           fs::create_symlink(secret, temp);
+         };
+         p.poses = {"de-cote", ".kiv-"};
+         return p;
+       }},
+      {"other users' temporaries beside the plan",
+       [](Banc& b) {
+         const fs::path d = Partage(b);
+         const pid_t fini = ::fork();
+         if (fini == 0) ::_exit(0);
+         ::waitpid(fini, nullptr, 0);
+         const std::string n = std::to_string(fini);
+         return Piege{b.Fichier(d / "Plan.kiv", 0664),
+                      {b.Fichier(d / (".kiv-" + n + "-3.tmp"), 0644, kAutre, "sien"),
+                       b.Fichier(d / (".kiv-" + n + ".tmp"), 0644, kAutre, "sien"),
+                       b.Fichier(d / (".Plan.kiv.tmp" + n), 0644, kAutre, "sien")},
+                      0, {}, {}, {}};
+       }},
+      {"a new plan in a folder whose default ACL lets another user write",
+       [](Banc& b) {
+         const fs::path d = b.Dossier("acl", 0775);
+         acl_t acl = acl_from_text("u::rwx,u:4321:rw-,g::r-x,m::rwx,o::r-x");
+         EXPECT_EQ(acl_set_file(d.c_str(), ACL_TYPE_DEFAULT, acl), 0);
+         acl_free(acl);
+         Piege p{d / "Plan.kiv", {}, 0, {}, {}, {}};
+         p.verifier = [](const fs::path& plan, const fs::path& apercu) {
+           for (const fs::path& f : {plan, apercu}) {
+             EXPECT_NE(TexteAcl(f).find("user:4321:rw-"), std::string::npos) << TexteAcl(f);
+             EXPECT_NE(TexteAcl(f).find("mask::rw-"), std::string::npos) << TexteAcl(f);
+           }
+         };
+         return p;
+       }},
+  };
+  return pieges;
+}
+
+TEST_P(EcritureSureTest, NeighboursGetNothingFromASave) {
+  const bool utilisateur = GetParam();
+  int n = 0;
+  for (const LignePiege& ligne : Pieges()) {
+    SCOPED_TRACE(std::string(ligne.nom) + (utilisateur ? ", as an ordinary user" : ", as root"));
+    Banc b;
+    b.racine = base_ / ("piege" + std::to_string(n++));
+    b.acteur = utilisateur ? kNobody : 0;
+    b.groupe = utilisateur ? kNogroup : 0;
+    b.Dossier("");
+    b.Dossier("cache", 0700);
+    const Piege p = ligne.preparer(b);
+    const Etat avant = Lire(p.plan);
+    std::vector<std::pair<Etat, std::set<std::string>>> temoins;
+    for (const fs::path& t : p.temoins)
+      temoins.emplace_back(Lire(t), Noms(t.parent_path()));
+    const fs::path dossier = p.plan.parent_path();
+    const std::set<std::string> noms = Noms(dossier);
+
+    const Vu vu = Sauver(Cible{p.plan, p.plan, {}}, b, utilisateur, p.pendant);
+    EXPECT_EQ(vu.r.status, p.status);
+    EXPECT_EQ(vu.r.apercu, p.status == 0);
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(p.plan)));
+    const Etat apres = Lire(p.plan);
+    EXPECT_EQ(apres.contenu, p.status == 0 ? kNouveau : avant.contenu);
+    EXPECT_EQ(apres.mode, avant.existe ? avant.mode : apres.mode);
+    for (size_t i = 0; i < p.temoins.size(); ++i) {
+      const fs::path& t = p.temoins[i];
+      const Etat e = Lire(t);
+      EXPECT_EQ(e.contenu, temoins[i].first.contenu) << t;
+      EXPECT_EQ(e.mode, temoins[i].first.mode) << t;
+      EXPECT_EQ(e.uid, temoins[i].first.uid) << t;
+      if (t.parent_path() != p.plan.parent_path()) {
+        EXPECT_EQ(Noms(t.parent_path()), temoins[i].second) << t;
+      }
+    }
+    const fs::path apercu = dossier / ("._" + p.plan.filename().string());
+    if (p.verifier) p.verifier(p.plan, apercu);
+    // Nothing else in the plan's folder but what she put there herself.
+    std::set<std::string> permis = noms;
+    permis.insert(p.plan.filename().string());
+    if (vu.r.apercu) permis.insert(apercu.filename().string());
+    for (const std::string& nom : Noms(dossier))
+      if (!permis.count(nom)) {
+        const bool pose = p.poses.count(nom) > 0 ||
+                          (p.poses.count(".kiv-") > 0 && nom.rfind(".kiv-", 0) == 0 &&
+                           fs::is_symlink(fs::symlink_status(dossier / nom)));
+        EXPECT_TRUE(pose) << nom;
+      }
+  }
+}
+
+// A save in a folder the user may not write makes its temporary in the user's save folder. One
+// that could not be removed there (the folder was briefly not writable) goes at the next such
+// save; the temporaries of the user's other processes stay.
+TEST_F(EcritureEnPlaceTest, ATemporaryLeftInTheSaveFolderGoesAtTheNextSave) {
+  Banc b;
+  b.racine = base_ / "reste";
+  b.acteur = kNobody;
+  b.groupe = kNogroup;
+  b.Dossier("");
+  b.Dossier("cache", 0700);
+  b.Dossier("cache/kiv", 0700);
+  const fs::path sauvegardes = b.Dossier("cache/kiv/saves", 0700);
+  const fs::path d = b.Dossier("doc");
+  const fs::path plan = b.Fichier(d / "Plan.kiv");
+  b.Donner(d, 0555, ~0u);
+  const pid_t fini = ::fork();
+  if (fini == 0) ::_exit(0);
+  ::waitpid(fini, nullptr, 0);
+  const std::string n = std::to_string(fini);
+  const std::vector<fs::path> autres = {
+      b.Fichier(sauvegardes / (".kiv-" + n + "-1.tmp"), 0600, ~0u, "sien"),
+      b.Fichier(sauvegardes / (".kiv-" + n + ".tmp"), 0600, ~0u, "sien")};
+  const std::set<std::string> noms = Noms(sauvegardes);
+
+  // The first save: once its temporary is written the save folder may not be written, and no
+  // other folder can stand in for it, so the save fails and its temporary stays there.
+  const fs::path absent = base_ / "absent";
+  const auto premiere = [&plan, &sauvegardes, &absent]() {
+    ::unsetenv("HOME");
+    ::setenv("TMPDIR", absent.c_str(), 1);
+    const int16_t status = EcrireFichierSur(
+        plan, FourCC("TEXT"),
+        [&sauvegardes](TKivFile* f) -> int16_t {
+          ::chmod(sauvegardes.c_str(), 0500);
+          int32_t octets = static_cast<int32_t>(kNouveau.size());
+          return f->Write(kNouveau.data(), &octets);
+        },
+        OptionsEcriture{});
+    ::chmod(sauvegardes.c_str(), 0700);
+    const std::string propre = ".kiv-" + std::to_string(::getpid()) + "-";
+    int restes = 0;
+    for (const std::string& nom : Noms(sauvegardes)) restes += nom.rfind(propre, 0) == 0 ? 1 : 0;
+    return status != 0 && restes == 1;
+  };
+  const Vu vu = Sauver(Cible{plan, plan, {}}, b, true, {}, premiere);
+  EXPECT_EQ(vu.r.status, 0);
+  EXPECT_TRUE(vu.r.enPlace);
+  EXPECT_EQ(Lire(plan).contenu, kNouveau);
+  EXPECT_EQ(Noms(sauvegardes), noms);
+  for (const fs::path& p : autres) EXPECT_EQ(Lire(p).contenu, "sien") << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(AsRootAndAsAnOrdinaryUser, EcritureSureTest, ::testing::Bool(),

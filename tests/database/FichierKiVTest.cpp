@@ -989,9 +989,10 @@ TEST_F(FichierKiVTest, TheSizeLimitCountsTheWholeFile) {
   EXPECT_EQ(static_cast<int64_t>(fs::file_size(cible)), taille);
 }
 
-// A save that crashed left its hidden temporary file beside the document: the next save removes
-// it once its process has ended, and leaves alone the one of a save still running.
-TEST_F(FichierKiVTest, SaveRemovesTheTemporaryFileThatACrashedSaveLeft) {
+// A hidden temporary file beside the document that this process did not make stays, whether its
+// process has ended (a crashed save, another user's, or a save on another machine of a network
+// folder, whose number means nothing here) or still runs.
+TEST_F(FichierKiVTest, SaveLeavesTheTemporaryFilesOfOthers) {
   Remplir(base);
   const pid_t fini = fork();
   if (fini == 0) _exit(0);
@@ -1003,8 +1004,8 @@ TEST_F(FichierKiVTest, SaveRemovesTheTemporaryFileThatACrashedSaveLeft) {
   std::ofstream(reste) << "half a document";
   std::ofstream(enCours) << "another save";
   ASSERT_EQ(SauverDocumentKiV(base, cible, gPrefDataHead), 0);
-  EXPECT_FALSE(fs::exists(reste));
-  EXPECT_TRUE(fs::exists(enCours));
+  EXPECT_EQ(kivtest::FileText(reste), "half a document");
+  EXPECT_EQ(kivtest::FileText(enCours), "another save");
   EXPECT_TRUE(fs::is_regular_file(cible));
 }
 

@@ -4,18 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
 #include "ExportEssai.h"
+#include "database/BddListe.h"
+#include "database/ElemD.h"
+#include "database/FichierKiV.h"
+#include "elements/building/Accessoire2D.h"
 #include "exchange/ProcExportHPGL2.h"
 #include "foundation/Palette.h"
 #include "params/PrintingParam.h"
+#include "platform/Files.h"
 #include "render/PConique.h"
 #include "render/ProjAxo.h"
 #include "support/TempHome.h"
+#include "support/TracesHpgl.h"
 
 namespace {
 
@@ -151,6 +158,160 @@ TEST_F(Hpgl, LabelsAreWholeAndFollowTheViewsDirection) {
                 long_.c_str());
   });
   EXPECT_EQ(trace, "PU400,0\nSI0.50,1.00\nDI100000,0\nLB" + long_ + "\x03\n");
+}
+
+// A label leaves the pen at its end, where the plot does not know it: the segment after it starts
+// with the pen up, even where it continues the line drawn before the label.
+TEST_F(Hpgl, TheSegmentAfterALabelStartsWithThePenUp) {
+  const std::string trace = Envoi([](ProcExportHPGL2& s) {
+    s.ActionSeg(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
+    s.ActionTxt(XPoint3(200000, 0, 0), XVecteur3(0, 100000, 0), XVecteur3(100000, 0, 0), 0, 0,
+                "x");
+    s.ActionSeg(XPoint3(100000, 0, 0), XPoint3(100000, 100000, 0));
+    s.ActionSeg(XPoint3(100000, 100000, 0), XPoint3(0, 100000, 0));
+  });
+  EXPECT_EQ(trace.substr(trace.find("PU")),
+            "PU0,0PD400,0\nPU800,0\nSI0.50,1.00\nDI100000,0\nLBx\x03\nPU400,0PD400,400\n"
+            "PD0,400\n");
+}
+
+// The label runs along its base line as the view shows it, in plan as in an axonometry, where the
+// height and the base line no longer stand square to each other on paper.
+TEST_F(Hpgl, LabelsRunAlongTheirBaseLineAsTheViewShowsIt) {
+  ProjectionAxo axo;
+  axo.Init(XPoint3(-800000, -600000, 900000), XPoint3(300000, 200000, 0));
+  const struct {
+    const char* quoi;
+    const Projection& projection;
+    XVecteur3 h, w;
+  } cas[] = {
+      {"plan, along x", plan, {0, 30000, 0}, {30000, 0, 0}},
+      {"axonometry, along x", axo, {0, 30000, 0}, {30000, 0, 0}},
+      {"axonometry, along y", axo, {-30000, 0, 0}, {0, 30000, 0}},
+      {"axonometry, upright on a wall", axo, {0, 0, 30000}, {30000, 0, 0}},
+  };
+  const XPoint3 o(100000, 50000, 0);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    const std::string texte = Ecrit([&](TKivFile* f) {
+      ProcExportHPGL2 sink(f, XPoint2(0, 0), XPoint2(0, 0), &base, kModeExplosion, &c.projection,
+                           &impression);
+      sink.ActionTxt(o, c.h, c.w, 0, 0, "840,0");
+      return sink.Erreur();
+    });
+    std::smatch di;
+    ASSERT_TRUE(std::regex_search(texte, di, std::regex("\\nDI(-?\\d+),(-?\\d+)\\n"))) << texte;
+    const XPoint2 a = c.projection.Projette(o), b = c.projection.Projette(o + c.w);
+    const double attendu = std::atan2(b.y - a.y, b.x - a.x);
+    const double lu = std::atan2(std::stod(di[2]), std::stod(di[1]));
+    EXPECT_NEAR(std::remainder(lu - attendu, 2 * M_PI), 0.0, 1e-3) << di[0];
+  }
+}
+
+// A placed drawing's frame, when shown, is plotted in the drawing's pen after its input window, as
+// the sheet shows and prints it; a hidden frame is not.
+TEST_F(Hpgl, APlacedDrawingsFrameIsPlottedWhenItIsShown) {
+  impression.fEpaisseur[2].Set(0.5);
+  const XPoint3 coins[4] = {{0, 0, 0}, {0, 100000, 0}, {200000, 100000, 0}, {200000, 0, 0}};
+  const uint32_t id = Ajouter(
+      base, kTypeAccessoire2D, sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4),
+      [&](ElemBase* e) {
+        auto* a = static_cast<Accessoire2D*>(e);
+        a->IAccessoire2D(&base, nullptr, 0, 4);
+        e->SetTaille(sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4));
+        for (uint32_t i = 0; i < 4; ++i) a->GetClipAccessoire2D().SetPt(&coins[i], i);
+        a->SetEpaisseur(2);
+        e->CalculEncombrement();
+      },
+      true);
+  base.Unlock();
+  for (const bool montre : {true, false}) {
+    SCOPED_TRACE(montre ? "shown" : "hidden");
+    if (!montre) base.GetElemBase(id)->FlagOFF(kAcc2CadreVisible);
+    base.Unlock();
+    const std::string trace = Trace(Exporter());
+    const size_t fenetre = trace.find("IW0,0,800,400\n"), fin = trace.find("IW\n");
+    ASSERT_NE(fenetre, std::string::npos) << trace;
+    ASSERT_NE(fin, std::string::npos) << trace;
+    const std::string cadre = trace.substr(fin + 3);
+    if (montre) {
+      EXPECT_NE(cadre.find("PW0.50\n"), std::string::npos) << cadre;
+      EXPECT_NE(cadre.find("PU0,0PD0,400\nPD800,400\nPD800,0\nPD0,0\n"), std::string::npos)
+          << cadre;
+    } else {
+      EXPECT_TRUE(kivtest::TracesHpgl(cadre).empty()) << cadre;
+    }
+  }
+}
+
+// A sheet with the house's plan placed in a frame: the plot draws the house inside the frame's
+// input window, then the frame; every label is followed by a pen-up, so no line leaves from where
+// the plot thinks the pen is; the plotter reader takes it.
+TEST_F(Hpgl, ASheetPlotsItsPlacedDrawingInItsFrame) {
+  kivtest::TempHome home("hpgl-feuille");
+  ElemBddListe::gProfondeur = 0;
+  ResetNiveauxBibliotheques();
+  const std::filesystem::path maison = home.root() / "Maison.kiv";
+  {
+    BaseDD lib;
+    ASSERT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+    const uint32_t st = lib.GetListeStyleTxt()->AddStyleTexte(0, "Essai", 1000.0, 1250.0, 1.0, 0,
+                                                              1, 1, "Times", "Times New Roman");
+    lib.GetListeStyleTxt()->Unlock();
+    Maison(lib, st);
+    ASSERT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
+    lib.GetDrawingListe()->Unlock();
+    ASSERT_EQ(SauverDocumentKiV(lib, maison, gPrefDataHead), 0);
+    lib.Unlock();
+  }
+  ElemBddListe entree;
+  entree.IElemBddListe(TFileName(platform::pathToColonName(maison).c_str(), false, 0),
+                       kBddModeAbsolu, kBddAcc2);
+  const uint32_t bib = base.GetAcc2Liste()->Ajouter(&entree);
+  base.GetAcc2Liste()->Unlock();
+  entree.OublierBase();
+  // The frame, 1 m around the house and its dimension.
+  const XPoint3 coins[4] = {
+      {-100000, -200000, 0}, {-100000, 500000, 0}, {700000, 500000, 0}, {700000, -200000, 0}};
+  Ajouter(
+      base, kTypeAccessoire2D, sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4),
+      [&](ElemBase* e) {
+        auto* a = static_cast<Accessoire2D*>(e);
+        a->IAccessoire2D(&base, nullptr, bib, 4);
+        e->SetTaille(sizeof(Accessoire2D) + ClipAccessoire2D::Taille(4));
+        for (uint32_t i = 0; i < 4; ++i) a->GetClipAccessoire2D().SetPt(&coins[i], i);
+        e->CalculEncombrement();
+      },
+      true);
+  base.Unlock();
+  const std::string texte = Exporter();
+  const std::string trace = Trace(texte);
+  // The frame is 800 by 700 plotter units from the paper's origin, which is its lower corner.
+  const size_t fenetre = trace.find("IW0,0,3200,2800\n"), fin = trace.find("IW\n");
+  ASSERT_NE(fenetre, std::string::npos) << trace;
+  ASSERT_NE(fin, std::string::npos) << trace;
+  EXPECT_GT(kivtest::TracesHpgl(trace.substr(fenetre, fin - fenetre)).size(), 20u)
+      << "no house in the frame";
+  EXPECT_NE(trace.find("PU0,0PD0,2800\nPD3200,2800\nPD3200,0\nPD0,0\n", fin),
+            std::string::npos)
+      << trace.substr(fin);
+  int etiquettes = 0;
+  for (size_t lb = trace.find("\nLB"); lb != std::string::npos; lb = trace.find("\nLB", lb + 1)) {
+    ++etiquettes;
+    const size_t suite = trace.find("\x03\n", lb) + 2;
+    const size_t pd = trace.find("PD", suite), pu = trace.find("PU", suite);
+    EXPECT_TRUE(pd == std::string::npos || (pu != std::string::npos && pu < pd))
+        << trace.substr(lb, 80);
+  }
+  EXPECT_GE(etiquettes, 2) << "the dimension and the text";
+  const std::filesystem::path hpgl = home.root() / "feuille.hpgl";
+  { std::ofstream(hpgl, std::ios::binary) << texte; }
+  std::string sortie;
+  EXPECT_EQ(Commande("hp2xx -q -m png -f - < '" + hpgl.string() + "' > '" +
+                         (home.root() / "feuille.png").string() + "'",
+                     &sortie),
+            0)
+      << sortie;
 }
 
 TEST_F(Hpgl, ACircleIsPlottedAsAClosedChain) {

@@ -98,6 +98,20 @@ TEST(ImagePICT, TheRecordingSurfaceMakesAVersion2Picture) {
   EXPECT_NE(octets.find('\x8F'), std::string::npos);
   EXPECT_EQ(octets.find('\xE9'), std::string::npos);
 
+  // A bold text sets its face before it (TxFace, its byte padded to a word), a plain one after it
+  // sets it back.
+  SurfacePICT faces(100, 50);
+  faces.showText(10, 20, 0, 0, 0, "Times", 12, u"gras", platform::gfx::kBold);
+  faces.showText(10, 40, 0, 0, 0, "Times", 12, u"net");
+  const std::vector<uint8_t> f = faces.Picture();
+  const std::string fo(f.begin(), f.end());
+  const size_t gras = fo.find(std::string("\x00\x04\x01\x00", 4));
+  const size_t net = fo.find(std::string("\x00\x04\x00\x00", 4), fo.find("gras"));
+  ASSERT_NE(gras, std::string::npos);
+  ASSERT_NE(net, std::string::npos);
+  EXPECT_LT(gras, fo.find("gras"));
+  EXPECT_LT(net, fo.find("net"));
+
   kivtest::TempHome home("pict-surface");
   Ecrire(home.root() / "ligne.pict", Fichier(q));
   std::string sortie;

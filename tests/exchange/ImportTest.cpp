@@ -17,6 +17,7 @@
 #include "elements/building/Accessoire.h"
 #include "exchange/Old2DMacLoader.h"
 #include "exchange/Old3DMacLoader.h"
+#include "foundation/Palette.h"
 #include "platform/framework/Dialogs.h"
 
 namespace {
@@ -41,15 +42,16 @@ Octets Ressources2D() {
       {{FourCC("STR#"), 240, "", ancien::Chaines({"Murs", "Mobilier", "Cotes"})},
        {FourCC("eCa2"), 128, "Rez", ancien::Reglage({{0, 18}, {1, 2}})}});
 }
-// Dark grey (#333333) of the format's 256-colour table: a model drawn in colour 0, white, shows
-// nothing on the white page.
-constexpr uint8_t kGrisFonce = 172;
+// The walls in the model program's palette: its first colour (black), which most models keep, and
+// its dark red.
+constexpr uint8_t kCouleursMurs[2] = {0, 4};
 Octets Modele3D() {
   std::vector<ancien::Objet3D> objets = {ancien::Boite(0, 0, 500, 20, 0, 250, true, 0x0FB0),
                                          ancien::Boite(100, 0, 190, 20, 0, 210, true, 0x0FB0),
                                          ancien::Boite(300, 0, 390, 20, 90, 210, false, 0x0FB0),
                                          ancien::Boite(0, 20, 20, 400, 0, 300, false, 0x0FE0)};
-  for (ancien::Objet3D& o : objets) o.couleur = kGrisFonce;
+  objets[0].couleur = kCouleursMurs[0];
+  objets[3].couleur = kCouleursMurs[1];
   return ancien::Modele3D(objets, 2);
 }
 Octets Ressources3D() {
@@ -145,14 +147,17 @@ TEST_F(Import, Model3DWithItsRsrcSidecarNamesItsLayers) {
   const auto blocs = Elements(kTypeBloc);
   ASSERT_EQ(blocs.size(), 2u);
   EXPECT_EQ(Elements(kTypeOuverture).size(), 2u);
-  // Each wall stands at its own height, in the model's dark grey (the table's entry, as RGB).
+  // Each wall stands at its own height, in its colour of the model's palette: black and dark red,
+  // never the white of the colour table's first entry, which the white page would hide.
   const double hauteurs[] = {250000.0, 300000.0};
+  const uint32_t couleurs[] = {0x000000, 0xBB0000};
   for (size_t i = 0; i < blocs.size(); ++i) {
     XPoint3 mn, mx;
     ASSERT_TRUE(blocs[i]->GetEncombrement(&mn, &mx)) << i;
     EXPECT_DOUBLE_EQ(mn.z, 0.0) << i;
     EXPECT_DOUBLE_EQ(mx.z - mn.z, hauteurs[i]) << i;
-    EXPECT_EQ(blocs[i]->GetCouleur(1), 0x333333u) << i;
+    EXPECT_EQ(blocs[i]->GetCouleur(1), ColorFromClut(kCouleursMurs[i])) << i;
+    EXPECT_EQ(blocs[i]->GetCouleur(1), couleurs[i]) << i;
   }
   EXPECT_EQ(NomCalque(1), "Dalles");
   EXPECT_EQ(NomCalque(3), "3D_2");  // its string is empty

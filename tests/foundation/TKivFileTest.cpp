@@ -360,6 +360,21 @@ TEST(TKivFile, MissingFileAndFailedFlushReportFailure) {
   EXPECT_FALSE(file_.IsDataForkOpen());
 }
 
+// A new file has the rights the kernel gives any program's new file: all that the umask leaves.
+TEST(TKivFile, ANewFileHasTheRightsTheUmaskLeaves) {
+  const TempHome home("file");
+  for (const mode_t masque : {mode_t{0}, mode_t{002}, mode_t{022}, mode_t{077}}) {
+    const fs::path p = home.root() / ("masque-" + std::to_string(masque));
+    TKivFile f;
+    f.Specify(p);
+    const mode_t avant = ::umask(masque);
+    const int16_t status = f.CreateCFile();
+    ::umask(avant);
+    ASSERT_EQ(status, 0) << p;
+    EXPECT_EQ(fs::status(p).permissions(), static_cast<fs::perms>(0666 & ~masque)) << p;
+  }
+}
+
 TEST(TKivFile, OnlyRegularFilesUnderTwoGigabytesOpen) {
   const TempHome home("file");
   const fs::path grand = home.root() / "grand.kiv";

@@ -413,6 +413,75 @@ TEST(Journey, WindowsDraggedPalette) {
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
 
+// Options > Document Lists..., its Units page, a double click on the first unit: the unit's dialog
+// opens above the lists window (the X server stacks it higher), where the user sees it.
+TEST(Journey, WindowsDialogAboveItsSettingsWindow) {
+  JOURNEY_SESSION(s, "windows-dialog-above");
+  ASSERT_TRUE(s.Menu("Options", "Document Lists\u2026")) << s.error();
+  const auto lists = s.WaitWindow("Document lists");
+  ASSERT_TRUE(lists) << "no lists window";
+  s.Settle();
+  JOURNEY_QUIET(s);
+  // The Units page, the tenth of the page list (rows of 16 pixels from (8, 9) of the window).
+  s.Click(lists->x + 40, lists->y + 9 + 9 * 16 + 8);
+  s.Settle();
+  const std::vector<std::string> avant = s.Titles();
+  // The page is laid out at (175, 35) of the window; its list at (8, 8) of the page, the first
+  // unit on its top row.
+  s.DoubleClick(lists->x + 175 + 8 + 100, lists->y + 35 + 8 + 7);
+  const std::string dialogue = s.WaitNewWindow(avant);
+  ASSERT_FALSE(dialogue.empty()) << "no dialog opened";
+  s.Settle();
+  std::vector<Empilee> pile;
+  Attendre([&] {
+    pile = Pile(s);
+    return Rang(pile, [&](const Empilee& e) { return e.titre == dialogue; }) >= 0;
+  });
+  const int rangDialogue = Rang(pile, [&](const Empilee& e) { return e.titre == dialogue; });
+  const int rangListes = Rang(pile, [](const Empilee& e) { return e.titre == "Document lists"; });
+  ASSERT_GE(rangDialogue, 0);
+  ASSERT_GE(rangListes, 0);
+  EXPECT_GT(rangDialogue, rangListes) << "\"" << dialogue << "\" opened under the lists window";
+  if (::testing::Test::HasFailure()) s.Record("dialog");
+  s.Key("Escape");
+  EXPECT_TRUE(s.WaitGone(dialogue));
+  s.Settle();
+  JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
+// The Walls family's button of the Tools palette, held: its pop-up opens over the palette, its
+// first tool under the pointer and in front (the X server stacks it higher); released there, the
+// pop-up goes.
+TEST(Journey, WindowsFamilyPopUpAboveItsPalette) {
+  JOURNEY_SESSION(s, "windows-family-popup");
+  const auto tools = s.WaitWindow("Tools");
+  ASSERT_TRUE(tools) << "no tool palette";
+  s.Settle();
+  const int x = tools->x + 16, y = tools->y + 16;
+  s.Press(x, y);
+  s.Move(x + 2, y + 2);
+  s.Settle();
+  std::vector<Empilee> pile;
+  const auto popUp = [&](const Empilee& e) {
+    return e.titre != "Tools" && e.client.contains(x + 2, y + 2) && e.client.w < tools->w * 3;
+  };
+  Attendre([&] {
+    pile = Pile(s);
+    return Rang(pile, popUp) >= 0;
+  });
+  const int rangPopUp = Rang(pile, popUp);
+  const int rangOutils = Rang(pile, [](const Empilee& e) { return e.titre == "Tools"; });
+  EXPECT_GE(rangPopUp, 0) << "no pop-up under the pointer";
+  EXPECT_GT(rangPopUp, rangOutils) << "the pop-up opened behind the tool palette";
+  if (::testing::Test::HasFailure()) s.Record("popup");
+  s.Release(x + 2, y + 2);
+  s.Settle();
+  EXPECT_TRUE(Attendre([&] { return Rang(Pile(s), popUp) < 0; })) << "the pop-up stayed";
+  JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}
+
 // Pages and dialogs where the user finds them: the Walls and Openings pages opened by double clicks
 // on their family buttons of the Tools palette stand one off the other, not one over the other;
 // the About box opens over its document window, centred across it.

@@ -484,3 +484,79 @@ TEST(Journey, LayoutPaper) {
   JOURNEY_QUIET(s);
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
+
+namespace {
+
+// The inked pixels of the first page of a PDF file at 100 dots an inch; -1 when it has no page.
+int PageInk(const fs::path& pdf) {
+  const std::vector<Shot> pages = journey::RasterisePdf(pdf, 100);
+  if (pages.empty()) return -1;
+  return pages[0].inkIn({0, 0, pages[0].w, pages[0].h});
+}
+
+}  // namespace
+
+// A sheet placing a plan that holds a table of the starter library, at 1/20 on the middle of the
+// page: printed, zoomed out, saved under a name of its own, closed and opened again, it shows the
+// view it was left at and prints the table as before.
+TEST(Journey, LayoutReopened) {
+  JOURNEY_SESSION(s, "layoutreopened");
+  const std::string drawing = s.document();
+  const fs::path plan = s.folder() / "furnished.kiv", sheet = s.folder() / "sheet.kiv";
+  {
+    std::string out;
+    ASSERT_EQ(journey::Run({KIV_JOURNEY_FURNISHED, plan.string(), sheet.string(), KIV_STARTER_TABLE},
+                           {}, &out, 60000),
+              0)
+        << out;
+  }
+  ASSERT_FALSE(s.OpenDocument(sheet).empty()) << s.error();
+  const std::optional<Rect> page = WaitPageFrame(s, s.document(), "sheet");
+  ASSERT_TRUE(page) << "no page frame on the sheet";
+  JOURNEY_QUIET(s);
+
+  // The table on paper: the only ink of the page.
+  const fs::path first = s.folder() / "first.pdf";
+  ASSERT_NO_FATAL_FAILURE(PrintOnePage(s, first));
+  const int ink = PageInk(first);
+  ASSERT_GT(ink, 200) << "no table on the paper";
+
+  // View ▸ Zoom Out Around the Centre: the page frame at half its size.
+  ASSERT_TRUE(s.Menu("View", "Zoom Out Around the Centre")) << s.error();
+  s.WaitIdle();
+  const std::optional<Rect> zoomed = WaitPageFrame(s, s.document(), "zoomed");
+  ASSERT_TRUE(zoomed) << "no page frame once zoomed out";
+  EXPECT_NEAR(zoomed->w, page->w / 2.0, 3);
+  JOURNEY_QUIET(s);
+
+  // Saved as another file, closed, opened again.
+  const fs::path again = s.folder() / "again.kiv";
+  std::vector<std::string> before = s.Titles();
+  ASSERT_TRUE(s.Menu("File", "Save As…")) << s.error();
+  ASSERT_TRUE(s.AnswerFileDialog(before, again)) << s.error();
+  ASSERT_TRUE(journey::WaitFile(again)) << "nothing saved";
+  const std::string saved = s.WaitTitle("again.kiv");
+  ASSERT_FALSE(saved.empty());
+  s.SetDocument(saved);
+  s.Settle();
+  JOURNEY_QUIET(s);
+  s.Key("ctrl+w");
+  ASSERT_TRUE(s.WaitGone(saved)) << "the saved sheet stayed open";
+  s.SetDocument(drawing);
+  s.Settle();
+  JOURNEY_QUIET(s);
+  ASSERT_FALSE(s.OpenDocument(again).empty()) << s.error();
+  const std::optional<Rect> reopened = WaitPageFrame(s, s.document(), "reopened");
+  ASSERT_TRUE(reopened) << "no page frame on the sheet opened again";
+  EXPECT_NEAR(reopened->w, zoomed->w, 2) << "the sheet did not open at the view it was saved with";
+  EXPECT_NEAR(reopened->h, zoomed->h, 2);
+  JOURNEY_QUIET(s);
+
+  // The same table on paper.
+  const fs::path second = s.folder() / "second.pdf";
+  ASSERT_NO_FATAL_FAILURE(PrintOnePage(s, second));
+  EXPECT_NEAR(PageInk(second), ink, ink / 50) << "the table is not on the paper any more";
+  if (::testing::Test::HasFailure()) s.Record("end");
+  JOURNEY_QUIET(s);
+  EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
+}

@@ -223,7 +223,7 @@ struct Ligne<Acc2Param> {
     a.fBibliotheque.Set(3);
     a.fDessin.Set(4);
     a.fDessinsAffiches.SetON(2);
-    a.fReglageCalque2.Set(5);
+    a.fCoupe.Set(5);
   }
   static void Verifier(Acc2Param& a) {
     VerifierElem(a);
@@ -232,7 +232,7 @@ struct Ligne<Acc2Param> {
     EXPECT_EQ(a.fBibliotheque.GetValeur(), 3u);
     EXPECT_EQ(a.fDessin.GetValeur(), 4);
     EXPECT_FALSE(a.fDessinsAffiches.IsOn(2));
-    EXPECT_EQ(a.fReglageCalque2.GetValeur(), 0u);
+    EXPECT_EQ(a.fCoupe.GetValeur(), 0u);
   }
 };
 

@@ -564,6 +564,66 @@ TEST_F(MultiFacePersTest, FreeMeshVolumesMasksAndObjects) {
   base.Unlock();
 }
 
+// A mesh's mask sub-lists, with or without a section, start with the mask of its box: a segment
+// behind its one facet is hidden, one behind the box's empty corner is not, one far off is answered
+// by that first entry alone.
+TEST_F(MultiFacePersTest, MaskSubListsStartWithTheMeshsBoxMask) {
+  // A triangle standing 1 m behind the origin: its box's upper-right corner is empty.
+  const uint32_t id = Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(3, 0, 1, 0), [&](ElemBase* e) {
+    auto* mf = static_cast<MultiFace*>(e);
+    mf->IMultiFace(&base, nullptr, 0, 0, 0, 0);
+    mf->AjouterFacette3(XPoint3(0, kM, 0), XPoint3(kM, kM, 0), XPoint3(0, kM, kM));
+  });
+  auto* mf = static_cast<MultiFace*>(base.GetElemBase(id));
+  const std::vector<std::function<void(PrmPers&)>> ops = {
+      [&](PrmPers& p) { mf->CreeMasque(p); }, [&](PrmPers& p) { mf->CreeMasqueSansCoupe(p); },
+      [&](PrmPers& p) {
+        // A plane above the mesh, turned so that the mesh lies in the opaque domain 0.
+        Envelope boite;
+        boite.InitMinMax(XPoint3(0, kM, 0), XPoint3(kM, kM, kM));
+        p.SetCoupe(XPlan(XPoint3(0, 0, 5 * kM), XVecteur3(0, 0, 1)));
+        if (p.IsInInterPlan(boite, 0) != kCodeCA)
+          p.SetCoupe(XPlan(XPoint3(0, 0, 5 * kM), XVecteur3(0, 0, -1)));
+        ASSERT_TRUE(p.GetCoupe().IsOpaque(0));
+        mf->CreeMasqueInterCoupe(p, 0);
+      }};
+  struct Echantillon {
+    XPoint3 a, b;
+    CodeVue vue;
+  };
+  const Echantillon echantillons[] = {
+      {XPoint3(0.1 * kM, 3 * kM, 0.1 * kM), XPoint3(0.2 * kM, 3 * kM, 0.2 * kM), kCodeCA},
+      {XPoint3(0.8 * kM, 3 * kM, 0.8 * kM), XPoint3(0.9 * kM, 3 * kM, 0.9 * kM), kCodeVI},
+      {XPoint3(8 * kM, 3 * kM, 5 * kM), XPoint3(9 * kM, 3 * kM, 5 * kM), kCodeVI}};
+  int32_t i = 0;
+  for (const auto& op : ops) {
+    PrmPers prm = Contexte(XPoint3(0.5 * kM, -10 * kM, 0.5 * kM));
+    prm.RAZTailles();
+    prm.MAJTailles(0, 100000, 0);
+    prm.AjusteTailles();
+    ArenePers arene;
+    ASSERT_TRUE(arene.Reserve(prm.GetTaillePlace()));
+    prm.SetPlace(arene.fZone.get(), arene.fTaille);
+    op(prm);
+    EqListe& l = *prm.GetMasque();
+    ASSERT_EQ(l.GetNbElem(), 2) << i;
+    auto* s = dynamic_cast<EqListe*>(l.GetFirst());
+    ASSERT_NE(s, nullptr) << i;
+    EXPECT_NE(dynamic_cast<Faclip*>(s->GetGlobal()), nullptr) << i;
+    EXPECT_EQ(s->GetNbElem(), 2) << i;  // the box's mask and the triangle's
+    for (const Echantillon& e : echantillons) {
+      const XPoint3 t[2] = {e.a, e.b};
+      EXPECT_EQ(l.ExactVoirB(t), e.vue) << i << " " << e.a.x;
+    }
+    // Far off, the box's mask alone answers.
+    const XPoint3 loin[2] = {echantillons[2].a, echantillons[2].b};
+    EXPECT_EQ(s->GetGlobal()->VoirB(loin), kCodeVI) << i;
+    ++i;
+  }
+  base.Unlock();
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
 // A mesh of a shelf lying at z = 0.5 m, a triangle and a quadrilateral standing across that height
 // and a floor below it.
 class MaillageCoupeTest : public DocumentPers {

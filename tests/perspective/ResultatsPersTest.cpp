@@ -28,13 +28,17 @@
 #include "hiddenline/PersCer.h"
 #include "hiddenline/PersFac.h"
 #include "hiddenline/PersSeg.h"
+#include "hiddenline/PrmPers.h"
 #include "params/ElemParam.h"
 #include "perspective/GenerationSurface.h"
 #include "perspective/Perspective.h"
 #include "perspective/ResultatsPers.h"
 #include "perspective/ServicesElementsPers.h"
 #include "perspective/ServicesPersResultats.h"
+#include "platform/gfx/Recorder.h"
+#include "render/CalageBase.h"
 #include "render/Projection.h"
+#include "render/TDessin.h"
 
 namespace {
 
@@ -435,6 +439,65 @@ TEST_F(ResultatsPersTest, LinesOfSightThroughAnOpening) {
   EXPECT_FALSE(services.PointDansOuverture(ouverture, P(150000, 0, 250000)));
   // Not an opening: nothing.
   EXPECT_EQ(services.InterDroiteOuverture(nullptr, P(0, 0), P(1, 0), t, 32), 0);
+}
+
+// The snap onto an opening along the line of sight: a wall with a window, seen in an axonometry
+// through the window; the opening is met (from far behind the cursor no line met it). Under a hidden-line result whose section hides, nothing the section cuts away is met; a
+// section kept without hiding changes nothing.
+TEST_F(ResultatsPersTest, DepthSnapOntoAnOpeningSkipsWhatTheShownSectionCutsAway) {
+  ServicesElementsPers services;
+  ServicesElements::Installer(&services);
+  void* lieu = base.GetNouveau(sizeof(Bloc));
+  ASSERT_NE(lieu, nullptr);
+  auto* mur = new (lieu) Bloc();
+  const XPoint3 murBas[4] = {P(0, -20000, 0), P(400000, -20000, 0), P(400000, 20000, 0),
+                             P(0, 20000, 0)};
+  const XPoint3 murHaut[4] = {P(0, -20000, 250000), P(400000, -20000, 250000),
+                              P(400000, 20000, 250000), P(0, 20000, 250000)};
+  mur->IBloc(murBas, murHaut, &base, nullptr, 0);
+  ASSERT_EQ(base.AjouterElement(mur, 0, 0), 0);
+  const uint32_t idMur = mur->GetID();
+  base.Unlock();
+  lieu = base.GetNouveau(sizeof(Ouv));
+  ASSERT_NE(lieu, nullptr);
+  auto* o = new (lieu) Ouv();
+  const XPoint3 bas[4] = {P(100000, -20000, 80000), P(200000, -20000, 80000),
+                          P(200000, 20000, 80000), P(100000, 20000, 80000)};
+  const XPoint3 haut[4] = {P(100000, -20000, 200000), P(200000, -20000, 200000),
+                           P(200000, 20000, 200000), P(100000, 20000, 200000)};
+  ASSERT_EQ(o->IOuv(bas, haut, &base, nullptr, 0, idMur), 0);
+  ASSERT_EQ(base.AjouterElement(o, 0, 0), 0);
+  const uint32_t idOuv = o->GetID();
+  base.Unlock();
+
+  platform::gfx::Recorder port{800, 600};
+  TDessin device;
+  ASSERT_EQ(device.ITDessinDevice(nullptr, 0, 0), 0);
+  device.GetDrawPort(&port, 0);
+  device.SetDrawArea(800, 600);
+  ASSERT_EQ(device.SelectPhoto(1), 0);
+  const auto pris = [&](PrmPers* prm) {
+    XPoint3 p = P(150000, 0, 140000), q;
+    uint32_t id = 0;
+    int16_t face = -1, segment = -1;
+    const bool trouve = GetPtOnOuv(base, &p, &device, &q, &id, &face, &segment, 5000, 0, prm);
+    EXPECT_FALSE(base.IsLocked());
+    return trouve ? id : 0u;
+  };
+  PrmPers haut1, bas1, sansCache;
+  const auto couper = [](PrmPers& prm, double sens, uint8_t cache) {
+    prm.GetCoupe().InitCoupe(XPlan(P(0, 0, 1e6), XVecteur3(0, 0, sens)));
+    prm.SetCacheCoupe(cache);
+  };
+  couper(haut1, 1000, 1);
+  couper(bas1, -1000, 1);
+  couper(sansCache, 1000, 0);
+  EXPECT_EQ(pris(nullptr), idOuv);
+  EXPECT_EQ(pris(&haut1), 0u);
+  EXPECT_EQ(pris(&bas1), idOuv);
+  EXPECT_EQ(pris(&sansCache), idOuv);
+  device.ReleaseDrawPort(&port, 0);
+  ServicesElements::Installer(&fElements);
 }
 
 }  // namespace

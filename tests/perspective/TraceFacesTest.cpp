@@ -227,4 +227,39 @@ TEST_F(TraceFaces, DimensionFaceDrawsItsDimension) {
   EXPECT_FALSE(base.IsLocked());
 }
 
+// A point of the result draws as a point element of its size, in its attribute's line colour: a
+// square of half-side its size with a radius to the middle of the right side, a dot when it is
+// less than a pixel, nothing once hidden. (1 m at (1 m, 1 m) shows at pixel (420, 280).)
+TEST_F(TraceFaces, PointDrawsAsAPointElementOfItsSize) {
+  using dessin_essai::Ligne;
+  const platform::gfx::RGB16 rouge{0xFFFF, 0, 0};
+  const std::vector<Ligne> carre = {{420, 280, 425, 280, rouge}, {425, 280, 425, 275, rouge},
+                                    {425, 275, 415, 275, rouge}, {415, 275, 415, 285, rouge},
+                                    {415, 285, 425, 285, rouge}, {425, 285, 425, 275, rouge}};
+  const struct {
+    double taille;
+    CodeVue code;
+    std::vector<Ligne> attendu;
+  } cas[] = {
+      {25000.0, kCodeVI, carre},                          // 5 pixels
+      {2000.0, kCodeVI, {{420, 280, 420, 280, rouge}}},  // under a pixel
+      {25000.0, kCodeCA, {}},
+  };
+  for (const auto& c : cas) {
+    PersPnt p;
+    p.Init(XPoint3(kM, kM, 0), c.taille, c.code);
+    Attribut a;
+    a.Init();
+    a.SetBase(&base);
+    a.SetCouleurSeg(0xFF0000);
+    p.SetAttribut(a);
+    Tracer([&](DessinPers* s) { p.TraceLin(s); });
+    const std::vector<Ligne> lignes = dessin_essai::Lignes(port);
+    EXPECT_EQ(lignes, c.attendu) << c.taille;
+    for (const Ligne& l : lignes)
+      EXPECT_TRUE(l.couleur.red == 0xFFFF && l.couleur.green == 0 && l.couleur.blue == 0);
+  }
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/FileAccess.h"
@@ -91,30 +92,47 @@ TEST_F(FileAccessTest, TextFilesForPeopleAreWrittenInUtf8) {
   EXPECT_EQ(platform::openUtf8TextFile(root_, "a"), nullptr);
 }
 
-// Only the temporaries of processes that have ended go, in the short form of any save in the folder
-// and in the older form named after the file; a running save's file and other names stay.
-TEST_F(FileAccessTest, StaleSaveTemporariesOfEndedProcessesAreRemoved) {
+// A save's temporary is made under a name nobody holds, and only this process's own are ever
+// removed: a name already taken is left as it is, whoever's it is, and so are the temporaries of
+// processes that have ended (another user's, or a save on another machine of a network folder).
+TEST_F(FileAccessTest, OnlyThisProcesssOwnSaveTemporariesAreRemoved) {
   const pid_t ended = ::fork();
   if (ended == 0) _exit(0);
   ASSERT_GT(ended, 0);
   ::waitpid(ended, nullptr, 0);
   const fs::path target = root_ / "Plan d'été.kiv";
-  const fs::path stale = platform::saveTemporaryPath(target, ended, 3);
-  const fs::path running = platform::saveTemporaryPath(target, ::getppid(), 1);
-  const fs::path own = platform::saveTemporaryPath(target, ::getpid());
-  const fs::path older = root_ / (".Plan d'été.kiv.tmp" + std::to_string(ended));
-  EXPECT_EQ(stale.filename().string(), ".kiv-" + std::to_string(ended) + "-3.tmp");
-  EXPECT_EQ(own.filename().string(), ".kiv-" + std::to_string(::getpid()) + ".tmp");
-  const std::vector<fs::path> kept = {running, own, root_ / ".Plan d'été.kiv.tmpx1",
-                                      root_ / ".autre.kiv.tmp1", root_ / ".kiv-1-x.tmp"};
-  for (const fs::path& p : kept) std::ofstream(p) << "x";
-  std::ofstream(stale) << "x";
-  std::ofstream(older) << "x";
+  fs::path first;
+  const int fd = platform::createSaveTemporary(target, 0600, &first);
+  ASSERT_GE(fd, 0);
+  const std::string own = ".kiv-" + std::to_string(::getpid()) + "-";
+  ASSERT_EQ(first.filename().string().rfind(own, 0), 0u) << first;
+  const uint32_t n = static_cast<uint32_t>(
+      std::stoul(first.filename().string().substr(own.size())));
+  // The next names of this process taken by others, and temporaries of an ended process.
+  std::vector<fs::path> others = {platform::saveTemporaryPath(target, ended, 3),
+                                  platform::saveTemporaryPath(target, ended),
+                                  root_ / (".Plan d'été.kiv.tmp" + std::to_string(ended))};
+  for (uint32_t k = n + 1; k <= n + 3; ++k)
+    others.push_back(platform::saveTemporaryPath(target, ::getpid(), k));
+  for (const fs::path& p : others) std::ofstream(p) << "theirs";
+  fs::path second;
+  const int fd2 = platform::createSaveTemporary(target, 0600, &second);
+  ASSERT_GE(fd2, 0);
+  EXPECT_EQ(second, platform::saveTemporaryPath(target, ::getpid(), n + 4));
+  EXPECT_EQ(platform::removeStaleSaveTemporaries(target), 0);
+  for (const fs::path& p : others) EXPECT_EQ(kivtest::FileText(p), "theirs") << p;
 
-  EXPECT_EQ(platform::removeStaleSaveTemporaries(target), 2);
-  EXPECT_FALSE(fs::exists(stale));
-  EXPECT_FALSE(fs::exists(older));
-  for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  // A temporary goes only while its name holds the file made: another file put there stays.
+  EXPECT_TRUE(platform::nameHoldsFile(first, fd));
+  fs::remove(first);
+  std::ofstream(first) << "theirs";
+  EXPECT_FALSE(platform::nameHoldsFile(first, fd));
+  platform::discardSaveTemporary(first, fd);
+  EXPECT_EQ(kivtest::FileText(first), "theirs");
+  platform::discardSaveTemporary(second, fd2);
+  EXPECT_FALSE(fs::exists(second));
+  ::close(fd);
+  ::close(fd2);
 }
 
 // A save follows links as the kernel does: a link's relative text is read from the folder the link

@@ -277,6 +277,10 @@ TEST_F(FilesTest, PreferencesFolderIsKivHomeCreatedOnFirstUse) {
   EXPECT_EQ(preferencesFolder(), home);
   EXPECT_TRUE(fs::is_directory(home));
   EXPECT_EQ(takePreferencesFolderError(), "");
+  // The folders it made are the user's alone; the one that was there stays as it was.
+  EXPECT_EQ(fs::status(home).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(root_ / "deep").permissions(), fs::perms::owner_all);
+  EXPECT_NE(fs::status(root_).permissions(), fs::perms::owner_all);
 
   // Removed while running: made again on the next use.
   fs::remove_all(home);

@@ -38,7 +38,8 @@ constexpr uint32_t kBoardSignature = fourCharCode("tbrd");
 // 500 with Cmd-Option-K, 501 unclaimed) and Fonts (filled while running). Window 1000: a drawing
 // board 'VKIV' of a test class, a scroll bar, a message line and three edit fields, the last one
 // disabled. Window 1001: a palette. Window
-// 1002 names a class nobody registered. Dialog 150: the save question.
+// 1002 names a class nobody registered. Dialog 150: the save question; 151: the revert question;
+// 152: the question before a save over a file changed elsewhere.
 const char* const kBundle = R"({
   "MBAR": {"128": [1, 2, 3]},
   "MENU": {
@@ -75,6 +76,11 @@ const char* const kBundle = R"({
     "151": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
       {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "Revert ^0?"}},
       {"id": "rvrt", "class": "butn", "frame": [10, 70, 90, 90]},
+      {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]},
+    "152": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
+      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "^0 changed"}},
+      {"id": "save", "class": "butn", "frame": [10, 70, 90, 90]},
+      {"id": "svas", "class": "butn", "frame": [100, 70, 190, 90]},
       {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]}}
 })";
 
@@ -815,6 +821,64 @@ TEST_F(FrameworkTest, DocumentsAreNamedAfterTheirUtf8FileNames) {
   EXPECT_TRUE(host_.chooseCommand(kCommandOpen));
   ASSERT_FALSE(host_.messages().empty());
   EXPECT_EQ(host_.messages().back().rfind("\"\x8Et\x8E.txt\"", 0), 0u) << host_.messages().back();
+}
+
+// A Save over a file that another program wrote since the document read it or saved it asks
+// first, and each answer does what it says; a file only this document wrote asks nothing.
+TEST_F(FrameworkTest, ASaveOverAFileChangedElsewhereAsksFirst) {
+  const fs::path file = folder_ / "room.txt", other = folder_ / "other.txt";
+  const struct {
+    ItemId answer;
+    const char* inFile;
+    bool otherWritten;
+    bool changed;
+  } cases[] = {
+      {kCancelItem, "theirs\n", false, true},
+      {kSaveAsItem, "theirs\n", true, false},
+      {kSaveItem, "mine, again\n", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fourCharText(c.answer));
+    std::ofstream(file) << "door\n";
+    fs::remove(other);
+    host_.dialogs().answerFile(file);
+    ASSERT_TRUE(host_.chooseCommand(kCommandOpen));
+    auto* doc = static_cast<TextDocument*>(app_.documents().back().get());
+    const size_t posed = host_.dialogs().posedDialogs().size();
+    doc->text = "mine";
+    doc->setChanged(true);
+    EXPECT_TRUE(host_.chooseCommand(kCommandSave));
+    EXPECT_EQ(kivtest::FileText(file), "mine\n");
+    EXPECT_EQ(host_.dialogs().posedDialogs().size(), posed);
+
+    std::ofstream(file) << "theirs\n";  // another program
+    doc->text = "mine, again";
+    doc->setChanged(true);
+    host_.dialogs().answerDialog(c.answer);
+    if (c.otherWritten) host_.dialogs().answerFile(other);
+    EXPECT_TRUE(host_.chooseCommand(kCommandSave));
+    EXPECT_TRUE(host_.dialogs().scriptDone());
+    ASSERT_EQ(host_.dialogs().posedDialogs().size(), posed + 1);
+    EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, kFileChangedDialog);
+    EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
+              "room.txt changed");
+    EXPECT_EQ(kivtest::FileText(file), c.inFile);
+    EXPECT_EQ(fs::exists(other), c.otherWritten);
+    EXPECT_EQ(doc->isChanged(), c.changed);
+    doc->setChanged(false);
+    EXPECT_TRUE(host_.chooseCommand(kCommandClose));
+  }
+  EXPECT_TRUE(host_.messages().empty());
+}
+
+// Every alert on a file says why in words.
+TEST_F(FrameworkTest, AFileThatCannotBeOpenedIsSaidInWords) {
+  host_.dialogs().answerFile(folder_ / "absent.txt");
+  EXPECT_TRUE(host_.chooseCommand(kCommandOpen));
+  ASSERT_EQ(host_.messages().size(), 1u);
+  EXPECT_EQ(host_.messages()[0], "\"absent.txt\" could not be opened: there is no file of that name");
+  EXPECT_EQ(statusInWords(-54), "you do not have permission");
+  EXPECT_EQ(statusInWords(-12345), "an unexpected error occurred (error -12345)");
 }
 
 TEST_F(FrameworkTest, FailedSavesLeaveTheDocumentAsItWas) {

@@ -336,19 +336,41 @@ TEST_F(QtBackEndTest, AFailingEventHandlerDoesNotEndTheProgram) {
   QtApplication::setFailureText(nullptr);
 }
 
-// A print to a file is written under a name that no file of the user's holds: a file named as the
-// output with a suffix stays as it was, and only the output appears beside it. A link prepared at
-// the temporary name (in a shared folder, say) is not written through: its file stays as it was.
+// The temporary files of this process's saves and prints in `dossier`.
+std::vector<fs::path> TemporairesPropres(const fs::path& dossier) {
+  const std::string propre = ".kiv-" + std::to_string(::getpid()) + "-";
+  std::vector<fs::path> noms;
+  for (const fs::directory_entry& e : fs::directory_iterator(dossier))
+    if (e.path().filename().string().rfind(propre, 0) == 0) noms.push_back(e.path());
+  return noms;
+}
+
+// A print to a file is written under a name that nobody holds, as a save's temporary: what stands
+// at the names it could take (a file named as the output with a suffix, a neighbour's file or link
+// at a temporary's name in a shared folder) stays as it was, and is neither followed nor removed;
+// only the output appears beside them.
 TEST_F(QtBackEndTest, PrintingToAFileLeavesTheFilesBesideItAlone) {
   for (const char* nom : {"plan.pdf", "plan.ps"}) {
     const fs::path dossier = folder_ / (std::string(nom) + ".d");
     fs::create_directories(dossier);
     const fs::path sortie = dossier / nom;
-    const fs::path voisin = dossier / (std::string(nom) + ".partial");
-    std::ofstream(voisin) << "MINE";
     const fs::path victime = folder_ / (std::string(nom) + ".victim");
     std::ofstream(victime) << "MINE";
-    fs::create_symlink(victime, saveTemporaryPath(sortie, static_cast<int32_t>(::getpid())));
+    // The next temporary names of this process, taken by a neighbour.
+    fs::path essai;
+    const int fd = createSaveTemporary(sortie, 0600, &essai);
+    ASSERT_GE(fd, 0);
+    discardSaveTemporary(essai, fd);
+    ::close(fd);
+    const std::string propre = ".kiv-" + std::to_string(::getpid()) + "-";
+    const auto n = static_cast<uint32_t>(std::stoul(essai.filename().string().substr(propre.size())));
+    const auto pid = static_cast<int32_t>(::getpid());
+    const std::vector<fs::path> fichiers = {dossier / (std::string(nom) + ".partial"),
+                                            saveTemporaryPath(sortie, pid, n + 1)};
+    const std::vector<fs::path> liens = {saveTemporaryPath(sortie, pid),
+                                         saveTemporaryPath(sortie, pid, n + 2)};
+    for (const fs::path& f : fichiers) std::ofstream(f) << "MINE";
+    for (const fs::path& l : liens) fs::create_symlink(victime, l);
     PrintSettings s;
     s.file = sortie;
     QtPrinting printing(false);
@@ -357,42 +379,49 @@ TEST_F(QtBackEndTest, PrintingToAFileLeavesTheFilesBesideItAlone) {
     ASSERT_NE(job, nullptr) << erreur;
     ASSERT_NE(job->newPage(), nullptr) << nom;
     ASSERT_TRUE(job->finish(&erreur)) << erreur;
-    for (const fs::path& autre : {voisin, victime}) {
+    for (const fs::path& autre : {fichiers[0], fichiers[1], victime}) {
       std::ifstream in(autre);
       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE") << autre;
     }
+    for (const fs::path& l : liens) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(l))) << l;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sortie))) << nom;
-    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 2) << nom;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 5) << nom;
   }
 }
 
-// The PDF printer writes the temporary file the job made, through its descriptor: a link put at the
-// temporary name once the job has begun is not written through, and the job fails rather than
+// The printers write the temporary file the job made, through its descriptor: a link put at the
+// temporary's name once the job has begun is not written through, and the job fails rather than
 // rename what stands at the name into place.
-TEST_F(QtBackEndTest, APdfPrintWritesTheFileItMadeWhateverIsPutAtItsName) {
-  const fs::path sortie = folder_ / "echange.pdf";
-  const fs::path victime = folder_ / "echange.victim";
-  std::ofstream(victime) << "MINE";
-  PrintSettings s;
-  s.file = sortie;
-  QtPrinting printing(false);
-  std::string erreur;
-  std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
-  ASSERT_NE(job, nullptr) << erreur;
-  const fs::path temp = saveTemporaryPath(sortie, static_cast<int32_t>(::getpid()));
-  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(temp)));
-  fs::remove(temp);
-  fs::create_symlink(victime, temp);
-  if (gfx::Surface* page = job->newPage()) page->fillRect(10, 10, 100, 100);
-  EXPECT_FALSE(job->finish(&erreur));
-  EXPECT_NE(erreur.find("cannot be written"), std::string::npos) << erreur;
-  std::ifstream in(victime);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(sortie)));
+TEST_F(QtBackEndTest, APrintWritesTheFileItMadeWhateverIsPutAtItsName) {
+  for (const char* nom : {"echange.pdf", "echange.ps"}) {
+    const fs::path dossier = folder_ / (std::string(nom) + ".d");
+    fs::create_directories(dossier);
+    const fs::path sortie = dossier / nom;
+    const fs::path victime = folder_ / (std::string(nom) + ".victim");
+    std::ofstream(victime) << "MINE";
+    PrintSettings s;
+    s.file = sortie;
+    QtPrinting printing(false);
+    std::string erreur;
+    std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
+    ASSERT_NE(job, nullptr) << erreur;
+    const std::vector<fs::path> temps = TemporairesPropres(dossier);
+    ASSERT_EQ(temps.size(), 1u) << nom;
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(temps[0])));
+    fs::remove(temps[0]);
+    fs::create_symlink(victime, temps[0]);
+    if (gfx::Surface* page = job->newPage()) page->fillRect(10, 10, 100, 100);
+    EXPECT_FALSE(job->finish(&erreur)) << nom;
+    EXPECT_NE(erreur.find("cannot be written"), std::string::npos) << erreur;
+    std::ifstream in(victime);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "MINE") << nom;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(sortie))) << nom;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(temps[0]))) << nom;
+  }
 }
 
-// A line of text printed to a PDF file and to a PostScript file names the same face: the
-// PostScript, read by Ghostscript into a PDF, holds the font the PDF print embeds.
+// A line of text printed to a PDF file and to a PostScript file names the same face, plain or bold
+// italic: the PostScript, read by Ghostscript into a PDF, holds the font the PDF print embeds.
 TEST_F(QtBackEndTest, TextPrintsInTheSameFontToPdfAndToPostScript) {
   // The fonts of a PDF file as pdffonts lists them, without the subset prefix.
   const auto polices = [](const fs::path& pdf) {
@@ -413,29 +442,35 @@ TEST_F(QtBackEndTest, TextPrintsInTheSameFontToPdfAndToPostScript) {
     }
     return noms;
   };
-  for (const char* famille : {"Times New Roman", "Liberation Sans"}) {
-    SCOPED_TRACE(famille);
-    for (const char* nom : {"texte.pdf", "texte.ps"}) {
-      PrintSettings s;
-      s.file = folder_ / nom;
-      QtPrinting printing(false);
-      std::string erreur;
-      std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
-      ASSERT_NE(job, nullptr) << erreur;
-      gfx::Surface* page = job->newPage();
-      ASSERT_NE(page, nullptr) << nom;
-      page->showText(100, 200, 0, 0, 1, famille, 40, u"Essai");
-      ASSERT_TRUE(job->finish(&erreur)) << erreur;
+  const int16_t grasItalique = gfx::kBold | gfx::kItalic;
+  for (const char* famille : {"Times New Roman", "Liberation Sans"})
+    for (const int16_t face : {int16_t{0}, grasItalique}) {
+      SCOPED_TRACE(std::string(famille) + " " + std::to_string(face));
+      for (const char* nom : {"texte.pdf", "texte.ps"}) {
+        PrintSettings s;
+        s.file = folder_ / nom;
+        QtPrinting printing(false);
+        std::string erreur;
+        std::unique_ptr<PrintJob> job = printing.openJob(s, &erreur);
+        ASSERT_NE(job, nullptr) << erreur;
+        gfx::Surface* page = job->newPage();
+        ASSERT_NE(page, nullptr) << nom;
+        page->showText(100, 200, 0, 0, 1, famille, 40, u"Essai", face);
+        ASSERT_TRUE(job->finish(&erreur)) << erreur;
+      }
+      const fs::path converti = folder_ / "texte-ps.pdf";
+      ASSERT_EQ(std::system(("ps2pdf '" + (folder_ / "texte.ps").string() + "' '" +
+                             converti.string() + "' > /dev/null 2>&1")
+                                .c_str()),
+                0);
+      const std::vector<std::string> pdf = polices(folder_ / "texte.pdf");
+      ASSERT_EQ(pdf.size(), 1u);
+      EXPECT_EQ(polices(converti), pdf);
+      // The face the style asks for, in both.
+      const bool gras = pdf[0].find("Bold") != std::string::npos;
+      const bool italique = pdf[0].find("Italic") != std::string::npos;
+      EXPECT_EQ(gras && italique, face == grasItalique) << pdf[0];
     }
-    const fs::path converti = folder_ / "texte-ps.pdf";
-    ASSERT_EQ(std::system(("ps2pdf '" + (folder_ / "texte.ps").string() + "' '" +
-                           converti.string() + "' > /dev/null 2>&1")
-                              .c_str()),
-              0);
-    const std::vector<std::string> pdf = polices(folder_ / "texte.pdf");
-    ASSERT_EQ(pdf.size(), 1u);
-    EXPECT_EQ(polices(converti), pdf);
-  }
 }
 
 // Under a comma-decimal locale (the toolkit sets the user's at start-up) the PostScript file keeps

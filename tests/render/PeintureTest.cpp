@@ -295,4 +295,56 @@ TEST(Peinture, TextPaintedWhereItsVectorsPutIt) {
   InstallerFontes(nullptr, nullptr);
 }
 
+// Faces measure and paint their glyphs: bold wider and darker, condensed narrower and extended
+// wider by their spacing, underline a rule below the base line, italic slanted (its ink leans
+// past the upright run's at the top), each as the font service measures it.
+TEST(Peinture, FacesMeasuredAndPaintedInTheInstalledFonts) {
+  int argc = 1;
+  char name[] = "test_render";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  using namespace platform::gfx;
+  const platform::QtFonts fonts;
+  const std::string serif = "Liberation Serif";
+  const double droit = fonts.textWidth(serif, 40, u"HHHH");
+  EXPECT_GT(fonts.textWidth(serif, 40, u"HHHH", kBold), droit + 1);
+  EXPECT_NEAR(fonts.textWidth(serif, 40, u"HHHH", kCondense), droit - 4 * 40.0 / 12, 0.5);
+  EXPECT_NEAR(fonts.textWidth(serif, 40, u"HHHH", kExtend), droit + 4 * 40.0 / 12, 0.5);
+  EXPECT_NEAR(fonts.textWidth(serif, 40, u"HHHH", kUnderline), droit, 0.01);
+
+  // "HHHH" in the serif face, or the stems "IIII" in the sans one, 40 pixels high from (20, 100).
+  const auto peindre = [&](int16_t face, bool tiges = false) {
+    platform::QtSurface surface(300, 150);
+    surface.setFillColour(0, 0, 0, 1);
+    if (tiges)
+      surface.showText(20, 100, 0, 0, 1, "Liberation Sans", 40, u"IIII", face);
+    else
+      surface.showText(20, 100, 0, 0, 1, serif, 40, u"HHHH", face);
+    surface.painter().end();
+    return surface.image().convertToFormat(QImage::Format_RGB32);
+  };
+  // How far right the ink of the top rows lies of the ink of the bottom rows (x averaged).
+  const auto penche = [](const QImage& image, int haut, int bas) {
+    const auto milieu = [&](int y0) {
+      double somme = 0;
+      int n = 0;
+      for (int y = y0; y < y0 + 5; ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) < 128) somme += x, ++n;
+      return n > 0 ? somme / n : 0.0;
+    };
+    return milieu(haut) - milieu(bas - 5);
+  };
+  const QImage normal = peindre(0);
+  const Encre n(normal), gras(peindre(kBold)), souligne(peindre(kUnderline)),
+      etendu(peindre(kExtend));
+  ASSERT_GT(n.n, 200);
+  EXPECT_GT(gras.n, n.n * 6 / 5) << "bold strokes are thicker";
+  EXPECT_LE(n.ymax, 101);
+  EXPECT_GT(souligne.ymax, 101) << "no rule under the base line";
+  EXPECT_NEAR(penche(peindre(0, true), 75, 100), 0.0, 0.5);
+  EXPECT_GT(penche(peindre(kItalic, true), 75, 100), 3.0) << "italic does not lean";
+  EXPECT_NEAR(etendu.xmax - n.xmax, 3 * 40.0 / 12, 4.0);
+}
+
 }  // namespace

@@ -196,13 +196,14 @@ TEST_F(OuvEditTest, OpeningsOnAFaceByCorners) {
   EXPECT_NEAR(b.x0, 300000, 1e-6);
   EXPECT_NEAR(b.x1, 350000, 1e-6);
 
-  // An outline leaving the wall is refused.
-  gAfficheMessageBuffer[0] = 0;
+  // An outline reaching past the wall is cut where it lies in the wall.
   ASSERT_TRUE(host_.chooseCommand(kCmdOuv2Pt));
   Poser(400000, -10000);
   Poser(450000, 60000);
-  EXPECT_EQ(Vivants(kTypeOuverture).size(), 2u);
-  EXPECT_EQ(Ligne(), GetKivMessage(kMessageOuvHorsFace));
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 3u) << Ligne();
+  b = Etendue(Vivants(kTypeOuverture)[2]);
+  EXPECT_NEAR(b.x0, 400000, 1e-6);
+  EXPECT_NEAR(b.x1, 450000, 1e-6);
 }
 
 TEST_F(OuvEditTest, PipetteCopiesParameters) {

@@ -1,6 +1,6 @@
 // The opening tool in the document: an opening cut by one click into a long side of a wall, drawn
-// at once and undone in one step; the sill raised by the working plane; the alignment; the
-// openings that would leave the wall refused with the wall unchanged.
+// at once and undone in one step; the sill raised by the working plane; the alignment; an opening
+// partly in the wall cut, one wholly outside it refused with the wall unchanged.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,7 +120,7 @@ TEST_F(OuvTest, OneClickCutsAWindowThroughTheWallAsOneUndoStep) {
 // document's as it now is.
 // The preview is the opening's outline as far as it lies in the wall: over the wall's end an
 // opening of 1.4 m centred at 4.8 m shows its sides from 4.1 m to the wall's end at 5 m and its
-// jamb at 4.1 m, never the part beyond the end (the click there is refused); within an opening
+// jamb at 4.1 m, never the part beyond the end (a click there cuts it); within an opening
 // already cut, its jambs across the wall's thickness do not show.
 TEST_F(OuvTest, PreviewShowsTheOutlineOnlyWhereItLiesInTheWall) {
   port_.clearLog();
@@ -138,7 +138,7 @@ TEST_F(OuvTest, PreviewShowsTheOutlineOnlyWhereItLiesInTheWall) {
       EXPECT_FALSE(t.x0 > fin.x + 1 || t.x1 > fin.x + 1) << t.x0 << " " << t.x1;
     }
   }
-  EXPECT_TRUE(outil_->IsHorsBloc());
+  EXPECT_FALSE(outil_->IsHorsBloc());
 
   // Wholly in the wall: the whole outline, both jambs.
   port_.clearLog();
@@ -260,7 +260,35 @@ TEST_F(OuvTest, AlignmentCyclesAndKeepsItsSideFromEitherFace) {
   EXPECT_TRUE(a.first == 200000 || a.second == 200000);
 }
 
-TEST_F(OuvTest, OpeningsLeavingTheWallAreRefusedAndTheWallKept) {
+// An opening that lies in the wall only in part is cut: 20 cm from the wall's end (its width
+// reaching past the end), wider than the wall, through the wall's top.
+TEST_F(OuvTest, OpeningsPartlyInTheWallAreCut) {
+  struct Cas {
+    const char* nom;
+    double largeur, allege, x;
+    double debut, fin;  // the opening's extent along the wall
+  } cas[] = {
+      {"20 cm from the wall's end", 140000, 80000, 480000, 410000, 550000},
+      {"wider than the wall", 600000, 80000, 250000, -50000, 550000},
+      {"through the wall's top", 140000, 200000, 250000, 180000, 320000},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Ouvs().fLargeur.Set(c.largeur);
+    Ouvs().fAllege.Set(c.allege);
+    gAfficheMessageBuffer[0] = 0;
+    Poser(c.x, 10000);
+    const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+    ASSERT_EQ(ouvs.size(), 1u) << Ligne();
+    EXPECT_NEAR(EnX(ouvs[0]).first, c.debut, 1e-6);
+    EXPECT_NEAR(EnX(ouvs[0]).second, c.fin, 1e-6);
+    ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+    ASSERT_TRUE(Vivants(kTypeOuverture).empty());
+    Choisir();
+  }
+}
+
+TEST_F(OuvTest, OpeningsWhollyOutsideTheWallAreRefusedAndTheWallKept) {
   XPoint3 avant[8];
   for (uint32_t i = 0; i < 8; ++i) avant[i] = Coin(1, i);
   struct Cas {
@@ -269,10 +297,9 @@ TEST_F(OuvTest, OpeningsLeavingTheWallAreRefusedAndTheWallKept) {
     double x, y;
     int16_t message;
   } cas[] = {
-      {"wider than the wall", 600000, 80000, 250000, 10000, kMessageOuvHorsBloc},
       {"past the wall's end, the wall hovered before", 140000, 80000, 600000, 0,
        kMessageOuvSansMur},
-      {"above the wall's top", 140000, 200000, 250000, 10000, kMessageOuvTropHaute},
+      {"above the wall's top", 140000, 260000, 250000, 10000, kMessageOuvTropHaute},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -283,9 +310,9 @@ TEST_F(OuvTest, OpeningsLeavingTheWallAreRefusedAndTheWallKept) {
     Poser(c.x, c.y);
     EXPECT_TRUE(Vivants(kTypeOuverture).empty());
     if (c.message == kMessageOuvTropHaute) {
-      // The heights that do not fit are named: the head at 3.2 m, the wall of 2.5 m.
+      // The heights that do not fit are named: the head at 3.8 m, the wall of 2.5 m.
       std::string dit = GetKivMessage(c.message);
-      for (const double l : {320000.0, 250000.0}) {
+      for (const double l : {380000.0, 250000.0}) {
         char t[kTailleTexteUnite] = "";
         base_->GetUniteLongeur()->NumToPouce(l, t);
         dit.replace(dit.find("%s"), 2, t);

@@ -386,6 +386,22 @@ TEST_F(PalettesOutils, TheOpeningPageComputesTheLintel) {
   EXPECT_DOUBLE_EQ(o.fAllege.Get(), 90000.0);
 }
 
+// The field given back its permission by a computed-value radio is drawn enabled at once, and the
+// one that loses it is drawn greyed at once, without a click on them.
+TEST_F(PalettesOutils, TheOpeningFieldsAreDrawnAtOnceWhenTheComputedValueChanges) {
+  PalKiV* p = Ouvrir(1004, kTaillePleine);
+  ASSERT_NE(p, nullptr);
+  host_.click(*Item<TPictRadio>(p, "call"), platform::Point{4, 4});
+  host_.updateAll();
+  host_.clearDrawn();
+  host_.click(*Item<TPictRadio>(p, "cala"), platform::Point{4, 4});
+  host_.updateAll();
+  EXPECT_TRUE(Item<BEditVal>(p, "lint")->isEnabled());
+  EXPECT_FALSE(host_.drawnAreas(kivtest::Code("lint")).empty());
+  EXPECT_FALSE(Item<BEditVal>(p, "aleg")->isEnabled());
+  EXPECT_FALSE(host_.drawnAreas(kivtest::Code("aleg")).empty());
+}
+
 TEST_F(PalettesOutils, OpenPalettesAreKeptAndReopened) {
   PalKiV* p = Ouvrir(1003, kTaillePleine, platform::Point{900, 500});
   ASSERT_NE(p, nullptr);

@@ -112,11 +112,11 @@ TEST(ProgrammeViseeTest, ACircleAndAContourAboveThePlaneArePickedInAnAxonometric
     ASSERT_TRUE(PointDuTrait(avant, &x, &y)) << nom << ": nothing in the view";
     EXPECT_EQ(Selectionnes(avant), 0) << nom;
     // The snap (31026) and its line of sight (31049) on, the selection tool (9997), a click on
-    // the line.
+    // the line; then both off, the mode first (it is greyed once the snap is off).
     const std::string clic = "VKIV:" + std::to_string(x) + "," + std::to_string(y);
     ASSERT_TRUE(seance.Lancer(
         {{"KIV_AUTOMATION_SCRIPT", "20; 32341; 31026; 31049; 9997; " + clic +
-                                       "; shot:VKIV:" + pique.string() + "; 31026; 31049; 36"},
+                                       "; shot:VKIV:" + pique.string() + "; 31049; 31026; 36"},
          {"KIV_AUTOMATION_FILES", plan.string()}}));
     // Closing after the view's change asks about saving; nothing else is said.
     seance.Muette("kiv: dialog 150 (\"Save the changes to \"" + nom +

@@ -253,6 +253,12 @@ class DialogueDessinPlace : public DialoguesBiblio {
     a->GetEncombrement(&mn, &mx);
     return XPoint3((mn.x + mx.x) / 2, (mn.y + mx.y) / 2, (mn.z + mx.z) / 2);
   }
+  // The element's box as selection, picking and the fit of the view read it.
+  XVecteur3 Taille(uint32_t id) {
+    XPoint3 mn, mx;
+    E<Accessoire2D>(id)->GetEncombrement(&mn, &mx);
+    return mx - mn;
+  }
 };
 
 const std::vector<const char*> kItemsPdf = {"nump", "mdia", "bmml", "popr", "lset", "notx"};
@@ -263,6 +269,7 @@ TEST_F(DialogueDessinPlace, AScaleItemOfOneHundredthScalesAboutTheCentre) {
   const uint32_t id = Placer("Plan.kiv", {});
   ASSERT_NE(id, 0u);
   const XPoint3 centre = Centre(id);
+  const XVecteur3 taille = Taille(id);
   const std::vector<uint8_t> avant = Octets();
   kivtest::DialogueScripte script(app_);
   std::string echelle;
@@ -282,6 +289,9 @@ TEST_F(DialogueDessinPlace, AScaleItemOfOneHundredthScalesAboutTheCentre) {
   EXPECT_EQ(script.Posees(), (std::vector<int16_t>{1038, 1038}));
   EXPECT_EQ(echelle.find("100"), 0u) << echelle;
   EXPECT_DOUBLE_EQ(E<Accessoire2D>(id)->GetEchelle(), 0.01);
+  // The box follows the scale at once.
+  EXPECT_NEAR(Taille(id).x, taille.x / 100, 1e-6);
+  EXPECT_NEAR(Taille(id).y, taille.y / 100, 1e-6);
   EXPECT_NEAR(Centre(id).x, centre.x, 1e-6);
   EXPECT_NEAR(Centre(id).y, centre.y, 1e-6);
   Annuler();

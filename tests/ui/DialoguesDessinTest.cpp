@@ -377,6 +377,39 @@ TEST_F(DialoguesDessin, ARoomWithoutLabelTextKeepsItsNewTemplate) {
   EXPECT_DOUBLE_EQ(p->GetHauteurMoyenne(), 250000.0);
 }
 
+// A mean height outside the field's limits (a negative one, one of a thousand kilometres) is
+// refused as the field is left and at OK: the dialog stays and the room keeps its height; one
+// inside is taken.
+TEST_F(DialoguesDessin, ARoomsMeanHeightOutsideItsLimitsIsRefused) {
+  const uint32_t id = Ajouter(kTypeContourPiece, sizeof(ContourPiece), [](ElemBase* e) {
+    static_cast<ContourPiece*>(e)->SetTexteBase("Room ^S");
+    static_cast<ContourPiece*>(e)->SetHauteurMoyenne(250000.0);
+  });
+  for (const char* texte : {"-50", "99999999"}) {
+    SCOPED_TRACE(texte);
+    for (int i = 0; i < 2; ++i) host_.dialogs().answerDialog(platform::fourCharCode("okok"));
+    const size_t poses = host_.dialogs().posedDialogs().size();
+    kivtest::DialogueScripte script(app_);
+    bool ouvert = false;
+    script.Mettre("haut", texte)
+        .Presser("okok")
+        .Etape([&] { ouvert = true; })
+        .Presser("cncl");
+    EXPECT_EQ(Editer(id), 0);
+    EXPECT_TRUE(ouvert) << "the dialog closed";
+    EXPECT_DOUBLE_EQ(Elem<ContourPiece>(id)->GetHauteurMoyenne(), 250000.0);
+    const auto& posees = host_.dialogs().posedDialogs();
+    ASSERT_GT(posees.size(), poses);
+    const std::string message =
+        platform::macRomanToUtf8(posees.back().initial.at(platform::fourCharCode("stat")).text);
+    EXPECT_EQ(message.rfind("“Mean height” must lie between", 0), 0u) << message;
+  }
+  kivtest::DialogueScripte script(app_);
+  script.Mettre("haut", Texte_(300000)).Presser("okok");
+  EXPECT_EQ(Editer(id), 1);
+  EXPECT_DOUBLE_EQ(Elem<ContourPiece>(id)->GetHauteurMoyenne(), 300000.0);
+}
+
 TEST_F(DialoguesDessin, AngularDimensionOKWritesAngleAndTextAngleCancelNothing) {
   const uint32_t id = Ajouter(kTypeCotationA, sizeof(CotationA), [](ElemBase* e) {
     static_cast<CotationA*>(e)->Init(100, TAngle(0.5, 0.0), 100, XPoint3(0, 0, 0), XVecteur2(0, 0),

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -46,6 +47,7 @@
 #include "exchange/Old2DMacLoader.h"
 #include "support/DialogueScripte.h"
 #include "support/FourcheReglages.h"
+#include "support/MemoryFile.h"
 #include "support/TempHome.h"
 #include "ui/BEditVal.h"
 #include "ui/BPopItem.h"
@@ -300,11 +302,11 @@ TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
     const auto texte = poses[i].initial.find(Code("stat"));
     ASSERT_NE(texte, poses[i].initial.end());
   }
-  // The message names the field; the step has no upper limit: it names the lower one alone.
+  // The message names the field and its limits (a step of a kilometre at most).
   EXPECT_EQ(platform::macRomanToUtf8(poses[avant].initial.at(Code("stat")).text),
-            "“Step X” must be a number, 0,0 or more.");
+            "“Step X” must be a number between 0,0 and 100000,0.");
   EXPECT_EQ(platform::macRomanToUtf8(poses[avant + 1].initial.at(Code("stat")).text),
-            "“Step X” must be 0,0 or more.");
+            "“Step X” must lie between 0,0 and 100000,0.");
   champ->becomeTarget();
   champ->setText("250");
   w->becomeTarget();
@@ -883,6 +885,138 @@ TEST_F(Preferences, TheBehaviourBoxesShowAndSetTheirOwnFlags) {
     Cliquer(w->findSubView(Code(c.boite)), platform::Point{5, 5});
     EXPECT_EQ(gPref->*c.drapeau, 0) << c.boite;
   }
+}
+
+// Each box and radio button of the settings pages, found by the label the user reads, is the item
+// the page binds to the setting that label names: the item's identifier and kind, and a click on
+// it changes that setting and no other one of the table.
+TEST_F(Preferences, EveryLabelledBoxIsTheItemItSays) {
+  PreferenceDoc& d = *doc_->GetPrefs();
+  ImportParam& imp = *gPref->fImportParam;
+  struct Cas {
+    int16_t page;
+    const char* libelle;
+    const char* id;
+    const char* classe;
+    uint8_t* octet;   // a check box's flag
+    int32_t* mot;     // or a radio button's field
+    int32_t vaut;     // and the value it stands for
+  };
+  const Cas cas[] = {
+      {32119, "Inverted buttons", "ispb", "bchk", &gPref->fInverseBoutons, nullptr, 0},
+      {32119, "Plane orientation", "orgr", "bchk", &gPref->fOrientationPlan, nullptr, 0},
+      {32119, "Double-click palettes", "dbcp", "bchk", &gPref->fDoubleClicPalette, nullptr, 0},
+      {32119, "Palette focus", "pafo", "bchk", &gPref->fPaletteFocus, nullptr, 0},
+      {32119, "Selection beep", "beep", "bchk", &gPref->fBipSelection, nullptr, 0},
+      {32119, "Reopen palettes", "palo", "bchk", &gPref->fRouvrePalettes, nullptr, 0},
+      {32119, "Invert Alt key", "iopt", "bchk", &gPref->fInverseOption, nullptr, 0},
+      {32119, "Silent messages", "nobp", "bchk", &gPref->fMessagesMuets, nullptr, 0},
+      {32116, "Save without settings", "csav", "bchk", &gPref->fSauveSansParam, nullptr, 0},
+      {32116, "Save automatically", "asav", "bchk", &gPref->fSauvegardeAuto, nullptr, 0},
+      {32116, "Document", "file", "brad", nullptr, &gPref->fModeDossierAcc3, 1},
+      {32116, "Absolute", "abso", "brad", nullptr, &gPref->fModeDossierAcc3, 2},
+      {32122, "English", "engl", "brad", nullptr, &gPref->fDWGDXFParam->fUnites, 2},
+      {32122, "Automatic", "auto", "brad", nullptr, &gPref->fDWGDXFParam->fUnites, 3},
+      {32115, "Lines", "line", "bchk", &imp.fImport[0], nullptr, 0},
+      {32115, "Circles", "circ", "bchk", &imp.fImport[1], nullptr, 0},
+      {32115, "Texts", "text", "bchk", &imp.fImport[2], nullptr, 0},
+      {32115, "Dimensions", "cota", "bchk", &imp.fImport[3], nullptr, 0},
+      {32115, "Accessories", "acce", "bchk", &imp.fImport[4], nullptr, 0},
+      {32115, "Frames", "huis", "bchk", &imp.fImport[5], nullptr, 0},
+      {32115, "Rooms", "area", "bchk", &imp.fImport[6], nullptr, 0},
+      {32115, "Blocks", "bloc", "bchk", &imp.fImport[7], nullptr, 0},
+      {32115, "Openings", "open", "bchk", &imp.fImport[8], nullptr, 0},
+      {32100, "Redraw at once", "auto", "bchk", &d.fPrefAff->fRedessinAuto, nullptr, 0},
+      {32100, "Force colour", "fcol", "bchk", &d.fPrefAff->fForcerCouleur, nullptr, 0},
+      {32101, "Grid shown", "agrd", "bchk", &d.fTrame->fVisible, nullptr, 0},
+      {32101, "Triangles", "gri2", "brad", nullptr, &d.fTrame->fType, 2},
+      {32101, "Polar", "gri3", "brad", nullptr, &d.fTrame->fType, 3},
+      {32102, "Snap while moving", "flye", "bchk",
+       &d.fPrefSnap->fOption[PrefSnap::kSnapDeplacement], nullptr, 0},
+      {32123, "Smooth lines", "slin", "bchk", &d.fOpenGLParam->fLignesLisses, nullptr, 0},
+      {32123, "Directional light", "dirl", "bchk", &d.fOpenGLParam->fLumiereDirect, nullptr, 0},
+      {32123, "Light at infinity", "infi", "bchk", &d.fOpenGLParam->fLumiereInfinie, nullptr, 0},
+      {32121, "Automatic", "auto", "bchk", &d.fPersParam->fRedessinAuto, nullptr, 0},
+      {32121, "Lines", "segm", "bchk", &d.fPersParam->fSegments, nullptr, 0},
+      {32121, "One colour", "mono", "bchk", &d.fPersParam->fMonochrome, nullptr, 0},
+      {32121, "Faces", "face", "bchk", &d.fPersParam->fFaces, nullptr, 0},
+      {32121, "Selection only", "selc", "bchk", &d.fPersParam->fSelection, nullptr, 0},
+      {32121, "Automatic centring", "acen", "bchk", &d.fPersParam->fCentrageAuto, nullptr, 0},
+      {32110, "Visible box", "bvis", "bchk", &d.fBaseParam->fBoiteVisible, nullptr, 0},
+      {32111, "Print frame", "cadv", "bchk", &d.fPrintingParam->fCadreVisible, nullptr, 0},
+      {32111, "Pen colours", "scol", "bchk", &d.fPrintingParam->fCouleurPlumes, nullptr, 0},
+      {32111, "Pen widths", "sepa", "bchk", &d.fPrintingParam->fEpaisseurPlumes, nullptr, 0},
+  };
+  auto etat = [&] {
+    std::vector<int32_t> v;
+    for (const Cas& c : cas) v.push_back(c.octet != nullptr ? *c.octet : *c.mot);
+    return v;
+  };
+  std::function<platform::Control*(platform::View&, const char*)> parLibelle =
+      [&](platform::View& v, const char* libelle) -> platform::Control* {
+    for (const auto& s : v.subViews()) {
+      auto* item = dynamic_cast<platform::Control*>(s.get());
+      if (item != nullptr && item->signature() != platform::kStaticTextSignature &&
+          item->text() == libelle)
+        return item;
+      if (platform::Control* trouve = parLibelle(*s, libelle)) return trouve;
+    }
+    return nullptr;
+  };
+  const std::vector<int32_t> depart = etat();
+  for (const Cas& c : cas) {
+    if (c.mot != nullptr) *c.mot = c.vaut == 1 ? 0 : 1;
+    platform::Window* w = nullptr;
+    if (c.page == 32119 || c.page == 32116 || c.page == 32122 || c.page == 32115) {
+      if (c.page == 32119) SelectPalPrefCoul(c.page);
+      if (c.page == 32116) SelectPalPrefLib(c.page);
+      if (c.page == 32122) SelectPalPrefDWGDXF(c.page);
+      if (c.page == 32115) SelectPalPrefImport(c.page);
+      w = FenetrePref(nullptr, Code("PRFA"));
+    } else {
+      Commande(c.page);
+      w = Fenetre("PRF1");
+    }
+    ASSERT_NE(w, nullptr) << c.page;
+    platform::Control* item = parLibelle(*w, c.libelle);
+    ASSERT_NE(item, nullptr) << c.page << " has no item \"" << c.libelle << "\"";
+    EXPECT_EQ(item->identifier(), Code(c.id)) << c.libelle;
+    EXPECT_EQ(item->signature(), Code(c.classe)) << c.libelle;
+    std::vector<int32_t> attendu = etat();
+    const int32_t nouveau = c.octet != nullptr ? (*c.octet != 0 ? 0 : 1) : c.vaut;
+    for (size_t j = 0; j < std::size(cas); ++j)
+      if (cas[j].octet == c.octet && cas[j].mot == c.mot) attendu[j] = nouveau;
+    Cliquer(item, platform::Point{5, 5});
+    EXPECT_EQ(etat(), attendu) << c.page << " \"" << c.libelle << "\"";
+  }
+  for (size_t i = 0; i < std::size(cas); ++i) {
+    if (cas[i].octet != nullptr) *cas[i].octet = static_cast<uint8_t>(depart[i]);
+    if (cas[i].mot != nullptr) *cas[i].mot = depart[i];
+  }
+}
+
+// Ticking "Reopen palettes" on a first launch's preferences writes the reopen switch to the
+// preference file (byte 112) and leaves palette focus (byte 95) as it was.
+TEST_F(Preferences, TheReopenBoxWritesTheReopenByte) {
+  gPref->fTexte[0] = 0;
+  gPref->fPaletteFocus = 0;
+  gPref->fRouvrePalettes = 0;
+  SelectPalPrefCoul(32119);
+  platform::Window* w = FenetrePref(nullptr, Code("PRFA"));
+  ASSERT_NE(w, nullptr);
+  platform::View* boite = nullptr;
+  for (const char* id : {"ispb", "orgr", "dbcp", "pafo", "beep", "palo"}) {
+    auto* c = dynamic_cast<platform::Control*>(w->findSubView(Code(id)));
+    if (c != nullptr && c->text() == "Reopen palettes") boite = c;
+  }
+  ASSERT_NE(boite, nullptr);
+  Cliquer(boite, platform::Point{5, 5});
+  const std::vector<uint8_t> octets =
+      kivtest::EcrireAvec([](TKivFile* f) { return gPref->Write(f); });
+  ASSERT_GT(octets.size(), 112u);
+  EXPECT_EQ(octets[95], 0);
+  EXPECT_EQ(octets[112], 1);
+  gPref->fRouvrePalettes = 0;
 }
 
 // The screen flush interval takes 0 to 60 seconds: a number outside is refused with a message

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include "platform/framework/View.h"
 #include "platform/qt/QtImages.h"
 #include "support/DialogueScripte.h"
+#include "ui/BEditVal.h"
 #include "ui/ImagesBoutons.h"
 #include "ui/TPictButton.h"
 
@@ -63,6 +65,41 @@ TEST(RessourcesUI, EveryNumberTheItemsAskForIsInTheBundle) {
   ASSERT_TRUE(lecteur.pdfPageBox(pdf, 1, true, &boite));
   EXPECT_GT(boite.width, 100);
   EXPECT_GT(boite.height, 100);
+}
+
+// Every value field of every window, dialog, palette and page has its limits, two numbers the
+// smaller first, but the fields of texts, which their length bounds.
+TEST(RessourcesUI, EveryValueFieldHasItsLimits) {
+  platform::ResourceBundle bundle;
+  std::string erreur;
+  ASSERT_TRUE(bundle.load(KIV_TEST_RESOURCES, &erreur)) << erreur;
+  const std::vector<std::string> textes = {"name", "text", "fun0", "fun1", "fun2", "fun3", "golt"};
+  int32_t champs = 0;
+  std::function<void(int16_t, const platform::ViewNode&)> parcourir =
+      [&](int16_t vue, const platform::ViewNode& n) {
+        for (const platform::ViewNode& s : n.subviews) {
+          parcourir(vue, s);
+          if (s.signature != kivtest::Code("bevl")) continue;
+          ++champs;
+          std::string id(4, ' ');
+          for (int k = 0; k < 4; ++k) id[k] = static_cast<char>(s.identifier >> (24 - 8 * k));
+          if (std::find(textes.begin(), textes.end(), id) != textes.end()) continue;
+          double min = 0.0, max = 0.0;
+          EXPECT_TRUE(LireLimites(s.textSetting("limits"), &min, &max))
+              << "View " << vue << " '" << id << "': \"" << s.textSetting("limits") << "\"";
+        }
+      };
+  for (int32_t vue = INT16_MIN; vue <= INT16_MAX; ++vue)
+    if (const platform::ViewTemplate* modele = bundle.findView(static_cast<int16_t>(vue)))
+      parcourir(static_cast<int16_t>(vue), modele->root);
+  EXPECT_GT(champs, 150);
+  // The reading of the setting itself.
+  double a = 0.0, b = 0.0;
+  EXPECT_TRUE(LireLimites("-1.5 1e8", &a, &b));
+  EXPECT_EQ(a, -1.5);
+  EXPECT_EQ(b, 1e8);
+  for (const char* faux : {"", "5", "5 1", "1 1", "0 x", "0 1 2", "0 inf"})
+    EXPECT_FALSE(LireLimites(faux, &a, &b)) << faux;
 }
 
 // Every item a palette page, a preference page or the shortcut window binds or shows, in its

@@ -279,6 +279,21 @@ void Accessoire2D::RemplacerSousBase(BaseDD* neuve) const {
   fSousBase = neuve;
 }
 
+// The record holds no 3D object library list (it is left out of the written lists): the library
+// objects of the saved drawing are those of its library document, whose list the sub-base made
+// before the lists were read carries. A list the record holds after all is kept.
+void Accessoire2D::GarderBibliothequesObjets(BaseDD& lue) const {
+  BddListe* recue = lue.GetAcc3Liste();
+  BddListe* faite = fSousBase != nullptr ? fSousBase->GetAcc3Liste() : nullptr;
+  if (recue == nullptr || faite == nullptr || recue->GetNbElem() != 0 || faite->GetNbElem() == 0)
+    return;
+  faite->Unlock();
+  recue->Unlock();
+  if (faite->LClone(recue) != 0) recue->Vider();
+  faite->Unlock();
+  recue->Unlock();
+}
+
 // Outline: the library shows only the drawing and the layers of the preset. A plain drawing (plan
 // mode, plan camera) has its elements cloned into the sub-base and both selections dropped. A
 // computed view (perspective, axonometry, section) is the result of the hidden-line run on the
@@ -407,6 +422,7 @@ void Accessoire2D::GetVElemParam(ElemParam* param) {
   auto* p = static_cast<Acc2Param*>(param);
   p->fEchelle.Set(fEchelle);
   p->fDessin.Set(fNumDrawing);
+  p->fCoupe.Set(static_cast<uint32_t>(std::max<int16_t>(fNumCoupe, 0)));
   p->fReglageCalque1.Set(static_cast<uint32_t>(fNumReglageCalque));
   ElemBase::GetVElemParam(param);
 }
@@ -531,6 +547,7 @@ int16_t Accessoire2D::ReadBorne(TKivFile* file, const BornesLecture& bornes) {
     BaseDD* lue = NouvelleSousBase();
     if (lue != nullptr && ReadListes(*lue, file, nullptr) == 0) {
       lue->Unlock();
+      GarderBibliothequesObjets(*lue);
       RemplacerSousBase(lue);
     } else {
       delete lue;

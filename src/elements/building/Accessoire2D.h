@@ -212,6 +212,9 @@ class Accessoire2D : public Accessoire {
   static BaseDD* NouvelleSousBase();
   // The sub-base gives way to `neuve` (deleted when null).
   void RemplacerSousBase(BaseDD* neuve) const;
+  // The 3D object library list of the sub-base goes to `lue`, a sub-base read from a record
+  // without one.
+  void GarderBibliothequesObjets(BaseDD& lue) const;
   // The recorded list bytes of the sub-base (its lists, the 3D accessory list left out); none for
   // a sub-base without an element.
   std::vector<uint8_t> OctetsSousBase() const;

@@ -101,8 +101,9 @@ void MultiFace::CreeMasque(PrmPers& prm) {
     Bug(175, __LINE__);
     return;
   }
+  // The mesh's box heads its sub-list: what lies clear of it is not asked of any facet.
+  CreeMasqueGlobal(s);
   EqListe& liste = *s.GetMasque();
-  liste.AjouteFixe(kCodePA);
   const bool cache = prm.IsCacheInt();
   for (uint32_t i = 0; i < GetNbFacette3(); ++i) {
     XPoint3 t[3];
@@ -222,10 +223,10 @@ void PourChaqueFacette(const MultiFace& mf, F f) {
   }
 }
 
-// One sub-list of masks holding each facet's masks as `calcul` makes them, behind a fixed partly
-// visible entry; the anomalies `sansObs` (no observer) and `sansPlace` (no room) otherwise.
+// One sub-list of masks holding each facet's masks as `calcul` makes them, behind the mask of the
+// mesh's box; the anomalies `sansObs` (no observer) and `sansPlace` (no room) otherwise.
 template <class F>
-void MasquesDesFacettes(const MultiFace& mf, PrmPers& prm, int32_t sansObs, int32_t sansPlace,
+void MasquesDesFacettes(MultiFace& mf, PrmPers& prm, int32_t sansObs, int32_t sansPlace,
                         F calcul) {
   if (prm.GetObs().IsNul()) {
     Bug(sansObs, __LINE__);
@@ -236,7 +237,7 @@ void MasquesDesFacettes(const MultiFace& mf, PrmPers& prm, int32_t sansObs, int3
     Bug(sansPlace, __LINE__);
     return;
   }
-  s.GetMasque()->AjouteFixe(kCodePA);
+  mf.CreeMasqueGlobal(s);
   PourChaqueFacette(mf, [&](VolPers& v) { calcul(v, s); });
   prm.AjouteSousMasque();
   prm.SetObsInStone(s);

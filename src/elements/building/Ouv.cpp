@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "database/Historique.h"
 #include "elements/building/Bloc.h"
 #include "foundation/TKivFile.h"
+#include "geometry/TMatrice4.h"
 #include "render/ProcAction.h"
 #include "render/TDessin.h"
 
@@ -75,6 +77,23 @@ void Ouv::Trace(TDessin* device) {
   temporaire.VisibiliteOFF(0xFFFFFFFFu);
   temporaire.VisibiliteON(static_cast<uint32_t>(fVisibilite) | kVisibiliteBloc);
   device->DrawBloc(temporaire);
+}
+
+int16_t Ouv::ModifierElem(TMatrice4* m, uint8_t force) {
+  Modified();
+  Historique* h = nullptr;
+  if (force != 1 && HasHistorique() && GetHistorique(&h) == 0 && h != nullptr) {
+    h->Modifier(m);
+    return 1;
+  }
+  for (uint32_t i = 0; i < 4; ++i) {
+    XPoint3 bas = GetPtBas(i), haut = GetPtHaut(i);
+    m->Transforme(&bas, 1);
+    m->Transforme(&haut, 1);
+    SetPtBas(bas, i);
+    SetPtHaut(haut, i);
+  }
+  return 1;
 }
 
 double Ouv::DistPtElem(XPoint3* p) {

@@ -65,6 +65,9 @@ class Ouv : public BlocGeo {
   int16_t DoExplosion(ProcAction& sink) const override;
   // As a block with every edge shown, in the opening's own colour and layer.
   void Trace(TDessin* device) override;
+  // Forced or without a history: each corner as its database places it, through m; otherwise
+  // the history's points move and the next replay places the corners.
+  int16_t ModifierElem(TMatrice4* m, uint8_t force) override;
   // 0 when p is in the opening (a cube of half side 1 around it reaches into it), else 2e20.
   double DistPtElem(XPoint3* p) override;
   // Index 0 to 3 of the bottom corner nearest p (the lower index on a tie).

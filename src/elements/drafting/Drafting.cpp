@@ -122,21 +122,7 @@ void DessinerCercleTemporaire(TDessin& device, const XPoint3& start, const XPoin
 // The marker: a cross along the model axes, each arm of the marker size.
 // On screen a point is a square of its marker size around it, in the view's plane, with a radius to
 // the middle of its right side; a marker smaller than a pixel is a dot.
-void DessinerPntB(TDessin& device, PntB& p) {
-  const XPoint2 q = device.Projette(p.GetPnt());
-  const double f = p.GetForce();
-  device.StartPath();
-  device.MoveTo2(q.x, q.y, 1);
-  if (device.GetPixelTaille() < f) {
-    const double x = q.x, y = q.y;
-    for (const XPoint2& s : {XPoint2(x + f, y), XPoint2(x + f, y + f), XPoint2(x - f, y + f),
-                             XPoint2(x - f, y - f), XPoint2(x + f, y - f), XPoint2(x + f, y + f)})
-      device.LineTo2(s.x, s.y);
-  } else {
-    device.LineTo2(q.x, q.y);
-  }
-  device.EndPath();
-}
+void DessinerPntB(TDessin& device, PntB& p) { device.DrawMarquePoint(p.GetPnt(), p.GetForce()); }
 
 bool DansZone(const XPoint3& p) {
   for (double v : {p.x, p.y, p.z})

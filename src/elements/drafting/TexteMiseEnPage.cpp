@@ -12,6 +12,7 @@
 #include "database/StyleTexte.h"
 #include "elements/drafting/Texte.h"
 #include "foundation/Liste.h"
+#include "foundation/Messages.h"
 #include "foundation/Numeric.h"
 #include "geometry/Geo3D.h"
 #include "geometry/GeoEspace.h"
@@ -28,14 +29,16 @@ constexpr double kTailleMetrique = 128.0;  // points of the font measures
 
 // Outline:
 //   1. hs: the style height, or |VecHauteur| with own height; the wrapping width is the paragraph
-//      width / hs x 20 points in 16.16 fixed point, none (0x7FFFFFFF) when that is 0.
+//      width / hs x 20 points in 16.16 fixed point, none (0x7FFFFFFF) when that is 0. Measured in
+//      the style's font and face (bold, italic, underline, condensed, extended), as it is drawn.
 //   2. lines end at returns (the line keeps its return) and where the breaker wraps them.
 //   3. a line counts the whole wrapping width, unless no paragraph width is set, it ends in a
 //      return or it is empty: then its measured advance (its return left out).
 //   4. the result is the widest line / 20 x the style's own height.
 double LargeurLigneStyle(const StyleTexte& style, const std::u16string& texte) {
-  return AvanceUnites(PoliceDuStyle(style), kTailleMesure, texte, 0, texte.size()) / kTailleMesure *
-         style.GetHauteurTexte();
+  return AvanceUnites(PoliceDuStyle(style), kTailleMesure, texte, 0, texte.size(),
+                      ToStyleTexteSysteme(style.GetFace())) /
+         kTailleMesure * style.GetHauteurTexte();
 }
 
 void Texte::LargeurTexteNBLigne(double* largeur, uint32_t* nbLignes, Table* table,
@@ -50,14 +53,15 @@ void Texte::LargeurTexteNBLigne(double* largeur, uint32_t* nbLignes, Table* tabl
   const double ligneEntiere = static_cast<double>(fixe) / 65536.0;
 
   const std::string police = PoliceDuStyle(style);
+  const int16_t face = ToStyleTexteSysteme(style.GetFace());
   const std::u16string t = GetTexte();
   const std::vector<LigneTexte> lignes =
-      CouperLignes(police, kTailleMesure, t, ligneEntiere, limite);
+      CouperLignes(police, kTailleMesure, t, ligneEntiere, limite, face);
   double plusLarge = 0.0;
   for (const LigneTexte& l : lignes) {
     double w = ligneEntiere;
     if (!limite || l.retour || l.fin == l.debut)
-      w = AvanceUnites(police, kTailleMesure, t, l.debut, l.retour ? l.fin - 1 : l.fin);
+      w = AvanceUnites(police, kTailleMesure, t, l.debut, l.retour ? l.fin - 1 : l.fin, face);
     plusLarge = std::max(plusLarge, w);
     if (table == nullptr) continue;
     if (mode == kTexteLargeursLignes) {

@@ -459,7 +459,7 @@ Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
       // A document that gave up on its own (kUserCancelled) has said why already.
       if (status != kUserCancelled)
         reportFailure("\"" + shownName(file != nullptr ? file->filename().string() : doc->title()) +
-                      "\" could not be opened (error " + std::to_string(status) + ")");
+                      "\" could not be opened: " + statusInWords(status));
       documentClosed(doc);
       return nullptr;
     }

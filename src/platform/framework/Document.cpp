@@ -193,7 +193,10 @@ void FileBasedDocument::doSetupMenus(MenuSetup& menus) {
 
 int32_t FileBasedDocument::readFile(bool forPrinting) {
   if (!std::filesystem::exists(file_)) return kFileNotFound;
-  return doRead(file_, forPrinting);
+  const FileStatus before = fileStatus(file_);
+  const int32_t status = doRead(file_, forPrinting);
+  if (status == kNoErr) fileKnown_ = before;
+  return status;
 }
 
 std::string FileBasedDocument::savePrompt(CommandNumber command) const {
@@ -239,12 +242,23 @@ std::optional<std::filesystem::path> FileBasedDocument::poseSaveDialog(CommandNu
 int32_t FileBasedDocument::doSave(CommandNumber command) {
   Application* app = Application::current();
   std::filesystem::path target = file_;
-  if (command != kCommandSave || target.empty()) {
+  const bool overOwnFile = command == kCommandSave && !target.empty();
+  if (!overOwnFile) {
     std::optional<std::filesystem::path> chosen = poseSaveDialog(command);
     if (!chosen) return kUserCancelled;
     target = *chosen;
   }
   const bool makingCopy = command == kCommandSaveCopy;
+  // Another program wrote the file since this document read it or saved it: its work is not
+  // dropped without a word.
+  if (overOwnFile && fileKnown_.exists) {
+    const FileStatus now = fileStatus(target);
+    if (now.exists && !now.sameFileAs(fileKnown_)) {
+      const std::optional<ItemId> answer = askAbout(kFileChangedDialog, title(), "before saving");
+      if (answer && *answer == kSaveAsItem) return doSave(kCommandSaveAs);
+      if (!answer || *answer != kSaveItem) return kUserCancelled;
+    }
+  }
   // Another open document's file is not written over: that document's next Save would replace
   // what was saved here, without a word.
   if (app != nullptr && command != kCommandSave && app->documentOfFile(target, this) != nullptr) {
@@ -280,6 +294,7 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   }
   if (!makingCopy) {
     setFile(target);
+    fileKnown_ = fileStatus(target);
     setChanged(false);
     if (app != nullptr) app->invalidateMenus();
   }
@@ -306,6 +321,24 @@ int32_t FileBasedDocument::revert() {
   return status;
 }
 
+std::string statusInWords(int32_t status) {
+  switch (status) {
+    case kDiskFull: return "the disk is full";
+    case kWriteFailed: return "the disk could not be read or written";
+    case -39: return "the file ends before its contents do";
+    case kFileNotFound: return "there is no file of that name";
+    case kFileOpenElsewhere: return "the file is open in another window";
+    case -48: return "a file of that name is already there";
+    case -50: return "the name is not a valid file name";
+    case -54: return "you do not have permission";
+    case -120: return "its folder does not exist";
+    case kFileTooLarge: return "a document file holds less than 2 GB";
+    case 1:
+    case -1: return "it is not a document this program reads, or it is damaged";
+    default: return "an unexpected error occurred (error " + std::to_string(status) + ")";
+  }
+}
+
 std::string FileBasedDocument::saveFailureText(const std::filesystem::path& target,
                                                int32_t status) const {
   if (status == kDiskFull)
@@ -317,13 +350,11 @@ std::string FileBasedDocument::saveFailureText(const std::filesystem::path& targ
   if (status == kFileTooLarge)
     return "\"" + fileNameForDisplay(target) +
            "\" cannot be saved: a document file holds less than 2 GB";
-  return "\"" + fileNameForDisplay(target) + "\" could not be saved (error " +
-         std::to_string(status) + ")";
+  return "\"" + fileNameForDisplay(target) + "\" could not be saved: " + statusInWords(status);
 }
 
 std::string FileBasedDocument::revertFailureText(int32_t status) const {
-  return "\"" + shownName(title()) + "\" could not be read again (error " + std::to_string(status) +
-         ")";
+  return "\"" + shownName(title()) + "\" could not be read again: " + statusInWords(status);
 }
 
 }  // namespace platform

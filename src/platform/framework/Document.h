@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileAccess.h"
 #include "platform/FourCharCode.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/EventHandler.h"
@@ -31,6 +32,11 @@ inline constexpr uint32_t kDontSaveItem = fourCharCode("nsav");
 // document where it says ^0; 'rvrt' reverts, 'cncl' keeps the document as it is.
 inline constexpr int16_t kRevertDialog = 151;
 inline constexpr uint32_t kRevertItem = fourCharCode("rvrt");
+// The question asked before a save replaces a file that changed since the document read it or
+// last saved it (another program wrote it): 'stat' names the document where it says ^0; 'save'
+// replaces it all the same, 'svas' saves the document under another name, 'cncl' saves nothing.
+inline constexpr int16_t kFileChangedDialog = 152;
+inline constexpr uint32_t kSaveAsItem = fourCharCode("svas");
 
 // Status codes of document operations (0 is success).
 inline constexpr int32_t kNoErr = 0;
@@ -41,6 +47,10 @@ inline constexpr int32_t kFileNotFound = -43;
 inline constexpr int32_t kFileOpenElsewhere = -47;  // the file is another open document's
 // A document of 2 GiB or more: its file's 32-bit lengths and positions cannot hold it.
 inline constexpr int32_t kFileTooLarge = -1309;
+
+// The reason of a failed file operation's status, in words for the user ("there is no file of
+// that name"); the number itself only for a status this list does not know.
+std::string statusInWords(int32_t status);
 
 class Document : public EventHandler {
  public:
@@ -128,7 +138,10 @@ class FileBasedDocument : public Document {
   // by default.
   virtual bool isStationery() const { return false; }
   // Forgets the file the document was read from: the document is new and untitled.
-  virtual void openAsCopy() { file_.clear(); }
+  virtual void openAsCopy() {
+    file_.clear();
+    fileKnown_ = {};
+  }
 
   // ---- Writing -------------------------------------------------------------------------------
   // Writes the document to `file`, its final name: the writer is the one that guards the old file
@@ -145,7 +158,8 @@ class FileBasedDocument : public Document {
     resourceSize = 0;
   }
   // Save (30), save as (32), save a copy (33): asks for a file where needed, checks the disk
-  // space, writes. 0 on success; kUserCancelled when the user cancelled the file dialog; the
+  // space, writes. A Save over a file that changed since it was read or last saved asks first
+  // (kFileChangedDialog): replace it, save under another name, or cancel. 0 on success; kUserCancelled when the user cancelled the file dialog; the
   // writer's status when it failed (the document keeps its file and changed state then).
   int32_t doSave(CommandNumber command) override;
   // Reads the document again from its file, dropping the changes, once the user agreed to lose
@@ -170,6 +184,8 @@ class FileBasedDocument : public Document {
 
  private:
   std::filesystem::path file_;
+  // The file as it was when the document read it or last saved it.
+  FileStatus fileKnown_;
   uint32_t fileType_;
   uint32_t creator_;
 };

@@ -21,20 +21,22 @@ class FontService {
   // Ascent and descent in pixels of the font at `size` pixels; false when the font is unknown.
   virtual bool metrics(const std::string& name, double size, double* ascent,
                        double* descent) const = 0;
-  // Advance width of the text in pixels; 0 for an unknown font.
-  virtual double textWidth(const std::string& name, double size,
-                           const std::u16string& text) const = 0;
+  // Advance width of the text in pixels in the face of the TextFace bits (Surface.h); 0 for an
+  // unknown font.
+  virtual double textWidth(const std::string& name, double size, const std::u16string& text,
+                           int16_t face = 0) const = 0;
 };
 
 // A font service of given families whose fonts all have ascent 0.75, descent 0.25 and an advance
-// of 0.5 per character, times the size.
+// of 0.5 per character (0.6 in bold), times the size, and the spacing of condensed and extended.
 class FixedFonts : public FontService {
  public:
   explicit FixedFonts(std::vector<FontFamily> families) : families_(std::move(families)) {}
   std::vector<FontFamily> families() const override { return families_; }
   bool metrics(const std::string& name, double size, double* ascent,
                double* descent) const override;
-  double textWidth(const std::string& name, double size, const std::u16string& text) const override;
+  double textWidth(const std::string& name, double size, const std::u16string& text,
+                   int16_t face = 0) const override;
 
  private:
   bool knows(const std::string& name) const;

@@ -2,12 +2,14 @@
 // turned downwards, so that every operation writes its own coordinates unchanged.
 #include "platform/gfx/PostScriptSurface.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <string_view>
 
-#include "platform/FileAccess.h"
 #include "platform/Locale.h"
 
 namespace platform::gfx {
@@ -16,11 +18,15 @@ namespace {
 constexpr double kDegres = 180.0 / 3.14159265358979323846;
 }
 
-PostScriptSurface::PostScriptSurface(const std::filesystem::path& file, const Page& page)
-    : page_(page) {
+PostScriptSurface::PostScriptSurface(int fd, const Page& page) : page_(page) {
   if (page_.resolution <= 0) page_.resolution = 72;
-  file_ = openNewFileStream(file);
-  if (file_ == nullptr) return;
+  const int copie = fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+  if (copie < 0) return;
+  file_ = ::fdopen(copie, "wb");
+  if (file_ == nullptr) {
+    ::close(copie);
+    return;
+  }
   write("%%!PS-Adobe-3.0\n%%%%Creator: KiV\n%%%%Pages: (atend)\n%%%%BoundingBox: 0 0 %d %d\n"
         "%%%%EndComments\n",
         static_cast<int>(std::ceil(page_.paperWidth)), static_cast<int>(std::ceil(page_.paperHeight)));
@@ -267,25 +273,33 @@ void PostScriptSurface::concatTransform(double a, double b, double c, double d, 
 void PostScriptSurface::selectFont(const std::string&, double size) { fontSize_ = size; }
 
 void PostScriptSurface::showText(double x, double y, double degrees, double, double,
-                                 const std::string& family, double size, const std::u16string& s) {
+                                 const std::string& family, double size, const std::u16string& s,
+                                 int16_t face) {
   if (!drawing()) return;
   colour(fill_);
-  text(x, y, degrees, size, family, s);
+  text(x, y, degrees, size, family, s, face);
 }
 
 // A line of text in the face the page's font names give the family (Helvetica without one), its
 // base line from (x, y) turned by degrees counter-clockwise as seen on the page; characters
-// outside printable ASCII are written as octal escapes of Latin-1 or as '?'.
+// outside printable ASCII are written as octal escapes of Latin-1 or as '?'. Condensed and
+// extended move each character by their spacing (ashow); underline strokes a rule under the line.
 void PostScriptSurface::text(double x, double y, double degrees, double size,
-                             const std::string& family, const std::u16string& s) {
+                             const std::string& family, const std::u16string& s, int16_t face) {
   // A PostScript name: printable ASCII without blanks or the delimiters.
   std::string police;
   if (page_.fontName) {
-    for (char c : page_.fontName(family))
+    for (char c : page_.fontName(family, face))
       if (c > ' ' && c < 0x7F && std::string_view("()<>[]{}/%").find(c) == std::string::npos)
         police += c;
   }
-  if (police.empty()) police = "Helvetica";
+  if (police.empty()) {
+    const bool gras = (face & kBold) != 0, italique = (face & kItalic) != 0;
+    police = gras && italique ? "Helvetica-BoldOblique"
+             : gras           ? "Helvetica-Bold"
+             : italique       ? "Helvetica-Oblique"
+                              : "Helvetica";
+  }
   std::string t;
   for (char16_t c : s) {
     if (c == '(' || c == ')' || c == '\\') {
@@ -301,9 +315,20 @@ void PostScriptSurface::text(double x, double y, double degrees, double size,
       t += '?';
     }
   }
+  const double taille = std::max(size, 0.1);
+  const double espace = faceSpacing(face, taille);
   write("gsave %.2f %.2f translate 1 -1 scale %.3f rotate /%s findfont %.2f scalefont "
-        "setfont 0 0 moveto (%s) show grestore\n",
-        x, y, degrees, police.c_str(), std::max(size, 0.1), t.c_str());
+        "setfont 0 0 moveto ",
+        x, y, degrees, police.c_str(), taille);
+  if (espace != 0.0)
+    write("%.3f 0 (%s) ashow", espace, t.c_str());
+  else
+    write("(%s) show", t.c_str());
+  if ((face & kUnderline) != 0)
+    write(" newpath 0 %.2f moveto (%s) stringwidth pop %d %.3f mul add 0 rlineto "
+          "%.2f setlinewidth stroke",
+          -0.1 * taille, t.c_str(), static_cast<int>(s.size()), espace, 0.05 * taille);
+  write(" grestore\n");
 }
 
 }  // namespace platform::gfx

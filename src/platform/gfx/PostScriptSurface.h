@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,12 +20,14 @@ class PostScriptSurface : public Surface {
   struct Page {
     int32_t width = 0, height = 0, resolution = 72;
     double left = 0, top = 0, paperWidth = 595, paperHeight = 842;
-    // The PostScript name of the face a font family is drawn in, so that the file names the font
-    // the other outputs of the same page use; none, or an empty answer, is Helvetica.
-    std::function<std::string(const std::string& family)> fontName;
+    // The PostScript name of the face a font family is drawn in with the bold and italic bits of
+    // a TextFace, so that the file names the font the other outputs of the same page use; none,
+    // or an empty answer, is Helvetica in that face.
+    std::function<std::string(const std::string& family, int16_t face)> fontName;
   };
-  // Opens the file for writing; ok() tells whether it could.
-  PostScriptSurface(const std::filesystem::path& file, const Page& page);
+  // Writes into the new file open as `fd`, through a descriptor of its own (the caller's stays
+  // open); ok() tells whether it could.
+  PostScriptSurface(int fd, const Page& page);
   ~PostScriptSurface() override;
   PostScriptSurface(const PostScriptSurface&) = delete;
   PostScriptSurface& operator=(const PostScriptSurface&) = delete;
@@ -97,7 +98,8 @@ class PostScriptSurface : public Surface {
   void selectFont(const std::string& name, double size) override;
   void setFontSize(double size) override { fontSize_ = size; }
   void showText(double x, double y, double degrees, double shear, double scale,
-                const std::string& font, double size, const std::u16string& text) override;
+                const std::string& font, double size, const std::u16string& text,
+                int16_t face = 0) override;
   void flush() override {}
 
  private:
@@ -107,7 +109,7 @@ class PostScriptSurface : public Surface {
   void colour(const double rgb[3]);
   void colour(const RGB16& c);
   void text(double x, double y, double degrees, double size, const std::string& family,
-            const std::u16string& s);
+            const std::u16string& s, int16_t face = 0);
   void endPage();
 
   FILE* file_ = nullptr;

@@ -200,10 +200,12 @@ void Recorder::setFontSize(double size) {
   add("setFontSize", {size});
 }
 void Recorder::showText(double x, double y, double degrees, double shear, double scale,
-                        const std::string& font, double size, const std::u16string& text) {
+                        const std::string& font, double size, const std::u16string& text,
+                        int16_t face) {
   Record saved = state_;
   state_.font = font;
   state_.fontSize = size;
+  state_.face = face;
   add("showText", {x, y, degrees, shear, scale}, text);
   state_ = saved;
 }

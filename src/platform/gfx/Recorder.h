@@ -32,6 +32,7 @@ struct Record {
   double transform[6] = {1, 0, 0, 1, 0, 0};  // a, b, c, d, tx, ty
   std::string font;
   double fontSize = 0.0;
+  int16_t face = 0;  // showText
 };
 
 class Recorder : public Surface {
@@ -104,7 +105,8 @@ class Recorder : public Surface {
   void selectFont(const std::string& name, double size) override;
   void setFontSize(double size) override;
   void showText(double x, double y, double degrees, double shear, double scale,
-                const std::string& font, double size, const std::u16string& text) override;
+                const std::string& font, double size, const std::u16string& text,
+                int16_t face = 0) override;
   void flush() override;
 
  private:

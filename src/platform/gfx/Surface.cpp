@@ -49,9 +49,11 @@ bool FixedFonts::metrics(const std::string& name, double size, double* ascent,
   return true;
 }
 
-double FixedFonts::textWidth(const std::string& name, double size,
-                             const std::u16string& text) const {
-  return knows(name) ? 0.5 * size * static_cast<double>(text.size()) : 0.0;
+double FixedFonts::textWidth(const std::string& name, double size, const std::u16string& text,
+                             int16_t face) const {
+  if (!knows(name)) return 0.0;
+  const double avance = ((face & kBold) != 0 ? 0.6 : 0.5) * size + faceSpacing(face, size);
+  return avance * static_cast<double>(text.size());
 }
 
 }  // namespace platform::gfx

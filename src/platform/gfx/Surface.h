@@ -50,6 +50,14 @@ enum TextFace : int16_t {
   kExtend = 64,
 };
 
+// What condensed takes from, and extended adds to, each character's advance, in ems.
+inline constexpr double kFaceSpacing = 1.0 / 12.0;
+// That change for a face at a size: negative condensed, positive extended, 0 for both or neither.
+inline double faceSpacing(int16_t face, double size) {
+  const bool condensed = (face & kCondense) != 0, extended = (face & kExtend) != 0;
+  return condensed == extended ? 0.0 : (extended ? 1.0 : -1.0) * kFaceSpacing * size;
+}
+
 class Surface {
  public:
   virtual ~Surface() = default;
@@ -150,9 +158,12 @@ class Surface {
   virtual void setFontSize(double size) = 0;
   // Text laid out in a font (name, size in device units) with its base line starting at (x, y),
   // the line turned by `degrees` counter-clockwise, each glyph slanted by the matrix
-  // x' = x + shear * y, y' = scale * y (glyph y downwards); drawn in the fill colour.
+  // x' = x + shear * y, y' = scale * y (glyph y downwards); drawn in the fill colour, in the face
+  // of the TextFace bits (bold, italic, underline; condensed and extended bring each character
+  // kFaceSpacing of the size closer or farther), as FontService::textWidth measures it.
   virtual void showText(double x, double y, double degrees, double shear, double scale,
-                        const std::string& font, double size, const std::u16string& text) = 0;
+                        const std::string& font, double size, const std::u16string& text,
+                        int16_t face = 0) = 0;
   // Shows what was drawn so far (a window surface); nothing for pictures.
   virtual void flush() = 0;
 };

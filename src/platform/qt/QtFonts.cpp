@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
+#include "platform/gfx/Surface.h"
 #include "platform/qt/QtText.h"
 
 namespace platform {
@@ -18,6 +19,14 @@ QFont FontAt(const std::string& name) {
   return font;
 }
 }  // namespace
+
+void setFontFace(QFont& font, int16_t face, double pixelSize) {
+  font.setBold((face & gfx::kBold) != 0);
+  font.setItalic((face & gfx::kItalic) != 0);
+  font.setUnderline((face & gfx::kUnderline) != 0);
+  const double espace = gfx::faceSpacing(face, pixelSize);
+  if (espace != 0.0) font.setLetterSpacing(QFont::AbsoluteSpacing, espace);
+}
 
 // Without a QGuiApplication there is no font database: no family.
 QtFonts::QtFonts() {
@@ -50,9 +59,12 @@ bool QtFonts::metrics(const std::string& name, double size, double* ascent, doub
   return true;
 }
 
-double QtFonts::textWidth(const std::string& name, double size, const std::u16string& text) const {
+double QtFonts::textWidth(const std::string& name, double size, const std::u16string& text,
+                          int16_t face) const {
   if (!knows(name)) return 0.0;
-  const QFontMetricsF m(FontAt(name));
+  QFont font = FontAt(name);
+  setFontFace(font, face, 1000.0);
+  const QFontMetricsF m(font);
   const QString s(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
   return m.horizontalAdvance(s) * size / 1000.0;
 }

@@ -5,7 +5,13 @@
 
 #include "platform/gfx/FontService.h"
 
+class QFont;
+
 namespace platform {
+
+// Gives a font at `pixelSize` the face of the TextFace bits: bold, italic, underline, and the
+// spacing of condensed and extended.
+void setFontFace(QFont& font, int16_t face, double pixelSize);
 
 class QtFonts : public gfx::FontService {
  public:
@@ -13,7 +19,8 @@ class QtFonts : public gfx::FontService {
   std::vector<gfx::FontFamily> families() const override { return families_; }
   bool metrics(const std::string& name, double size, double* ascent,
                double* descent) const override;
-  double textWidth(const std::string& name, double size, const std::u16string& text) const override;
+  double textWidth(const std::string& name, double size, const std::u16string& text,
+                   int16_t face = 0) const override;
   // The family of a font number; empty when none has it.
   std::string familyOf(int16_t number) const;
 

@@ -13,10 +13,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <string>
-#include <system_error>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/FileAccess.h"
 #include "platform/framework/Dialogs.h"
@@ -29,57 +25,54 @@ namespace {
 
 constexpr double kPointsParMm = 72.0 / 25.4;
 
-// The hidden temporary file of a print to `file`, named as a save's own (".kiv-<pid>.tmp"): no
-// file of the user's can stand at that name while the job runs. Those that crashed jobs left go.
-// The file is made here, new (createNewFile); the PostScript surface makes it new again
-// (createNewFile too), so a link prepared at the name in a shared folder is never written through.
-std::filesystem::path Temporaire(const std::filesystem::path& file) {
-  if (file.empty()) return {};
-  removeStaleSaveTemporaries(file);
-  const std::filesystem::path temp = saveTemporaryPath(file, static_cast<int32_t>(::getpid()));
-  const int fd = createNewFile(temp);
-  if (fd >= 0) ::close(fd);
-  return temp;
-}
-
-// The temporary file of a PDF print, made as above and held open for the job: the printer writes
-// through the descriptor's own entry, so whatever is put at the name meanwhile (a link in a shared
-// folder) is never written, and the name takes the output's place only while it still holds the
-// file that was written.
-class TemporaireOuvert {
+// The hidden temporary file of a print to `file`: a save's own, made new under a name that nobody
+// holds (a name taken, in a shared folder say, is left as it is and never followed), with the
+// rights the kernel gives any new file. The job writes it through its descriptor alone, so that
+// whatever is put at the name meanwhile is never written; it takes the output's place only while
+// its name still holds the file written, and otherwise goes, only while the name is still ours.
+// Those that crashed jobs of this process left go first.
+class Temporaire {
  public:
-  explicit TemporaireOuvert(const std::filesystem::path& file) {
+  explicit Temporaire(const std::filesystem::path& file) {
     if (file.empty()) return;
     removeStaleSaveTemporaries(file);
-    chemin_ = saveTemporaryPath(file, static_cast<int32_t>(::getpid()));
-    fd_ = createNewFile(chemin_);
+    fd_ = createSaveTemporary(file, 0666, &chemin_);
   }
-  ~TemporaireOuvert() {
-    if (fd_ >= 0) ::close(fd_);
+  ~Temporaire() {
+    abandonner();
+    if (fd_ >= 0) closeFile(fd_);
   }
-  TemporaireOuvert(const TemporaireOuvert&) = delete;
-  TemporaireOuvert& operator=(const TemporaireOuvert&) = delete;
+  Temporaire(const Temporaire&) = delete;
+  Temporaire& operator=(const Temporaire&) = delete;
 
-  // The name the printer opens: the descriptor's entry; none when the file could not be made.
+  // The descriptor the job writes through; -1 when the file could not be made.
+  int descripteur() const { return fd_; }
+  // The name of the descriptor's entry, which a printer opens; none without a file.
   std::string parDescripteur() const {
     return fd_ >= 0 ? "/proc/self/fd/" + std::to_string(fd_) : std::string();
   }
-  const std::filesystem::path& chemin() const { return chemin_; }
-  // Whether the name still holds the file the descriptor writes.
-  bool intact() const {
-    struct stat a, b;
-    return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::lstat(chemin_.c_str(), &b) == 0 &&
-           S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  // The file written, once on the disk, under the name `file`; false (with the reason in `*error`)
+  // when the name no longer held it or it could not be renamed, and the temporary goes.
+  bool renommer(const std::filesystem::path& file, std::string* error) {
+    if (fd_ >= 0 && !fini_ && syncFile(fd_) == 0 && renameSaveTemporary(chemin_, fd_, file) == 0) {
+      fini_ = true;
+      syncFolder(file.parent_path());
+      return true;
+    }
+    abandonner();
+    if (error != nullptr) *error = "\"" + file.string() + "\" cannot be written";
+    return false;
   }
-  // The file removed when its name still holds it.
-  void retirer() const {
-    std::error_code ec;
-    if (intact()) std::filesystem::remove(chemin_, ec);
+  // The temporary removed, while its name still holds the file made.
+  void abandonner() {
+    if (fd_ >= 0 && !fini_) discardSaveTemporary(chemin_, fd_);
+    fini_ = true;
   }
 
  private:
   std::filesystem::path chemin_;
   int fd_ = -1;
+  bool fini_ = false;  // renamed into place or given up
 };
 
 // The settings onto a printer: paper, orientation, margins, resolution.
@@ -103,16 +96,6 @@ void Relire(const QPrinter& printer, PrintSettings& s) {
   const QMarginsF m = mise.margins(QPageLayout::Millimeter);
   s.marginLeft = m.left(), s.marginTop = m.top(), s.marginRight = m.right();
   s.marginBottom = m.bottom();
-}
-
-bool Renommer(const std::filesystem::path& from, const std::filesystem::path& to,
-              std::string* error) {
-  std::error_code ec;
-  std::filesystem::rename(from, to, ec);
-  if (!ec) return true;
-  std::filesystem::remove(from, ec);
-  if (error != nullptr) *error = "\"" + to.string() + "\" cannot be written";
-  return false;
 }
 
 class JobQPrinter : public PrintJob {
@@ -145,24 +128,24 @@ class JobQPrinter : public PrintJob {
       if (!ok && error != nullptr) *error = "the printer refused the job";
       return ok;
     }
-    if (!ok || !temp_.intact()) {
-      temp_.retirer();
+    if (!ok) {
+      temp_.abandonner();
       if (error != nullptr) *error = "\"" + file_.string() + "\" cannot be written";
       return false;
     }
-    return Renommer(temp_.chemin(), file_, error);
+    return temp_.renommer(file_, error);
   }
 
  private:
   QPrinter printer_;
   std::filesystem::path file_;
-  TemporaireOuvert temp_;
+  Temporaire temp_;
   std::unique_ptr<QtSurface> surface_;
 };
 
 class JobPostScript : public PrintJob {
  public:
-  explicit JobPostScript(const PrintSettings& s) : file_(s.file), temp_(Temporaire(s.file)) {
+  explicit JobPostScript(const PrintSettings& s) : file_(s.file), temp_(s.file) {
     gfx::PostScriptSurface::Page page;
     page.width = s.printableWidth();
     page.height = s.printableHeight();
@@ -174,14 +157,20 @@ class JobPostScript : public PrintJob {
     // The face the font database draws the family in, as a PDF print of the page embeds it: its
     // family name without blanks, which is its PostScript name ("LiberationSerif") or one the
     // PostScript interpreter finds the same face by.
-    page.fontName = [](const std::string& family) {
+    // A bold or italic face adds its style's name ("LiberationSerif-BoldItalic").
+    page.fontName = [](const std::string& family, int16_t face) {
       if (family.empty() || QGuiApplication::instance() == nullptr) return std::string();
-      const QFontInfo info(QFont(QString::fromStdString(family)));
+      QFont font(QString::fromStdString(family));
+      font.setBold((face & gfx::kBold) != 0);
+      font.setItalic((face & gfx::kItalic) != 0);
+      const QFontInfo info(font);
       QString nom = info.family();
+      if ((face & (gfx::kBold | gfx::kItalic)) != 0 && !info.styleName().isEmpty())
+        nom += QLatin1Char('-') + info.styleName();
       nom.remove(QLatin1Char(' '));
       return nom.toStdString();
     };
-    surface_ = std::make_unique<gfx::PostScriptSurface>(temp_, page);
+    surface_ = std::make_unique<gfx::PostScriptSurface>(temp_.descripteur(), page);
   }
   bool ok() const { return surface_->ok(); }
   gfx::Surface* newPage() override {
@@ -190,17 +179,16 @@ class JobPostScript : public PrintJob {
   }
   bool finish(std::string* error) override {
     if (!surface_->close()) {
-      std::error_code ec;
-      std::filesystem::remove(temp_, ec);
+      temp_.abandonner();
       if (error != nullptr) *error = "\"" + file_.string() + "\" cannot be written";
       return false;
     }
-    return Renommer(temp_, file_, error);
+    return temp_.renommer(file_, error);
   }
 
  private:
   std::filesystem::path file_;
-  std::filesystem::path temp_;
+  Temporaire temp_;
   std::unique_ptr<gfx::PostScriptSurface> surface_;
 };
 

@@ -658,11 +658,13 @@ void QtSurface::selectFont(const std::string& name, double size) {
 
 // The glyph matrix applies after the line's rotation, about the start of the base line.
 void QtSurface::showText(double x, double y, double degrees, double shear, double scale,
-                         const std::string& name, double size, const std::u16string& text) {
+                         const std::string& name, double size, const std::u16string& text,
+                         int16_t face) {
   leaveLineState();
   if (QGuiApplication::instance() == nullptr) return;  // no fonts without the application
   QFont font(toQString(name));
   font.setPixelSize(1000);
+  setFontFace(font, face, 1000.0);
   painter_.save();
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_.translate(x, y);

@@ -116,7 +116,8 @@ class QtSurface : public gfx::Surface {
   void selectFont(const std::string& name, double size) override;
   void setFontSize(double size) override { fontSize_ = size; }
   void showText(double x, double y, double degrees, double shear, double scale,
-                const std::string& font, double size, const std::u16string& text) override;
+                const std::string& font, double size, const std::u16string& text,
+                int16_t face = 0) override;
   void flush() override {}
 
  private:

@@ -1017,6 +1017,9 @@ void QtWindowSystem::keepPalettesWith(Window& active) {
   auto* main = dynamic_cast<QtDocumentWindow*>(widget(active));
   Document* doc = active.document();
   if (main == nullptr || doc == nullptr) return;
+  // A dialog of the document is kept above the window it was opened from: the palettes stay
+  // above the document's window, not above the dialog (a settings window would cover it).
+  if (main->windowModality() != Qt::NonModal) return;
   main->winId();
   // The palettes kept above another of the document's windows (not a dialog's, nor an item's) are
   // kept above this one from now.
@@ -1234,8 +1237,16 @@ void QtWindowSystem::prepareModal(ModalWindow& dialog) {
   // manager's title bar: placed again, with the border the windows shown before had.
   if (auto* main = dynamic_cast<QtDocumentWindow*>(top); main != nullptr && !main->isVisible())
     place(dialog.window());
-  // Kept above the window it was opened from.
-  Window* owner = app_.activeWindow();
+  // Kept above the window it was opened from: the one that has the keyboard (a settings window
+  // whose list was double-clicked, a dialog that opens another), else the dialog running, else the
+  // active document window. Above the document window alone, the window manager would restack the
+  // document's other windows (a settings window) over it when it raises their owner.
+  Window* owner = nullptr;
+  if (QWidget* clavier = QApplication::activeWindow(); clavier != nullptr && clavier != top)
+    for (Window* w : app_.windows())
+      if (widget(*w) == clavier) owner = w;
+  if (owner == nullptr && !modalLoops_.empty()) owner = &modalLoops_.back().first->window();
+  if (owner == nullptr) owner = app_.activeWindow();
   if (QWidget* over = owner != nullptr ? widget(*owner) : nullptr; over != nullptr && over != top) {
     top->winId();
     over->winId();

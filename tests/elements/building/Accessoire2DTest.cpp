@@ -19,6 +19,7 @@
 #include "render/Projection.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "params/Acc2Param.h"
 #include "platform/Files.h"
 #include "platform/Images.h"
 #include "render/DessinEssai.h"
@@ -113,6 +114,37 @@ class Accessoire2DTest : public BaseAccessoires {
     EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
     return Nommer2D(p);
   }
+  // A plan document of a wall from (0, 0) to (100000, 10000) and one object of the 3D library
+  // `objet` with its origin at (300000, 0), with one named drawing in plan; named in the 2D drawing
+  // list.
+  uint32_t PlanMeuble(const fs::path& objet) {
+    const fs::path p = root_ / "Meuble.kiv";
+    BaseDD lib;
+    EXPECT_EQ(lib.IBaseDD(nullptr, 0, 1), 0);
+    Bloc* mur = new (lib.GetNouveau(sizeof(Bloc)))
+        Bloc(XPoint3(0, 0, 0), XPoint3(100000, 10000, 250000));
+    mur->IElemBase(&lib, nullptr);
+    mur->SetTailleMax(mur->GetTaille());
+    EXPECT_EQ(lib.AjouterElement(mur, 0, 0), 0);
+    lib.Unlock();
+    ElemBddListe entree;
+    entree.IElemBddListe(Fichier(objet), kBddModeAbsolu, kBddAcc3);
+    const uint32_t n = lib.GetAcc3Liste()->Ajouter(&entree);
+    lib.GetAcc3Liste()->Unlock();
+    entree.OublierBase();
+    auto* meuble = new (lib.GetNouveau(sizeof(Accessoire3D))) Accessoire3D;
+    meuble->IAccessoire(&lib, nullptr, n);
+    const XPoint3 o(300000, 0, 0);
+    meuble->SetOrigine(&o);
+    meuble->SetInsertPtType(-1);
+    meuble->SetTailleMax(meuble->GetTaille());
+    EXPECT_EQ(lib.AjouterElement(meuble, 0, 0), 0);
+    lib.Unlock();
+    EXPECT_EQ(lib.GetDrawingListe()->AddDListe("Plan", nullptr), 0);
+    lib.GetDrawingListe()->Unlock();
+    EXPECT_EQ(SauverDocumentKiV(lib, p, gPrefDataHead), 0);
+    return Nommer2D(p);
+  }
   Accessoire2D* Dessin(uint32_t id) { return static_cast<Accessoire2D*>(base.GetElemBase(id)); }
   // A frame of (0, 0) to (200, 100) around a drawing of library `lib`.
   uint32_t Cadre(uint32_t lib, double angle = 0.0) {
@@ -136,6 +168,13 @@ TEST_F(Accessoire2DTest, ANewDrawingAndTheHistoryOfAClick) {
   EXPECT_EQ(a->GetNumReglageCalque(), 3);
   EXPECT_EQ(a->GetNumCoupe(), 1);
   EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(10, 20, 30)));
+  // The picked values go back into the placing parameters.
+  Acc2Param prm;
+  a->GetVElemParam(&prm);
+  EXPECT_EQ(prm.fEchelle.Get(), 0.5);
+  EXPECT_EQ(prm.fDessin.GetValeur(), 2);
+  EXPECT_EQ(prm.fReglageCalque1.GetValeur(), 3u);
+  EXPECT_EQ(prm.fCoupe.GetValeur(), 1u);
   // A content point q shows at the origin + the turn of (scale x q).
   TMatrice4 m;
   a->GetMatriceTrans(&m);
@@ -628,6 +667,61 @@ TEST_F(Accessoire2DTest, ADocumentWithAPlacedDrawingIsSavedAndReadBack) {
   b->GetEncombrement(&mn, &mx);
   EXPECT_TRUE(Proche(mn, XPoint3(-500, -1000, -1000)));
   lu.Unlock();
+}
+
+// The extent in x of what a placed drawing sends to a sink: its faces and segments.
+struct EtendueX : ProcAction {
+  double mn = 1e300, mx = -1e300;
+  void Voir(const XPoint3& p) {
+    mn = std::min(mn, p.x);
+    mx = std::max(mx, p.x);
+  }
+  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override {
+    Voir(a);
+    Voir(b);
+    return 0;
+  }
+  int16_t ActionFac4(const XPoint3& a, const XPoint3& b, const XPoint3& c,
+                     const XPoint3& d) override {
+    for (const XPoint3* p : {&a, &b, &c, &d}) Voir(*p);
+    return 0;
+  }
+};
+
+// A plan holding a library object, placed on a sheet: saved and opened again, the drawing still
+// holds the object and explodes it for the exports as before the save.
+TEST_F(Accessoire2DTest, AReopenedSheetKeepsTheLibraryObjectsOfItsPlacedPlan) {
+  Librairie(root_ / "Table.kiv", XPoint3(0, 0, 0), XPoint3(50000, 100000, 75000));
+  const uint32_t id = AjouterDessin(PlanMeuble(root_ / "Table.kiv"), kFnAcces2D,
+                                    {Libre({0, 0, 0})}, {1000, 0, 1, 0, 0});
+  auto etendue = [&](BaseDD& b) {
+    EtendueX e;
+    static_cast<Accessoire2D*>(b.GetElemBase(id))->DoExplosion(e);
+    b.Unlock();
+    return e;
+  };
+  const EtendueX avant = etendue(base);
+  EXPECT_NEAR(avant.mn, 0, 1e-6);
+  EXPECT_NEAR(avant.mx, 350000, 1e-6);  // the table's far side
+  ASSERT_EQ(SauverDocumentKiV(base, root_ / "Feuille.kiv", gPrefDataHead), 0);
+  base.Unlock();
+
+  BaseDD lu;
+  ASSERT_EQ(lu.IBaseDD(nullptr, 0, 1), 0);
+  ASSERT_EQ(LireDocumentKiV(lu, root_ / "Feuille.kiv", nullptr), 0);
+  auto* a = static_cast<Accessoire2D*>(lu.GetElemBase(id));
+  ASSERT_EQ(a->GetType(), kTypeAccessoire2D);
+  BaseDD* contenu = a->GetSousBase();
+  ASSERT_NE(contenu, nullptr);
+  EXPECT_EQ(contenu->GetNbElem(), 2u);
+  contenu->Unlock();
+  lu.Unlock();
+  const EtendueX apres = etendue(lu);
+  EXPECT_NEAR(apres.mn, avant.mn, 1e-6);
+  EXPECT_NEAR(apres.mx, avant.mx, 1e-6);
+  // Saved again, the sheet is the same file.
+  ASSERT_EQ(SauverDocumentKiV(lu, root_ / "Encore.kiv", gPrefDataHead), 0);
+  EXPECT_EQ(kivtest::FileBytes(root_ / "Encore.kiv"), kivtest::FileBytes(root_ / "Feuille.kiv"));
 }
 
 // A drawing whose library is missing gets an empty sub-base when it is first drawn: that is not

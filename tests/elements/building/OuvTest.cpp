@@ -281,6 +281,41 @@ TEST_F(OuvTest, RefusalsAnswerMinusOneAndLeaveTheOpeningAsItWas) {
   EXPECT_EQ(apres.max, avant.max);
 }
 
+// Moved without its history (or forced), an opening's corners are taken as its database places
+// them, then moved; with its history, only the history's point moves and the corners wait for the
+// replay.
+TEST_F(OuvTest, MovedCornersAreThoseItsDatabasePlacesThenTheMove) {
+  const uint32_t id = Standard(XPoint3(200000, 20000, 0), 0, 2);
+  const Boite avant = EtendueDe(id);
+  TMatrice4 deplacement;
+  deplacement.SetTranslate(1000, 0, 0);
+  TMatrice4 placement;
+  placement.SetTranslate(0, 0, 500);
+  XVecteur3 echelle(1, 1, 1);
+  base.SetMatrice(&placement, &echelle);
+  base.SetUseMatrice(1);
+  Ouv* o = GetOuv(id);
+  auto pointHistorique = [&] {
+    Historique* h = nullptr;
+    XPoint3 p;
+    EXPECT_EQ(o->GetHistorique(&h), 0);
+    if (h != nullptr) {
+      EXPECT_EQ(h->GetPt(&p, 1, &base), 0);
+    }
+    return p;
+  };
+  const XPoint3 pointAvant = pointHistorique();
+  EXPECT_EQ(o->ModifierElem(&deplacement, 0), 1);
+  EXPECT_TRUE(o->Is(kElemModifie));
+  EXPECT_EQ(Etendue(*o).min, avant.min);
+  EXPECT_EQ(pointHistorique().x, pointAvant.x + 1000);
+  EXPECT_EQ(o->ModifierElem(&deplacement, 1), 1);
+  EXPECT_EQ(Etendue(*o).min, avant.min + XVecteur3(1000, 0, 500));
+  EXPECT_EQ(Etendue(*o).max, avant.max + XVecteur3(1000, 0, 500));
+  base.SetUseMatrice(0);
+  base.Unlock();
+}
+
 TEST_F(OuvTest, PickingInsideTheOpeningAndItsNearestBottomCorner) {
   const uint32_t id = Standard(XPoint3(200000, 20000, 0), 0, 2);
   Ouv* o = GetOuv(id);

@@ -108,6 +108,29 @@ TEST_F(TexteGlyphes, EachLineOnItsBaseLineAsWideAsTheLayoutMeasuredIt) {
   }
 }
 
+// A style's face reaches the glyphs: a bold, underlined text wrapped at its paragraph width draws
+// each line in that face, from the base lines of the layout measured in the same face (bold
+// characters are wider, so "abc def" no longer fits 70 points and the text takes three lines).
+TEST_F(TexteGlyphes, LinesDrawnInTheStyleFaceTheyWereMeasuredIn) {
+  constexpr int16_t kGrasSouligne = platform::gfx::kBold | platform::gfx::kUnderline;
+  Style(fStyle)->SetFace(kGrasSouligne);
+  base.GetListeStyleTxt()->Unlock();
+  const uint32_t id = AjouterTexte(u"abc def ghi", XPoint3(50000, 20000, 0), 0, 350000);
+  Txt(id)->CalculEncombrement();
+  vue.ctx.clearLog();
+  Txt(id)->Trace(vue.d);
+  const auto t = vue.ctx.only("showText");
+  std::u16string lignes;
+  for (const auto& r : t) {
+    EXPECT_EQ(r.face, kGrasSouligne);
+    lignes += r.text + u"|";
+  }
+  EXPECT_EQ(lignes, u"abc |def |ghi|");
+  const DevPointReel o = vue.Pixel(Txt(id)->GetOrigineTrace());
+  ASSERT_EQ(t.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(t[i].args[1], o.y + 25 * i, 1e-6);
+}
+
 class CotationGlyphes : public cotation_essai::BaseCotation {
  protected:
   void SetUp() override {

@@ -81,6 +81,39 @@ TEST_F(TexteMiseEnPage, LineBreaking) {
   }
 }
 
+// The style's face measures the lines as it draws them: at 20 points a character is 10 points
+// wide, 12 in bold, 10 -/+ 20/12 condensed or extended; italic and underline keep the width. A
+// wrapping width of 70 points (paragraph 3500) or 60 (3000) then breaks at other words.
+TEST_F(TexteMiseEnPage, StyleFaceMeasuresAndBreaksTheLines) {
+  constexpr int16_t kGras = 1, kItalique = 2, kSouligne = 4, kCondense = 32, kEtendu = 64;
+  const struct {
+    int16_t face;
+    double paragraphe;
+    std::vector<uint32_t> debuts;
+    double largeur;  // of the widest line, in points
+  } cas[] = {
+      {0, 0, {0}, 110},
+      {kGras, 0, {0}, 132},
+      {kCondense, 0, {0}, 110 - 11 * 20.0 / 12},
+      {kEtendu, 0, {0}, 110 + 11 * 20.0 / 12},
+      {kItalique | kSouligne, 0, {0}, 110},
+      {kCondense | kEtendu, 0, {0}, 110},
+      {0, 3500, {0, 8}, 70},
+      {kGras, 3500, {0, 4, 8}, 70},
+      {0, 3000, {0, 4, 8}, 60},
+      {kCondense, 3000, {0, 8}, 60},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::to_string(c.face) + " / " + std::to_string(c.paragraphe));
+    Style(fStyle)->SetFace(c.face);
+    base.GetListeStyleTxt()->Unlock();
+    const uint32_t id = AjouterTexte(u"abc def ghi", XPoint3(), 0, c.paragraphe);
+    const Coupure k = Couper(id);
+    EXPECT_EQ(k.debuts, c.debuts);
+    EXPECT_NEAR(k.largeur, c.largeur / 20 * 1000, 1e-2);
+  }
+}
+
 // "abcd" is 40 points, L = 2000; with h 1000 and spacing 1250 the margin is 250, and the box of
 // attach point 0 runs from (-250, -500) to (2250, 1250) around the insertion point.
 TEST_F(TexteMiseEnPage, BoxAndReferencePointsForEachAttachPoint) {
