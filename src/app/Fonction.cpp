@@ -12,7 +12,11 @@
 
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
+#include "database/BddListe.h"
 #include "database/ElemBase.h"
+#include "database/ElemTypes.h"
+#include "database/Groupe.h"
+#include "database/Raccord.h"
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -228,6 +232,36 @@ const char* Fonction::GetTexte(uint32_t commande, int32_t etape) {
 
 // ---- Rubber band and coordinates window
 
+namespace {
+
+// The name the user knows an element's kind by, for the snap label: the element's own name (its
+// class's) is for the program's logs only. A kind without one of its own keeps that name.
+void NomPourEtiquette(ElemBase& e, char* out, size_t taille) {
+  struct Nom {
+    uint32_t type;
+    int16_t message;
+  };
+  static constexpr Nom kNoms[] = {
+      {kTypeBloc, 720},         {kTypePntB, 721},          {kTypeSegment3, 722},
+      {kTypeMultiFace, 723},    {kTypeHuisserie, 724},     {kTypeOuverture, 725},
+      {kTypeGroupe, 726},       {kTypeCercle, 727},        {kTypeCotationL, 728},
+      {kTypeCotationA, 729},    {kTypeTexte, 730},         {kTypeContour, 731},
+      {kTypeContourPiece, 732}, {kTypeAccessoire2D, 733},  {kTypeRaccordL, 734},
+      {kTypeRaccordT, 734},     {kTypeRaccord0, 734},
+  };
+  const uint32_t type = e.GetType();
+  for (const Nom& n : kNoms)
+    if (n.type == type) {
+      std::snprintf(out, taille, "%s", GetKivMessage(n.message));
+      return;
+    }
+  char nom[256] = "";
+  e.GetName(nom);
+  std::snprintf(out, taille, "%s", nom);
+}
+
+}  // namespace
+
 void Fonction::EtiquetteCalage(const PntC& point, BaseDD* base, char* out, size_t taille) {
   if (taille == 0) return;
   out[0] = 0;
@@ -238,9 +272,9 @@ void Fonction::EtiquetteCalage(const PntC& point, BaseDD* base, char* out, size_
   if (un && base != nullptr) {
     // The names are taken with the list locked, and the lock left as it was found.
     const bool verrouille = base->IsLocked();
-    if (ElemBase* e = base->GetElemBase(point.GetId1())) e->GetName(nom1);
+    if (ElemBase* e = base->GetElemBase(point.GetId1())) NomPourEtiquette(*e, nom1, sizeof nom1);
     if (type == 3)
-      if (ElemBase* e = base->GetElemBase(point.GetId2())) e->GetName(nom2);
+      if (ElemBase* e = base->GetElemBase(point.GetId2())) NomPourEtiquette(*e, nom2, sizeof nom2);
     if (!verrouille) base->Unlock();
   }
   switch (type) {

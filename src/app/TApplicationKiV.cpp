@@ -270,10 +270,12 @@ std::unique_ptr<platform::Document> TApplicationKiV::doMakeDocument(
 
 std::vector<platform::FileTypeFilter> TApplicationKiV::fileTypeFilters(
     platform::CommandNumber) const {
-  // Documents and layouts ('KF01', 'KFLY'), text and binary files that the import reads ('KRCD',
-  // 'KRCH', 'TEXT', 'BINA', 'BIN ', '----' and the older document type 'MORL').
+  // Documents and layouts ('KF01', 'KFLY'), the older programs' drawings and models that the
+  // import reads (by their contents, whatever their names: these are the names they travel under),
+  // text files, and every file for those that carry no such name.
   return {
       {"KiV documents", {"*.kiv", "*.KIV", "*.kfly", "*.KFLY"}},
+      {"Older drawings and models", {"*.drw", "*.DRW", "*.mod", "*.MOD", "*.bin", "*.BIN"}},
       {"Text files", {"*.txt", "*.TXT"}},
       {"All files", {"*"}},
   };

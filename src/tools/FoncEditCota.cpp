@@ -3,6 +3,8 @@
 #include "tools/FoncEditCota.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "params/ViewParams.h"
 #include "render/CalageBase.h"
 #include "render/DessinElements.h"
+#include "render/ProcAction.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -32,6 +35,56 @@ constexpr uint32_t kTailleEquationsBoite = 1000;
 
 bool OptionEnfoncee() {
   return ServicesDocument::Actifs().ToucheOptionEnfoncee();
+}
+
+// The texts of a dimension where it draws them, in the order it draws them: a linear
+// dimension's span by span, an angular dimension's one.
+class TextesDessines : public ProcAction {
+ public:
+  struct Texte {
+    XPoint3 origine;
+    XVecteur3 hauteur, largeur;  // up the characters, along the line (as long as the height)
+    size_t caracteres;
+  };
+  int16_t ActionTxt(const XPoint3& origine, const XVecteur3& hauteur, const XVecteur3& largeur,
+                    double, double, const char* texte) override {
+    fTextes.push_back({origine, hauteur, largeur, texte != nullptr ? std::strlen(texte) : 0});
+    return 0;
+  }
+  std::vector<Texte> fTextes;
+};
+
+// How far p lies from the box of a drawn text, in the text's own plane; a character is taken as
+// wide as six tenths of its height, since a text's box is not measured here.
+double DistanceTexte(const TextesDessines::Texte& t, const XPoint3& p) {
+  const double h = t.hauteur.Norme();
+  if (h <= 0.0) return (p - t.origine).Norme();
+  XVecteur3 le = t.largeur, haut = t.hauteur;
+  le.Normer(1.0);
+  haut.Normer(1.0);
+  const XVecteur3 d = p - t.origine;
+  const double longueur = 0.6 * h * static_cast<double>(std::max<size_t>(t.caracteres, 1));
+  const double s = d * le, u = d * haut;
+  const double ds = std::max({0.0, -s, s - longueur});
+  const double du = std::max({0.0, -u, u - h});
+  return std::sqrt(ds * ds + du * du);
+}
+
+// The text of the dimension nearest p, within `rayon`: its rank (1 for the first), 0 for none.
+uint32_t TexteProche(const ElemBase& e, const XPoint3& p, double rayon, double* distance) {
+  TextesDessines textes;
+  e.DoExplosion(textes);
+  uint32_t rang = 0;
+  double meilleure = rayon;
+  for (size_t i = 0; i < textes.fTextes.size(); ++i) {
+    const double d = DistanceTexte(textes.fTextes[i], p);
+    if (d <= meilleure) {
+      meilleure = d;
+      rang = static_cast<uint32_t>(i + 1);
+    }
+  }
+  if (distance != nullptr) *distance = meilleure;
+  return rang;
 }
 
 }  // namespace
@@ -57,11 +110,37 @@ uint32_t FoncEditCota::Chercher(const XPoint3& p, uint32_t masque, bool (*filtre
   return id;
 }
 
+uint32_t FoncEditCota::ChercherParTexte(const XPoint3& p, bool (*filtre)(ElemBase*)) {
+  if (const uint32_t id = Chercher(p, kFlagsCandidat, filtre)) return id;
+  if (fBase == nullptr) return 0;
+  // A text moved away from its dimension line is picked where it is drawn.
+  const double rayon = RayonCalage();
+  uint32_t trouve = 0;
+  double meilleure = rayon;
+  const uint32_t nb = fBase->GetNbElem();
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = fBase->GetElemBase(id);
+    if (e == nullptr || e->Is(kElemTue) || filtre(e) || !e->Is(kFlagsCandidat)) continue;
+    double d = 0.0;
+    if (TexteProche(*e, p, meilleure, &d) != 0 && d <= meilleure) {
+      meilleure = d;
+      trouve = id;
+    }
+  }
+  fBase->Unlock();
+  return trouve;
+}
+
 bool FoncEditCota::AvecHistorique(uint32_t id) {
   ElemBase* e = fBase->GetElemBase(id);
   const bool histo = e != nullptr && e->HasHistorique();
   fBase->Unlock();
-  if (histo) Question1(kQuestionCotaHistorique);
+  if (histo) {
+    Question1(kQuestionCotaHistorique);
+    // The message line says what to do about it.
+    if (fDoc != nullptr)
+      fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageCotaHistorique));
+  }
   return histo;
 }
 
@@ -83,7 +162,9 @@ int16_t FoncDepTextCot::RecalculCote(ElemBase* e, const XPoint3& a, const XPoint
     auto* c = static_cast<CotationL*>(e);
     XVecteur3 u, v, n;
     c->GetPlan(u, v, n);
-    const uint32_t k = c->ChercherSousCotLIndex(a, 1);
+    // The span whose text is drawn under a, else the one whose text handle lies nearest it.
+    uint32_t k = TexteProche(*c, a, 0.0, nullptr);
+    if (k == 0 || k > c->GetNbSousCotL()) k = c->ChercherSousCotLIndex(a, 1);
     SousCotL* s = c->GetSousCotL(k);
     if (s == nullptr) return 255;
     XPoint3 debut, fin;
@@ -92,7 +173,8 @@ int16_t FoncDepTextCot::RecalculCote(ElemBase* e, const XPoint3& a, const XPoint
     StyleCotation style;
     const bool aLaFin = c->GetStyleCotation(&style) && style.Is(kCotPert);
     const XPoint3 r = aLaFin ? fin : debut + (fin - debut) * 0.5;
-    const XVecteur3 d = b - r;
+    // A dimension turned over draws its offsets the other way round.
+    const XVecteur3 d = c->Is(kCotationRetournee) ? r - b : b - r;
     s->fPosTexte.x = u * d;
     if (!glisser) s->fPosTexte.y = v * d;
   } else if (e->GetType() == kTypeCotationA) {
@@ -115,7 +197,7 @@ void FoncDepTextCot::Reticule(XPoint3& point) {
   if (fBase == nullptr) return;
   if (fEtape == 0) {
     // The dimension under the pointer; moving off it keeps the last one.
-    if (const uint32_t id = Chercher(point, kFlagsCandidat, UneCotation)) fCotation = id;
+    if (const uint32_t id = ChercherParTexte(point, UneCotation)) fCotation = id;
     return;
   }
   TDessin* d = GetDessin();
@@ -137,11 +219,11 @@ int16_t FoncDepTextCot::Do() {
   XPoint3 a, b;
   GetPnt3(&a, 1);
   GetPnt3(&b, 2);
-  uint32_t id = fCotation != 0 ? fCotation : Chercher(a, kFlagsCandidat, UneCotation);
+  uint32_t id = fCotation != 0 ? fCotation : ChercherParTexte(a, UneCotation);
   fCotation = 0;
   TDessin* d = GetDessin();
   if (id == 0 || d == nullptr) return -1;
-  if (AvecHistorique(id)) return -1;
+  if (AvecHistorique(id)) return 0;
   fBase->ReserveData();
   d->BeginDrawing(0);
   int16_t r = 255;
@@ -211,7 +293,8 @@ int16_t FoncCentreTextCot::Do() {
   if (pa.x == pb.x && pa.y == pb.y) {
     // A click: the span nearest it.
     const uint32_t id = Chercher(a, kFlagsCandidat, UneCotationL);
-    if (id == 0 || AvecHistorique(id)) return -1;
+    if (id == 0) return -1;
+    if (AvecHistorique(id)) return 0;
     fBase->ReserveData();
     d->BeginDrawing(0);
     if (auto* c = static_cast<CotationL*>(fBase->GetElemBase(id))) {
@@ -267,7 +350,8 @@ int16_t FoncSupSousCot::Do() {
   XPoint3 p;
   GetPnt3(&p, 1);
   const uint32_t id = Chercher(p, kFlagsCandidat, UneCotation);
-  if (id == 0 || d == nullptr || AvecHistorique(id)) return -1;
+  if (id == 0 || d == nullptr) return -1;
+  if (AvecHistorique(id)) return 0;
   fBase->ReserveData();
   d->BeginDrawing(0);
   bool retire = false;

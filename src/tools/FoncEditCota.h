@@ -18,6 +18,8 @@ constexpr int16_t kCmdRetournerCot = 1519;   // turn a dimension over
 
 // Message: the dimension keeps its history.
 constexpr int16_t kQuestionCotaHistorique = 157;
+// The message line after it: what to do to edit such a dimension.
+constexpr int16_t kMessageCotaHistorique = 1502;
 
 class FoncEditCota : public FonctionT {
  public:
@@ -29,7 +31,11 @@ class FoncEditCota : public FonctionT {
   double RayonCalage() const;
   // The identifier of the element under p that the filter keeps; 0 for none.
   uint32_t Chercher(const XPoint3& p, uint32_t masque, bool (*filtre)(ElemBase*));
-  // True (after the question box) when the dimension keeps its history.
+  // The dimension under p that the filter keeps, else the one whose text (where it is drawn,
+  // moved away from its line or not) lies nearest p within the pick radius; 0 for none.
+  uint32_t ChercherParTexte(const XPoint3& p, bool (*filtre)(ElemBase*));
+  // True (after the question box, and the message line that says how to go on) when the
+  // dimension keeps its history.
   bool AvecHistorique(uint32_t id);
 
   uint32_t fCotation = 0;  // the dimension found by the rubber band or the last Do
@@ -41,8 +47,9 @@ class FoncDepTextCot : public FoncEditCota {
   void Reticule(XPoint3& point) override;
   int16_t Do() override;
 
-  // Moves the text of the span nearest a (or an angular dimension's text) to b; with glisser the
-  // text keeps its distance across the dimension line. 0, or 255 for another kind of element.
+  // Moves the text of the span whose text is drawn under a (else the span whose text handle lies
+  // nearest a; or an angular dimension's text) to b; with glisser the text keeps its distance
+  // across the dimension line. 0, or 255 for another kind of element.
   static int16_t RecalculCote(ElemBase* e, const XPoint3& a, const XPoint3& b, bool glisser);
 };
 

@@ -3,6 +3,8 @@
 // of the model. The undo snapshot is taken before the edit, so one undo gives the opening back.
 #include "tools/FoncEditOuv.h"
 
+#include <cmath>
+
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
 #include "app/TKivDoc.h"
@@ -61,6 +63,39 @@ void CopierPourDessin(const Ouv& ouv, Ouv& copie) {
   copie.SetIndexGreenGL(0);
 }
 
+// The face of the opening that a click at p means, among the jambs, the sill and the head. Where
+// the working plane cuts the opening, the face whose section passes nearest p. Where it does not
+// (a window above a plan's working plane at floor level), the click is carried along the line of
+// sight to the opening's middle and the nearest face not seen face-on is taken: in plan a jamb.
+// -1 for none.
+int32_t FaceVisee(Ouv& ouv, const XPoint3& p, TDessin* d) {
+  XPoint3 q = p;
+  const int32_t f = ouv.FaceProche(&q, d, kFacesSurMur);
+  if (f >= 0 || d == nullptr || d->GetProj() == nullptr) return f;
+  XPoint3 origine;
+  XVecteur3 vue;
+  d->GetPlanProj(origine, vue);
+  vue.Normer0(1.0);
+  if (vue.EstVide()) return -1;
+  const XPoint3 centre = ouv.GetCentre();
+  const XPoint3 r = p + vue * ((centre - p) * vue);
+  double meilleure = 0.0;
+  int32_t face = -1;
+  for (int32_t g = 0; g < 6; ++g) {
+    if (((kFacesSurMur >> g) & 1u) != 0) continue;
+    XPlan plan;
+    ouv.GetPlan(plan, static_cast<uint32_t>(g));
+    const double norme = plan.GetNormal().Norme();
+    if (norme == 0.0 || std::fabs(plan.GetNormal() * vue) / norme > 0.7) continue;
+    const double distance = std::fabs(plan.Distance(r));
+    if (face < 0 || distance < meilleure) {
+      meilleure = distance;
+      face = g;
+    }
+  }
+  return face;
+}
+
 }  // namespace
 
 FoncDeformerOuv::FoncDeformerOuv(uint32_t commande) : FoncEffaceOuv(commande) {
@@ -84,7 +119,7 @@ bool FoncDeformerOuv::Apercu(const Ouv& ouv, const XPoint3& p1, const XPoint3& q
   CopierPourDessin(ouv, copie);
   XPoint3 a = p1, b = q;
   if (fCommande == static_cast<uint32_t>(kCmdDeplacerOuv)) return copie.Dep4Faces(&a, &b) == 0;
-  const int32_t f = copie.FaceProche(&a, GetDessin(), kFacesSurMur);
+  const int32_t f = FaceVisee(copie, a, GetDessin());
   if (f < 0) return false;
   const uint8_t avecOppose = fCommande == static_cast<uint32_t>(kCmdDeformerOuvSym) ? 1 : 0;
   return copie.Elargir(&b, 0.0, static_cast<int16_t>(f), avecOppose) == 0;
@@ -151,7 +186,9 @@ int16_t FoncDeformerOuv::Editer(uint32_t id) {
     fBase->Unlock();
     return -1;
   }
-  const int32_t face = o->FaceProche(&p1, d, kFacesSurMur);
+  // A shift moves the whole opening: it needs no face.
+  const bool parFace = fCommande != static_cast<uint32_t>(kCmdDeplacerOuv);
+  const int32_t face = parFace ? FaceVisee(*o, p1, d) : 0;
   const uint32_t idBloc = o->GetIDPere();
   const bool aHistorique = o->HasHistorique();
   fBase->Unlock();
@@ -168,7 +205,8 @@ int16_t FoncDeformerOuv::Editer(uint32_t id) {
   }
   if (face < 0) {
     retracer();
-    return -1;
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvSansFace));
+    return 0;
   }
   const bool garder = prefs->fPrefSnap != nullptr &&
                       prefs->fPrefSnap->fOption[PrefSnap::kHistorique] != 0;

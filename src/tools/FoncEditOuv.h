@@ -19,6 +19,8 @@ constexpr int16_t kCmdPipetteCommun = 31055;  // an element's common part into e
 constexpr int16_t kMessageOuvRienSousClic = 158;
 // Question: an opening with a history cannot be edited as a copy.
 constexpr int16_t kMessageCopieOuvHistorique = 157;
+// No jamb, sill or head of the picked opening near the first click.
+constexpr int16_t kMessageOuvSansFace = 619;
 
 // Two clicks: the first picks the opening (the one under it, else the one the pointer passed over
 // last) and the face nearest it among the jambs, the sill and the head; the second gives where
@@ -34,8 +36,9 @@ class FoncDeformerOuv : public FoncEffaceOuv {
   void DoBeforeDelete(int16_t suivante) override;
   // Before the pick, the opening under the pointer; after it, a copy edited towards the pointer.
   void Reticule(XPoint3& point) override;
-  // First click: picks (message 610 when nothing is picked). Second: edits; 0, or -1 when the
-  // face cannot be found, the copy is refused, there is no room or the edit fails.
+  // First click: picks (message 158 when nothing is picked). Second: edits; 0 (message 619 when no
+  // face of the opening is near the first click), or -1 when the copy is refused, there is no
+  // room or the edit fails.
   int16_t Do() override;
 
   // The copy of the opening with the edit towards q applied: false when it cannot be made.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/BibliothequeDepart.h"
@@ -18,6 +20,7 @@
 #include "elements/building/Bloc.h"
 #include "elements/building/Ouv.h"
 #include "foundation/Messages.h"
+#include "foundation/Unite.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PersGroupe.h"
 #include "hiddenline/PrmPers.h"
@@ -267,6 +270,49 @@ bool FoncCrOuv::HorsBloc(const Ouv& ouv, Bloc& bloc) {
   return DansUneOuverture(ouv, bloc) || !ContourDansBloc(bloc, ouv, nullptr);
 }
 
+std::string FoncCrOuv::RaisonHors(const Ouv& ouv, Bloc& bloc, int16_t messageHors) const {
+  // The heights of the opening and of the wall under it, along the vertical.
+  double ouvBas = 2e20, ouvHaut = -2e20, murBas = -2e20, murHaut = 2e20;
+  for (uint32_t i = 0; i < 8; ++i) {
+    XPoint3 c;
+    ouv.GetPt8(&c, i);
+    ouvBas = std::min(ouvBas, c.z);
+    ouvHaut = std::max(ouvHaut, c.z);
+  }
+  for (uint32_t i = 0; i < 4; ++i) {
+    murBas = std::max(murBas, bloc.PtBas(i).z);
+    murHaut = std::min(murHaut, bloc.PtHaut(i).z);
+  }
+  Unite* unite = fBase != nullptr ? fBase->GetUniteLongeur() : nullptr;
+  auto texte = [unite](double l) {
+    char t[kTailleTexteUnite] = "";
+    if (unite != nullptr) unite->NumToPouce(l, t);
+    return std::string(t);
+  };
+  // A head above the wall (a door of the frame's height over the sill of the parameters), or a
+  // sill below it, is said with the heights: the user sees which to lower.
+  int16_t message = 0;
+  std::string a, b;
+  if (ouvHaut > murHaut + 1.0) {
+    message = kMessageOuvTropHaute;
+    a = texte(ouvHaut - murBas), b = texte(murHaut - murBas);
+  } else if (ouvBas < murBas - 1.0) {
+    message = kMessageOuvTropBasse;
+    a = texte(ouvBas - murBas);
+  }
+  const std::string format = message != 0 ? GetKivMessage(message) : "";
+  const char* types = message == kMessageOuvTropHaute ? "ss" : "s";
+  if (message == 0 || !ArgumentsConviennent(format.c_str(), types))
+    return GetKivMessage(messageHors);
+  char dit[512];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+  std::snprintf(dit, sizeof dit, format.c_str(), a.c_str(), b.c_str());
+#pragma GCC diagnostic pop
+  return dit;
+}
+
 void FoncCrOuv::Reticule(XPoint3& point) {
   TDessin* d = GetDessin();
   if (d != nullptr && fBase != nullptr && GetNbClicks() == fEtape + 1) {
@@ -314,9 +360,10 @@ int16_t FoncCrOuv::Poser(const PntC& pnt, int16_t messageHors) {
   }
   fHorsBloc = HorsBloc(*ouv, *bloc) ? 1 : 0;
   if (fHorsBloc != 0) {
+    const std::string raison = RaisonHors(*ouv, *bloc, messageHors);
     fBase->Unlock();
     fIdBloc = 0;
-    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(messageHors));
+    fDoc->AfficheMessageSon(0x40000, "%s", raison.c_str());
     return 0;
   }
   const uint32_t idBloc = fIdBloc;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/Fonction.h"
 
@@ -18,6 +19,8 @@ constexpr int16_t kCmdOuvVert = 1120;  // an opening by one click on any face, s
 // Messages of the opening tool.
 constexpr int16_t kMessageOuvHorsBloc = 149;  // no part of the opening lies in the wall
 constexpr int16_t kMessageOuvSansMur = 618;   // no wall under the click nor near it
+constexpr int16_t kMessageOuvTropHaute = 620;  // the head above the wall: its height and the wall's
+constexpr int16_t kMessageOuvTropBasse = 621;  // the sill below the wall's bottom: its height
 
 class FoncCrOuv : public FonctionT {
  public:
@@ -57,6 +60,9 @@ class FoncCrOuv : public FonctionT {
   // Cuts the opening of the click pnt into its block as one undo step: 0; `messageHors` when it
   // would leave its block (nothing made, result 0); 0 too, nothing made, when none can be made.
   int16_t Poser(const PntC& pnt, int16_t messageHors);
+  // What the message line says of an opening that leaves its block: its head above the wall, or
+  // its sill below it, with the heights; otherwise `messageHors`.
+  std::string RaisonHors(const Ouv& ouv, Bloc& bloc, int16_t messageHors) const;
 
   uint32_t fIdBloc = 0;    // the block found last, 0 = none
   uint32_t fIdOuvPosee = 0;  // the opening the last click cut, 0 = none

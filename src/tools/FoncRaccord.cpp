@@ -5,6 +5,8 @@
 #include "tools/FoncRaccord.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -324,6 +326,32 @@ void FoncRaccord::DireSansMur() const {
       GetKivMessage(fIdBloc1 == 0 ? kMessageRaccordSansMur1 : kMessageRaccordSansMur2));
 }
 
+void FoncRaccord::DireRaccord0(bool garde) const {
+  if (fDoc == nullptr) return;
+  if (!garde) {
+    fDoc->AfficheMessage("%s", GetKivMessage(kMessageRaccord0NonGarde));
+    return;
+  }
+  // Each text is copied out of the message buffer before the next one is read.
+  auto nom = [](int16_t face) {
+    return std::string(
+        GetKivMessage(static_cast<int16_t>(kMessageNomFace + (face >= 0 && face < 6 ? face : 0))));
+  };
+  const std::string face1 = nom(fFaceBloc1), face2 = nom(fFaceBloc2);
+  const std::string format = GetKivMessage(kMessageRaccord0Fait);
+  char texte[256];
+  if (!ArgumentsConviennent(format.c_str(), "ss")) {
+    std::snprintf(texte, sizeof texte, "%s", format.c_str());
+  } else {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    std::snprintf(texte, sizeof texte, format.c_str(), face1.c_str(), face2.c_str());
+#pragma GCC diagnostic pop
+  }
+  fDoc->AfficheMessage("%s", texte);
+}
+
 int16_t FoncRaccord::FaceParCoin(uint32_t bloc, XPoint3* p, int16_t fin1, int16_t fin3) {
   Bloc* b = BlocDe(fBase, bloc);
   const int32_t coin = b != nullptr ? b->CoinProche8(p) : 0;
@@ -406,14 +434,32 @@ int16_t FoncRaccord::DoPaire(bool droit) {
   if (fCommande == kCmdRaccordT || fCommande == kCmdRaccord0)
     fFaceBloc2 =
         FaceEnRegard(fBase, fIdBloc1, fFaceBloc1, fIdBloc2, fFaceBloc2, fCommande == kCmdRaccord0);
+  if (droit) {
+    // The same straight joint twice is refused before anything changes, with its own message.
+    Bloc* b1 = BlocDe(fBase, fIdBloc1);
+    Bloc* b2 = BlocDe(fBase, fIdBloc2);
+    const bool existe = b1 != nullptr && b2 != nullptr &&
+                        b1->ExisteEnfantRaccord0(fFaceBloc1, b2, fFaceBloc2);
+    fBase->Unlock();
+    if (existe) {
+      PrintMessage("%s", GetKivMessage(kMessageRaccord0Existe));
+      fIdBloc1 = 0;
+      return 0;
+    }
+  }
   EffacerBlocs();
-  fBase->ReserveData();
   RaccordParam* param = fDoc->GetPrefs()->fRaccordParam;
   const uint8_t garder = param != nullptr ? param->fRaccord : 1;
+  // A straight joint that is not kept changes nothing: it takes no undo step.
+  const bool garde = AGarder(fBase, fIdBloc1, fIdBloc2, garder);
+  if (!droit || garde) fBase->ReserveData();
   const int16_t r = droit ? FoncRaccord0::FaireRaccord0(fBase, param, fIdBloc1, fFaceBloc1,
                                                         fIdBloc2, fFaceBloc2, garder)
                           : FoncRaccordT::FaireRaccordT(fBase, param, fIdBloc1, fFaceBloc1,
                                                         fIdBloc2, fFaceBloc2, garder);
+  // A straight joint changes no shape: the message line is all that shows what it joined, or
+  // that it was not kept at all.
+  if (droit && r == 0) DireRaccord0(garde);
   RetracerBlocs();
   fIdBloc1 = 0;
   return r;

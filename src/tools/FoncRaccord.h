@@ -32,6 +32,9 @@ constexpr int16_t kMessageRaccordMemeMur = 657;     // both clicks picked the sa
 constexpr int16_t kQuestionFaceHorizontale = 179;   // the face picked is the top or the bottom
 constexpr int16_t kMessageRaccordSansMur1 = 658;    // no wall under or beside the first click
 constexpr int16_t kMessageRaccordSansMur2 = 659;    // none under or beside the second
+constexpr int16_t kMessageRaccord0Fait = 660;       // the straight joint made: which faces
+constexpr int16_t kMessageRaccord0NonGarde = 661;   // the straight joint was not kept
+constexpr int16_t kMessageNomFace = 670;            // 670 to 675: faces 0 to 5 of a block, named
 
 // Makes the mesh that stands in for face `face` of block `bloc`, unless it has one: 0 when made or
 // already there; the mesh's replay status, or -1 without room or block.
@@ -63,6 +66,9 @@ class FoncRaccord : public Fonction {
   // Says that no wall was found for the click to come (the first or the second); the first wall
   // picked stays.
   void DireSansMur() const;
+  // After a straight joint: which faces it joined (or, when it was not kept, that nothing
+  // changed) on the message line.
+  void DireRaccord0(bool garde) const;
   // End face of a block by its corner nearest p: `fin1` for the corners at its second click's end
   // (1, 2, 5, 6), else `fin3`.
   int16_t FaceParCoin(uint32_t bloc, XPoint3* p, int16_t fin1, int16_t fin3);

@@ -9,7 +9,9 @@
 #include "database/BaseDD.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
+#include "database/Raccord.h"
 #include "elements/building/Bloc.h"
+#include "foundation/Messages.h"
 #include "params/BlocParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/RaccordParam.h"
@@ -74,6 +76,17 @@ Jonction FacesRaccord(const Bloc& b, const XPoint3& c, const XPlan& travail, int
   return Jonction::kFaces;
 }
 
+// Why the block under the click (none when null) cannot be copied: the message that says it.
+// Its children are what the copies could not take along; an opening is named first, then a
+// joint or a face that a joint rebuilds.
+int16_t RaisonRefus(ElemBase* bloc) {
+  if (bloc == nullptr) return kMessageRotationSansBloc;
+  if (bloc->GetFirstEnfant(kTypeOuverture) != nullptr) return kMessageRotationOuverture;
+  for (uint32_t type : {kTypeRaccordL, kTypeRaccordT, kTypeRaccord0, kTypeMultiFace})
+    if (bloc->GetFirstEnfant(type) != nullptr) return kMessageRotationRaccord;
+  return kMessageRotationEnfant;
+}
+
 }  // namespace
 
 FoncRotationChaine::FoncRotationChaine(uint32_t commande) : FonctionT(commande) {
@@ -106,8 +119,14 @@ int16_t FoncRotationChaine::Do() {
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
   ElemBase* trouve = ChercherUn(*fBase, &pres, rayon, 0x87E2, BlocSeul);
   const uint32_t source = trouve != nullptr && trouve->GetIDFils() == 0 ? trouve->GetID() : 0;
+  const int16_t refus = source != 0 ? 0 : RaisonRefus(trouve);
   fBase->Unlock();
-  if (source == 0) return echec();
+  if (source == 0) {
+    // The user is told what kept the block from being copied; the centre is given again.
+    fEtape = 0;
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(refus));
+    return 0;
+  }
 
   XPlan travail;
   d->GetPlanTravail(travail);

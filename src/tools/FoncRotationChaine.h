@@ -11,13 +11,20 @@
 constexpr int16_t kCmdRotationChaine = 11014;         // copies only
 constexpr int16_t kCmdRotationChaineRaccord = 11018;  // copies joined in L
 
+// What the message line says when the second click gives no block to copy.
+constexpr int16_t kMessageRotationOuverture = 1140;  // the block has an opening
+constexpr int16_t kMessageRotationRaccord = 1141;    // the block is joined to another
+constexpr int16_t kMessageRotationEnfant = 1142;     // other elements are built on the block
+constexpr int16_t kMessageRotationSansBloc = 1143;   // no block near the click
+
 class FoncRotationChaine : public FonctionT {
  public:
   explicit FoncRotationChaine(uint32_t commande);
 
   // The framework's cross only.
   void Reticule(XPoint3& point) override { Fonction::Reticule(point); }
-  // Builds the chain: 0; -1 (message 5) when no block without children lies under the second
-  // click, when the centre gives no joining side (11018) or when a copy cannot be built.
+  // Builds the chain: 0. No block near the second click, or one with children (an opening, a
+  // joint), is said on the message line (0, the centre forgotten); -1 (message 5) when the centre
+  // gives no joining side (11018) or when a copy cannot be built.
   int16_t Do() override;
 };

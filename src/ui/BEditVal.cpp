@@ -519,9 +519,12 @@ void BEditVal::resignedTarget() {
 void BEditVal::Valider() {
   fValeurEcrite = StoreValue();
   if (fProc != nullptr) fProc(this);
-  // A number typed in is shown again as the value writes it ("30" becomes "30,0").
-  if (fValeur != nullptr && fValeur->GetTypeCode() != kEValueStr && !text().empty() &&
-      text() != fTexteReference)
+  // A number typed in is shown again as the value writes it ("30" becomes "30,0"); a field left
+  // empty shows the value it gave back, which stays its reference.
+  if (fValeur == nullptr || fValeur->GetTypeCode() == kEValueStr) return;
+  if (text().empty())
+    RestoreValue();
+  else if (text() != fTexteReference)
     SetEValue(fValeur, true);
 }
 

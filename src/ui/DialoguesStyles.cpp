@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/CommandesKiV.h"
 #include "app/RegistreCommandes.h"
@@ -47,6 +48,8 @@ namespace {
 constexpr int16_t kCommandeRetracer = 32228;
 constexpr int16_t kMessageUniteCourante = 422;
 constexpr int16_t kMessageNouveau = 403;
+// The font pop-up's item of a style's font that this system lacks.
+constexpr int16_t kMessagePoliceAbsente = 949;
 // The display lists of an element: its own and the working plane's.
 constexpr uint32_t kListesAffichage = kElemListeGL | kElemListeGreenGL;
 
@@ -203,7 +206,16 @@ void DrawTextSample2(void* vue) {
 int16_t EditStyleTexte(StyleTexte& s, TKivDoc* doc) {
   constexpr const char* kFaces[7] = {"bold", "ital", "undr", "outl", "shad", "cond", "extd"};
   gPoliceFace = s.GetFace();
-  if (gFontes == nullptr || gFontes->NameToInd(s.GetPoliceName(), &gPoliceIndex) != 0)
+  const int16_t nbPolices = gFontes != nullptr ? gFontes->GetNbNames() : 0;
+  // A font this system lacks stays the style's unless another is chosen: it is offered last,
+  // named, and chosen.
+  const std::string policeStyle = s.GetPoliceName() != nullptr ? s.GetPoliceName() : "";
+  const bool policeAbsente = !policeStyle.empty() &&
+                             (gFontes == nullptr || gFontes->NameToInd(policeStyle.c_str(),
+                                                                       &gPoliceIndex) != 0);
+  if (policeAbsente)
+    gPoliceIndex.Set(nbPolices + 1);
+  else if (gFontes == nullptr || gFontes->NameToInd(policeStyle.c_str(), &gPoliceIndex) != 0)
     gPoliceIndex.Set(1);
   EVStr nom;
   LireNom(s, nom);
@@ -228,11 +240,24 @@ int16_t EditStyleTexte(StyleTexte& s, TKivDoc* doc) {
   // The font menu: the names of the font table in its order.
   if (auto* polices = dynamic_cast<BPopMenu*>(w->findSubView(C("pol1")))) {
     polices->SupprimerItems();
-    const int16_t nb = gFontes != nullptr ? gFontes->GetNbNames() : 0;
-    for (int16_t i = 1; i <= nb; ++i) {
+    for (int16_t i = 1; i <= nbPolices; ++i) {
       char police[256] = {};
       gFontes->IndToName(i, police);
       polices->AjouterItem(police);
+    }
+    if (policeAbsente) {
+      char absente[512];
+      const std::string format = GetKivMessage(kMessagePoliceAbsente);
+      if (ArgumentsConviennent(format.c_str(), "s")) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+        std::snprintf(absente, sizeof absente, format.c_str(), policeStyle.c_str());
+#pragma GCC diagnostic pop
+      } else {
+        std::snprintf(absente, sizeof absente, "%s", policeStyle.c_str());
+      }
+      polices->AjouterItem(absente);
     }
   }
   IPopMenu(w, C("pol1"), &gPoliceIndex, nullptr, 0, nullptr, DrawTextSample2, nullptr);
@@ -247,8 +272,9 @@ int16_t EditStyleTexte(StyleTexte& s, TKivDoc* doc) {
   s.SetLargeurSurHauteur(rapport.Get());
   s.SetFace(gPoliceFace);
   char police[256] = {};
-  if (gFontes != nullptr && gFontes->IndToName(gPoliceIndex.GetValeur(), police) == 0 &&
-      police[0] != 0)
+  const bool autrePolice = !policeAbsente || gPoliceIndex.GetValeur() != nbPolices + 1;
+  if (autrePolice && gFontes != nullptr &&
+      gFontes->IndToName(gPoliceIndex.GetValeur(), police) == 0 && police[0] != 0)
     s.SetPoliceName(police);
   s.SetName(nom.GetPtr());
   BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;

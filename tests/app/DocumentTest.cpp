@@ -1,6 +1,7 @@
 // The application and its documents without a display: start-up and exit with the journal, new
 // documents saved, closed and opened again, layouts, files that cannot be read, saves that fail,
 // the deferred commands, the automatic save and the window menu.
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1136,6 +1137,23 @@ TEST_F(DocumentTest, FilesThatCannotBeOpenedOrSavedSayWhy) {
   EXPECT_EQ(host_.messages().back().rfind("\xD2plan.kiv\xD3 could not be saved", 0), 0u)
       << host_.messages().back();
   EXPECT_EQ(host_.messages().back().find("error"), std::string::npos);
+}
+
+// File > Open offers, beside KiV documents, the older drawings and models the import reads.
+TEST_F(DocumentTest, OpenOffersTheOlderDrawingsAndModels) {
+  const auto filtres = app_.fileTypeFilters(platform::kCommandOpen);
+  auto offert = [&](const std::string& nom) {
+    for (const platform::FileTypeFilter& f : filtres)
+      if (f.patterns != std::vector<std::string>{"*"})
+        for (const std::string& motif : f.patterns)
+          if (fnmatch(motif.c_str(), nom.c_str(), 0) == 0) return f.label;
+    return std::string();
+  };
+  EXPECT_EQ(offert("plan.kiv"), "KiV documents");
+  for (const char* ancien : {"plan2d.drw", "plan2d.bin", "maison3d.mod"}) {
+    ASSERT_TRUE(fs::exists(fs::path(KIV_TEST_DATA) / "import" / ancien)) << ancien;
+    EXPECT_EQ(offert(ancien), "Older drawings and models") << ancien;
+  }
 }
 
 // The save dialog offers a KiV document: the document's name with ".kiv", that type first.

@@ -9,8 +9,10 @@
 
 #include "DocumentEssai.h"
 #include "database/PntC.h"
+#include "elements/building/Bloc.h"
 #include "foundation/ELBDD.h"
 #include "foundation/FourCC.h"
+#include "foundation/Messages.h"
 #include "interaction/FoncDefBoite.h"
 #include "interaction/SaisieClavier.h"
 #include "params/PreferenceDoc.h"
@@ -178,6 +180,22 @@ TEST_F(RubberBandTest, SnapLabels) {
     EXPECT_STREQ(texte, c.attendu);
   }
   EXPECT_FALSE(doc_->GetBase()->IsLocked()) << "the lookup leaves the list as it found it";
+
+  // A kind is named as the user knows it, not by its class ("Bloc").
+  BaseDD* base = doc_->GetBase();
+  void* lieu = base->GetNouveau(sizeof(Bloc));
+  ASSERT_NE(lieu, nullptr);
+  Bloc* bloc = new (lieu) Bloc(XPoint3(0, 0, 0), XPoint3(100, 100, 100));
+  bloc->IElemBase(base, nullptr);
+  bloc->SetTailleMax(bloc->GetTaille());
+  ASSERT_EQ(base->AjouterElement(bloc, 0, 0), 0);
+  const uint32_t c = bloc->GetID();
+  base->Unlock();
+  PntC p;
+  p.Init(static_cast<PntCType>(3), &o, c, 0, a, 0);
+  char texte[64];
+  Fonction::EtiquetteCalage(p, base, texte, sizeof texte);
+  EXPECT_EQ(std::string(texte), std::string("X ") + GetKivMessage(720) + " Segment");
 }
 
 TEST_F(RubberBandTest, CoordinatesWindowFollowsThePointer) {

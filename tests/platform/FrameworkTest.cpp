@@ -691,20 +691,25 @@ TEST_F(FrameworkTest, PressesOnTheDisplaysClockCountByTheirOwnTimes) {
 
 TEST_F(FrameworkTest, ChangedDocumentClosesByEachAnswerOfTheSaveQuestion) {
   const fs::path saved = folder_ / "plan.txt";
+  // The question names the document as its window does, without the window's number.
   const struct {
     ItemId answer;
     bool closed;
     bool written;
+    const char* window;
+    const char* asked;
   } cases[] = {
-      {kSaveItem, true, true},
-      {kDontSaveItem, true, false},
-      {kCancelItem, false, false},
+      {kSaveItem, true, true, "Untitled", "Save Untitled?"},
+      {kDontSaveItem, true, false, "Untitled:2", "Save Untitled?"},
+      {kCancelItem, false, false, "Untitled:12 \u2014 plans", "Save Untitled \u2014 plans?"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(fourCharText(c.answer));
     fs::remove(saved);
     TextDocument* doc = newDocument();
     ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->windows().empty());
+    doc->windows().front()->setTitle(c.window);
     doc->setChanged(true);
     host_.dialogs().answerDialog(c.answer);
     if (c.written) host_.dialogs().answerFile(saved);
@@ -715,8 +720,9 @@ TEST_F(FrameworkTest, ChangedDocumentClosesByEachAnswerOfTheSaveQuestion) {
     EXPECT_TRUE(host_.dialogs().scriptDone());
     ASSERT_FALSE(host_.dialogs().posedDialogs().empty());
     EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, kSaveChangesDialog);
-    EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
-              "Save Untitled?");
+    EXPECT_EQ(shownTextToUtf8(
+                  host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text),
+              c.asked);
     if (!c.closed) {
       doc->setChanged(false);
       EXPECT_TRUE(host_.chooseCommand(kCommandClose));  // unchanged: closes without asking

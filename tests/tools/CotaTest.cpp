@@ -400,10 +400,19 @@ TEST_F(CotaTest, DimensionsWithHistoryAreNotEdited) {
   Clic(250000, 50000);
   const uint32_t id = Cotes().back();
   ASSERT_NE(Lire(id).fonction, 0u);
+  // Each edit is refused, and the message line says how to go on.
   ASSERT_TRUE(host_.chooseCommand(kCmdSupSousCot));
-  EXPECT_TRUE(Refuse(100000, 50000));
+  EXPECT_FALSE(Refuse(100000, 50000));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageCotaHistorique));
   EXPECT_EQ(Lire(id).nbSous, 2u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdDepTextCot));
+  gAfficheMessageBuffer[0] = 0;
+  Clic(50000, 50000);
+  Clic(50000, 90000);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageCotaHistorique));
+  EXPECT_EQ(Decalage(id, 1).y, 0.0);
   // Nothing under the click.
+  ASSERT_TRUE(host_.chooseCommand(kCmdSupSousCot));
   EXPECT_TRUE(Refuse(100000, 400000));
 }
 
@@ -442,6 +451,34 @@ TEST_F(CotaTest, MovingAndResettingTexts) {
   host_.moveMouse(*vue_, Pixel(110000, 70000));
   host_.releaseMouse(*vue_, Pixel(110000, 70000));
   EXPECT_EQ(Decalage(id, 1).y, 0.0);
+}
+
+// A text moved away from its dimension line is picked where it is drawn and moved again, also on
+// a dimension turned over (which draws its offsets the other way round).
+TEST_F(CotaTest, AMovedTextIsMovedAgainFromWhereItIsDrawn) {
+  for (const bool retournee : {false, true}) {
+    SCOPED_TRACE(retournee);
+    Ouvrir();
+    const uint32_t id = TroisTravees();
+    ASSERT_NE(id, 0u);
+    if (retournee) {
+      base_->GetElemBase(id)->FlagON(kCotationRetournee);
+      base_->Unlock();
+    }
+    ASSERT_TRUE(host_.chooseCommand(kCmdDepTextCot));
+    Clic(150000, 50000);
+    Clic(150000, 90000);
+    ASSERT_NEAR(std::fabs(Decalage(id, 2).y), 40000, 1e-6);
+    // Off the dimension line, on the text: picked again.
+    host_.moveMouse(*vue_, Pixel(150000, 300000));
+    EXPECT_FALSE(Refuse(150000, 90000));
+    Clic(150000, 130000);
+    const XVecteur2 d = Decalage(id, 2);
+    EXPECT_NEAR(d.x, retournee ? 25000 : -25000, 1e-6);
+    EXPECT_NEAR(d.y, retournee ? -80000 : 80000, 1e-6);
+    EXPECT_EQ(Decalage(id, 1).y, 0.0);
+    EXPECT_EQ(Decalage(id, 3).y, 0.0);
+  }
 }
 
 TEST_F(CotaTest, TurningOverByToolOrBySelection) {

@@ -77,8 +77,12 @@ TEST_F(OuvEditTest, FaceEditsMoveJambsAndShiftTheOpening) {
       {kCmdDeplacerOuv, 200000, 250000, 180000, 320000},     // the whole opening along the wall
   };
   const uint32_t o = Fenetre();
+  // The plan cut through the window, then a plan whose working plane lies on the floor, below it,
+  // as in a new document: there the jambs are taken along the line of sight.
+  for (const double z : {100000.0, 0.0})
   for (const Cas& c : cas) {
-    SCOPED_TRACE(c.commande);
+    SCOPED_TRACE(testing::Message() << c.commande << " at " << z);
+    d_->SetPlanTravail(XPoint3(0, 0, z), XVecteur3(0, 0, 1));
     ASSERT_TRUE(host_.chooseCommand(c.commande));
     Poser(c.x1, 0);
     EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 1);

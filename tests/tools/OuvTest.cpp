@@ -16,6 +16,7 @@
 #include "elements/building/Ouv.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
+#include "foundation/Unite.h"
 #include "params/HuiParam.h"
 #include "params/OuvParam.h"
 #include "platform/Files.h"
@@ -298,7 +299,7 @@ TEST_F(OuvTest, OpeningsWhollyOutsideTheWallAreRefusedAndTheWallKept) {
   } cas[] = {
       {"past the wall's end, the wall hovered before", 140000, 80000, 600000, 0,
        kMessageOuvSansMur},
-      {"above the wall's top", 140000, 260000, 250000, 10000, kMessageOuvHorsBloc},
+      {"above the wall's top", 140000, 260000, 250000, 10000, kMessageOuvTropHaute},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -308,7 +309,18 @@ TEST_F(OuvTest, OpeningsWhollyOutsideTheWallAreRefusedAndTheWallKept) {
     host_.moveMouse(*vue_, Pixel(250000, 10000));
     Poser(c.x, c.y);
     EXPECT_TRUE(Vivants(kTypeOuverture).empty());
-    EXPECT_EQ(Ligne(), GetKivMessage(c.message));
+    if (c.message == kMessageOuvTropHaute) {
+      // The heights that do not fit are named: the head at 3.8 m, the wall of 2.5 m.
+      std::string dit = GetKivMessage(c.message);
+      for (const double l : {380000.0, 250000.0}) {
+        char t[kTailleTexteUnite] = "";
+        base_->GetUniteLongeur()->NumToPouce(l, t);
+        dit.replace(dit.find("%s"), 2, t);
+      }
+      EXPECT_EQ(Ligne(), dit);
+    } else {
+      EXPECT_EQ(Ligne(), GetKivMessage(c.message));
+    }
     EXPECT_EQ(outil_->GetEtape(), 0);
     for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(Coin(1, i), avant[i]) << i;
   }

@@ -159,7 +159,10 @@ TEST_F(RaccordOutilsTest, TJointGoesToTheFacingSideAndARefusedOneLeavesTheEarlie
   EXPECT_TRUE(Proche(Coin(w7, 1), XPoint3(970000, 20000, 0)));
 }
 
-TEST_F(RaccordOutilsTest, StraightJointIsMadeOnce) {
+// A straight joint changes no shape: the message line says which faces it joined, a second one
+// on the same faces is refused with its own message and takes no undo step, and one that is not
+// kept says so and takes none either.
+TEST_F(RaccordOutilsTest, StraightJointIsMadeOnceAndSaysWhatItJoined) {
   const uint32_t w1 = Mur(0, 0, 500000, 0);
   const uint32_t w2 = Mur(500000, 0, 1000000, 0);
   ASSERT_TRUE(w1 != 0 && w2 != 0);
@@ -171,14 +174,31 @@ TEST_F(RaccordOutilsTest, StraightJointIsMadeOnce) {
   EXPECT_EQ(Joint(joints[0])->GetFace1(), 1);
   EXPECT_EQ(Joint(joints[0])->GetFace2(), 3);
   EXPECT_EQ(Vivants(kTypeMultiFace).size(), 2u);
+  const std::string fin = GetKivMessage(static_cast<int16_t>(kMessageNomFace + 1));
+  std::string dit = GetKivMessage(kMessageRaccord0Fait);
+  dit.replace(dit.find("%s"), 2, fin);
+  dit.replace(dit.find("%s"), 2, GetKivMessage(static_cast<int16_t>(kMessageNomFace + 3)));
+  EXPECT_EQ(Ligne(), dit);
   // The shapes stay.
   EXPECT_TRUE(Proche(Coin(w1, 1), XPoint3(500000, 20000, 0)));
   EXPECT_TRUE(Proche(Coin(w2, 0), XPoint3(500000, 20000, 0)));
-  // Once more: message 326, refused.
+  // Once more: message 326, nothing changed, and one undo takes the first joint back.
   Clic(490000, 0);
   Clic(510000, 0);
-  EXPECT_EQ(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageRaccord0Existe));
   EXPECT_EQ(Vivants(kTypeRaccord0), joints);
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_TRUE(Vivants(kTypeRaccord0).empty());
+  EXPECT_EQ(Vivants(kTypeBloc).size(), 2u);
+
+  // Not kept: said, and no undo step (the undo that follows takes the second wall back).
+  doc_->GetPrefs()->fRaccordParam->fRaccord = 0;
+  Clic(490000, 0);
+  Clic(510000, 0);
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageRaccord0NonGarde));
+  EXPECT_TRUE(Vivants(kTypeRaccord0).empty());
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_EQ(Vivants(kTypeBloc).size(), 1u);
 }
 
 TEST_F(RaccordOutilsTest, LJointByTheFaces) {

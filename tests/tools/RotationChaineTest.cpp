@@ -13,7 +13,9 @@
 #include "OutilsEssai.h"
 #include "ProgrammeEssai.h"
 #include "database/ElemTypes.h"
+#include "database/Raccord.h"
 #include "elements/building/Ouv.h"
+#include "tools/FoncRaccord.h"
 #include "tools/FoncRotationChaine.h"
 
 using outils_essai::DocumentOutils;
@@ -118,15 +120,37 @@ TEST_F(RotationChaineTest, CopiesKeepAHistoryThatRebuildsThemWhenTheDocumentKeep
   }
 }
 
-TEST_F(RotationChaineTest, RefusesFarFromABlockAndABlockWithAnOpening) {
+// What keeps a block from being copied is said on the message line, and the centre is asked
+// again: no block near the click, an opening in the wall, a joint to another wall.
+TEST_F(RotationChaineTest, RefusalsSayWhatKeepsTheBlockFromBeingCopied) {
   const uint32_t mur = Mur(0, 0, 500000, 0);
   ASSERT_NE(mur, 0u);
   Regler(15, 3, 0, 0);
+  // The message is read after the clicks: the texts share one buffer.
+  auto refus = [&](double x, double y, int16_t message) {
+    std::snprintf(gAfficheMessageBuffer, sizeof gAfficheMessageBuffer, "-");
+    const size_t blocs = Vivants(kTypeBloc).size();
+    Clic(kCentre.x, kCentre.y);
+    Clic(x, y);
+    EXPECT_EQ(Ligne(), std::string(GetKivMessage(message)));
+    EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+    EXPECT_EQ(Vivants(kTypeBloc).size(), blocs) << "a refused block is not copied";
+  };
   ASSERT_TRUE(host_.chooseCommand(kCmdRotationChaine));
-  EXPECT_TRUE(Refuse(250000, 500000));
-  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+  refus(250000, 500000, kMessageRotationSansBloc);
 
-  base_->Unlock();
+  // A second wall joined to the first: each of them is refused as joined.
+  ASSERT_NE(Mur(500000, -200000, 500000, 200000), 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRaccord0));
+  Clic(450000, 0);
+  Clic(500000, 100000);
+  ASSERT_EQ(Vivants(kTypeRaccord0).size(), 1u) << Ligne();
+  ASSERT_TRUE(host_.chooseCommand(kCmdRotationChaine));
+  refus(250000, 0, kMessageRotationRaccord);
+  refus(500000, 150000, kMessageRotationRaccord);
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  ASSERT_TRUE(Vivants(kTypeRaccord0).empty());
+
   const XPoint3 bas[4] = {
       {100000, 20000, 0}, {200000, 20000, 0}, {200000, -20000, 0}, {100000, -20000, 0}};
   const XPoint3 haut[4] = {{100000, 20000, 200000},
@@ -141,9 +165,8 @@ TEST_F(RotationChaineTest, RefusesFarFromABlockAndABlockWithAnOpening) {
   ASSERT_EQ(base_->AjouterElement(o, 1, 0), 0);
   o->ClnMajFrere();
   base_->Unlock();
-  EXPECT_TRUE(Refuse(250000, 0));
-  EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
-  EXPECT_EQ(Vivants(kTypeBloc).size(), 1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRotationChaine));
+  refus(250000, 0, kMessageRotationOuverture);
 }
 
 TEST_F(RotationChaineTest, JoinedFacesFollowTheSignOfTheAngle) {

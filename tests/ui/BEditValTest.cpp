@@ -61,6 +61,21 @@ TEST_F(Items, AClearedFieldGivesBackTheValueOfBinding) {
   EXPECT_EQ(reel.Get(), 2.0 / 3.0);
 }
 
+// Left empty, the field shows the value it gave back, and that text is kept exactly.
+TEST_F(Items, AFieldLeftEmptyShowsTheValueItGivesBack) {
+  EReel reel(2.0 / 3.0);
+  auto page = Page();
+  BEditVal* champ = page->Item<BEditVal>("larg");
+  champ->Init(&reel, nullptr);
+  page->Mettre("larg", "5").Poser();
+  ASSERT_EQ(reel.Get(), 5.0);
+  page->Mettre("larg", "").Poser();
+  EXPECT_EQ(reel.Get(), 2.0 / 3.0);
+  EXPECT_EQ(champ->text(), TexteNombre(2.0 / 3.0));
+  page->Cibler("larg").Cibler("angl").Poser();
+  EXPECT_EQ(reel.Get(), 2.0 / 3.0);
+}
+
 // A value changed elsewhere and shown again is the field's new reference: left untouched, it is
 // kept exactly.
 TEST_F(Items, RestoreValueTakesTheNewValueAsItsReference) {

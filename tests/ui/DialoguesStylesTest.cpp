@@ -329,22 +329,29 @@ TEST_F(DialoguesStyles, TheTextStyleFontIsChosenFromTheFontTable) {
   STxtListe* styles = base_->GetListeStyleTxt();
   const uint32_t id =
       styles->AddStyleTexte(0, "Essai", 1000.0, 1250.0, 1.0, 0, 1, 1, "Nowhere", "Nowhere");
-  kivtest::DialogueScripte script(app_);
-  int16_t ouvert = 0, nb = 0;
-  script.Etape([&] {
-          auto* polices = script.Item<BPopMenu>("pol1");
-          ouvert = polices->ItemCourant();
-          nb = polices->NbItems();
-        })
-      .Choisir("pol1", 2)
-      .Presser("okok");
-  const int16_t r = Editer<StyleTexte>(styles, id);
+  // A font this system lacks is offered after the table's, named and chosen: OK keeps it, and
+  // another font chosen replaces it.
+  for (const bool choisir : {false, true}) {
+    SCOPED_TRACE(choisir);
+    kivtest::DialogueScripte script(app_);
+    int16_t ouvert = 0, nb = 0;
+    std::string montre;
+    script.Etape([&] {
+      auto* polices = script.Item<BPopMenu>("pol1");
+      ouvert = polices->ItemCourant();
+      nb = polices->NbItems();
+      montre = polices->TexteFerme();
+    });
+    if (choisir) script.Choisir("pol1", 2);
+    script.Presser("okok");
+    EXPECT_EQ(Editer<StyleTexte>(styles, id), 1);
+    EXPECT_EQ(nb, 3);
+    EXPECT_EQ(ouvert, 3);
+    EXPECT_NE(montre.find("Nowhere"), std::string::npos) << montre;
+    EXPECT_STREQ(styles->GetStyle(id)->GetPoliceName(), choisir ? deuxieme : "Nowhere");
+    styles->Unlock();
+  }
   InstallerFontes(nullptr, nullptr);
-  EXPECT_EQ(r, 1);
-  EXPECT_EQ(ouvert, 1);
-  EXPECT_EQ(nb, 2);
-  EXPECT_STREQ(styles->GetStyle(id)->GetPoliceName(), deuxieme);
-  styles->Unlock();
 }
 
 // The first item of the dimension style's text style pop-up adds a text style, which becomes the

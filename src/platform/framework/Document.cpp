@@ -131,11 +131,22 @@ bool Document::allowClose() {
   // The question comes over the document's own window, brought to the front, and names the
   // document as that window does (with the folder that tells it from another of the same name):
   // a quit that goes through several documents asks about the one the user sees.
+  // A document of several windows numbers them after its title ("plan.kiv:2"): the question is
+  // about the document, not one of its windows, so the number is left out.
   std::string nom = title_;
   for (Window* w : windows_)
     if (w->isOpen() && w->title().rfind(title_, 0) == 0) {
       w->select();
-      nom = w->title();
+      std::string reste = w->title().substr(title_.size());
+      auto chiffre = [&reste](size_t i) {
+        return i < reste.size() && std::isdigit(static_cast<unsigned char>(reste[i])) != 0;
+      };
+      if (!reste.empty() && reste[0] == ':' && chiffre(1)) {
+        size_t fin = 1;
+        while (chiffre(fin)) ++fin;
+        reste.erase(0, fin);
+      }
+      nom = title_ + reste;
       break;
     }
   const std::optional<ItemId> answer = askAbout(kSaveChangesDialog, nom, "before closing");
