@@ -38,11 +38,17 @@ int16_t EnUtf8(TKivFile* f, const char* texte) {
   return f->WriteStr(platform::shownTextToUtf8(texte != nullptr ? texte : "").c_str());
 }
 
-// A number with six decimals and the system's decimal separator, which the spreadsheet that reads
-// the survey on this system takes (the lengths, written as texts, keep their unit's). A quantity
-// that is no number (a NaN or an infinity, from a model with an odd coordinate) leaves its field
-// empty: a spreadsheet reads it as a missing value, where any digits would be a false one.
-int16_t Nombre(TKivFile* f, BaseDD*, double v) {
+// The decimal separator of every number of the survey: the document's, the one its length unit
+// writes when it counts in decimals (so that "250,0" and "72,960000" stand side by side), else the
+// user's. The rooms' labels take the same.
+char Separateur(BaseDD* base) {
+  return Unite::SeparateurDecimal(base != nullptr ? base->GetUniteLongeur() : nullptr);
+}
+
+// A number with six decimals and the survey's separator. A quantity that is no number (a NaN or an
+// infinity, from a model with an odd coordinate) leaves its field empty: a spreadsheet reads it as
+// a missing value, where any digits would be a false one.
+int16_t Nombre(TKivFile* f, BaseDD* base, double v) {
   if (!std::isfinite(v)) return 0;
   const double x = std::fabs(v);
   double entier = std::trunc(x);
@@ -53,7 +59,7 @@ int16_t Nombre(TKivFile* f, BaseDD*, double v) {
   }
   char texte[400];
   std::snprintf(texte, sizeof texte, "%s%.0f%c%06d", v < 0.0 ? "-" : "", entier,
-                platform::currentLocale().decimalSeparator, static_cast<int32_t>(fraction));
+                Separateur(base), static_cast<int32_t>(fraction));
   return f->WriteStr(texte);
 }
 

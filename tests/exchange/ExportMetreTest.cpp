@@ -1,6 +1,6 @@
-// The quantity survey: the titles of an empty drawing, UTF-8 lines ended by a line feed, the
-// system's decimal separator for numbers, frame rows (turned or not, with or without their
-// opening), which elements are listed, and a room's row under its column headings.
+// The quantity survey: the titles of an empty drawing, UTF-8 lines ended by a line feed, one decimal
+// separator for lengths and numbers, frame rows (turned or not, with or without their opening),
+// which elements are listed, and a room's row under its column headings.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -93,9 +93,9 @@ TEST_F(Metre, AnEmptyDrawingGivesOnlyTheTitles) {
   base.GetUniteLongeur()->Initcm();
 }
 
-// The numbers take the system's decimal separator, which the user's spreadsheet reads, whatever
-// the length unit writes; the lengths and the rooms' labels keep their unit's.
-TEST_F(Metre, NumbersTakeTheSystemsDecimalSeparator) {
+// Whatever the user's separator, the numbers take the one of the lengths beside them when the
+// length unit counts in decimals; a unit in feet and inches leaves the user's.
+TEST_F(Metre, NumbersAndLengthsShareOneDecimalSeparator) {
   Boite(base, XPoint3(0, 0, 0), XPoint3(100000, 100000, 100000));
   Piece(base,
         {XPoint3(0, 0, 0), XPoint3(400000, 0, 0), XPoint3(400000, 300000, 0),
@@ -103,7 +103,7 @@ TEST_F(Metre, NumbersTakeTheSystemsDecimalSeparator) {
         "Salon ^S");
   Unite& unite = *base.GetUniteLongeur();
   const struct {
-    char utilisateur, unite, etiquette;
+    char utilisateur, unite, attendu;
   } cas[] = {{'.', ',', ','}, {',', ',', ','}, {',', '.', '.'}, {'.', 0, '.'}, {',', 0, ','}};
   for (const auto& c : cas) {
     SCOPED_TRACE(std::string("user ") + c.utilisateur + " unit " + (c.unite != 0 ? c.unite : '-'));
@@ -116,12 +116,13 @@ TEST_F(Metre, NumbersTakeTheSystemsDecimalSeparator) {
       unite.InitPiedPouce();
     }
     const std::string texte = Exporter();
-    const std::string sep(1, c.utilisateur);
+    const std::string sep(1, c.attendu);
     EXPECT_NE(texte.find("\t1" + sep + "000000\t1" + sep + "000000\n"), std::string::npos)
         << texte;
     const std::vector<std::string> piece = Champs(Rangees(texte, kMessageMetrePieces).at(0));
     EXPECT_EQ(piece.at(2).substr(0, 3), "12" + sep) << texte;
-    EXPECT_EQ(piece.at(4), "Salon 12" + std::string(1, c.etiquette) + "0 m2") << texte;
+    // The label's area too.
+    EXPECT_EQ(piece.at(4), "Salon 12" + sep + "0 m2") << texte;
     if (c.unite != 0) {
       EXPECT_NE(piece.at(1).find(c.unite), std::string::npos) << piece.at(1);
     }
@@ -211,7 +212,6 @@ TEST_F(Metre, AWallWithATinyCornerCoordinateHasAVolume) {
 // A wall's volume is what is left once its openings are taken out: of an opening that reaches out
 // of the wall, only the part inside it; the openings of another wall or killed ones take nothing.
 TEST_F(Metre, AWallsVolumeIsNetOfItsOpenings) {
-  const platform::ScopedLocale virgule({',', '.', platform::DateOrder::DayMonthYear});
   // 6 m x 0.2 m x 2.5 m: 3 m3.
   const uint32_t mur = Boite(base, XPoint3(0, 0, 0), XPoint3(600000, 20000, 250000));
   const uint32_t autre = Boite(base, XPoint3(0, 100000, 0), XPoint3(600000, 120000, 250000));
@@ -258,7 +258,7 @@ TEST_F(Metre, ARoomRowGivesItsQuantitiesAndLabel) {
   const std::vector<std::string> champs = Champs(rangees[0]);
   ASSERT_EQ(champs.size(), 5u) << rangees[0];
   EXPECT_EQ(champs[1], Longueur(1400000));
-  EXPECT_EQ(champs[2], "12.000000");  // the system's separator
+  EXPECT_EQ(champs[2], "12,000000");  // the separator of the lengths
   // As many headings as fields.
   const std::string texte = Exporter();
   const size_t titres = texte.find('\n') + 1;
