@@ -338,6 +338,7 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 757}, "dii"},  // a drawing outside the pages: the scale, the pages across and down
       {{1999, 758}, "dii"},  // a drawing partly outside them: the same
       {{1999, 910}, "i"},             // lines of a layer file skipped: how many
+      {{1999, 949}, "s"},             // a text style's font missing here: its name
       {{1999, 950}, "ss"},            // a number outside its field's limits: the two limits
       {{1999, 942}, "sss"},           // the same naming the field: its name and limits
       {{1999, 943}, "ss"},
