@@ -12,6 +12,7 @@
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "database/BddListe.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "database/Groupe.h"
@@ -341,6 +342,15 @@ void FoncSelect::EditerSelection(uint32_t id) {
     fBase->Unlock();
     fBase->FinGeste(avant, change != 0);
     if (change != 0 && (e = fBase->GetElemBase(id)) != nullptr) {
+      // A placed drawing's copy refers to the drawing it shows, which its edit may have replaced
+      // ("Recalculate now"): its old picture cannot be drawn from the copy, so the view is drawn
+      // again.
+      if (e->GetType() == kTypeAccessoire2D) {
+        fBase->Unlock();
+        delete copie;
+        if (fDoc != nullptr) fDoc->Tracer(2);
+        return;
+      }
       TDessin* d = GetDessin();
       char* ancien = nullptr;
       if (d != nullptr) {

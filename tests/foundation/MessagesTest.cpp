@@ -339,6 +339,9 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 758}, "dii"},  // a drawing partly outside them: the same
       {{1999, 910}, "i"},             // lines of a layer file skipped: how many
       {{1999, 949}, "s"},             // a text style's font missing here: its name
+      {{1999, 620}, "ss"},            // an opening above its wall: its head, the wall's height
+      {{1999, 621}, "s"},             // an opening below its wall: its sill
+      {{1999, 660}, "ss"},            // a straight joint made: the two faces it joined
       {{1999, 950}, "ss"},            // a number outside its field's limits: the two limits
       {{1999, 942}, "sss"},           // the same naming the field: its name and limits
       {{1999, 943}, "ss"},

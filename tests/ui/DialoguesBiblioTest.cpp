@@ -298,6 +298,24 @@ TEST_F(DialogueDessinPlace, AScaleItemOfOneHundredthScalesAboutTheCentre) {
   EXPECT_DOUBLE_EQ(E<Accessoire2D>(id)->GetEchelle(), 1.0);
 }
 
+// "Recalculate now" from a double click replaces the drawing the element shows: the view is drawn
+// again from the element, not from the copy taken before the dialog, which pointed at the drawing
+// replaced.
+TEST_F(DialogueDessinPlace, RecalculatingFromADoubleClickDrawsTheNewDrawing) {
+  const uint32_t id = Placer("Plan.kiv", {});
+  ASSERT_NE(id, 0u);
+  const XPoint3 centre = Centre(id);
+  const BaseDD* avant = E<Accessoire2D>(id)->GetAccBase();
+  kivtest::DialogueScripte script(app_);
+  script.Presser("calc").Presser("okok");
+  ASSERT_TRUE(host_.chooseCommand(9997));
+  Clic(centre.x, centre.y);
+  Clic(centre.x, centre.y);
+  app_.processCommands();
+  EXPECT_EQ(script.Posees(), std::vector<int16_t>{1038});
+  EXPECT_NE(E<Accessoire2D>(id)->GetAccBase(), avant);
+}
+
 // The tool that moves the content inside the frame opens the dialog on a double click and moves
 // nothing.
 TEST_F(DialogueDessinPlace, TheMoveInsideToolOpensTheDialogOnADoubleClick) {
