@@ -115,24 +115,37 @@ int readRegularFile(const fs::path& path, uint64_t maxBytes, std::vector<uint8_t
   return reason;
 }
 
-FILE* openOwnFileStream(const fs::path& path, const char* mode) {
-  if (mode == nullptr || (mode[0] != 'w' && mode[0] != 'a')) {
-    errno = EINVAL;
-    return nullptr;
-  }
+namespace {
+
+// A file of the user's own, opened to write ("w" or "a", with "+" to read too): created private,
+// and refused (ENODEV) where the name holds something other than a regular file (a pipe, a
+// device). The descriptor, or -1 with errno.
+int openOwnRegularFile(const fs::path& path, const char* mode) {
   const bool both = std::strchr(mode, '+') != nullptr;
   const int flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                     (mode[0] == 'a' ? O_APPEND : O_TRUNC);
   const int fd = ::open(path.c_str(), flags, 0600);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return -1;
   struct stat st;
   const int status = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status == -1 ||
       ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
     ::close(fd);
     errno = ENODEV;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+FILE* openOwnFileStream(const fs::path& path, const char* mode) {
+  if (mode == nullptr || (mode[0] != 'w' && mode[0] != 'a')) {
+    errno = EINVAL;
     return nullptr;
   }
+  const int fd = openOwnRegularFile(path, mode);
+  if (fd < 0) return nullptr;
   FILE* stream = ::fdopen(fd, mode);
   if (stream == nullptr) {
     const int reason = errno;
@@ -176,19 +189,8 @@ FILE* openUtf8TextFile(const fs::path& path, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
-                    (mode[0] == 'a' ? O_APPEND : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0600);
+  const int fd = openOwnRegularFile(path, mode);
   if (fd < 0) return nullptr;
-  // A name that is taken by something other than a regular file is not written into.
-  struct stat st;
-  const int status = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status == -1 ||
-      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
-    ::close(fd);
-    errno = ENODEV;
-    return nullptr;
-  }
   const cookie_io_functions_t functions{nullptr, writeUtf8, nullptr, closeUtf8};
   // The descriptor appends by itself (O_APPEND): the stream only writes, it never seeks.
   FILE* stream = ::fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "w", functions);
