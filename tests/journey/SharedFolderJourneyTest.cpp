@@ -21,7 +21,7 @@ namespace {
 
 // Someone else in the folder: every new hidden temporary name of a save (".kiv-….tmp") is
 // exchanged with a link of hers, again and again (renameat2 RENAME_EXCHANGE, one atomic step
-// each), until the name goes away. Whatever the save looked at before its rename, the rename
+// each), until the name goes away or she tires. Whatever the save looked at before its rename, the rename
 // may find either file under the name.
 class Voisine {
  public:
@@ -55,9 +55,12 @@ class Voisine {
         const fs::path theirs = folder_ / name;
         const fs::path mine = folder_ / ("hers-" + std::to_string(n++));
         if (symlink(hers_.c_str(), mine.c_str()) != 0) continue;
-        while (syscall(SYS_renameat2, AT_FDCWD, theirs.c_str(), AT_FDCWD, mine.c_str(),
-                       RENAME_EXCHANGE) == 0) {
-        }
+        // Until the name goes, or for a while: a save that refused the name may leave both
+        // names there, and the neighbour would go on for ever.
+        for (int k = 0; k < 200000 && !stop_; ++k)
+          if (syscall(SYS_renameat2, AT_FDCWD, theirs.c_str(), AT_FDCWD, mine.c_str(),
+                      RENAME_EXCHANGE) != 0)
+            break;
       }
     }
   }
