@@ -100,6 +100,14 @@ void BM_EcrireDocument(benchmark::State& state) {
   fs::remove(chemin);
 }
 
+// The digest a document takes of what its save would write, after every event that changed its
+// database or its settings (EmpreinteDocument: the same writer, into memory).
+void BM_EmpreinteDocument(benchmark::State& state) {
+  BaseDD& base = Document();
+  for (auto _ : state) benchmark::DoNotOptimize(EmpreinteDocument(base));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kNbElements);
+}
+
 // The document read again into the database that holds it (see banc::RelireDocument).
 void BM_LireDocument(benchmark::State& state) {
   const fs::path chemin = Chemin("lire.kiv");
@@ -312,6 +320,7 @@ void BM_LireEtDecoder(benchmark::State& state) {
 
 BENCHMARK(BM_EcrireDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EcrireSimple)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmpreinteDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LirePremiereFois)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireSimple)->Unit(benchmark::kMillisecond);

@@ -83,10 +83,12 @@ bool OffrirBibliothequeDepart(TKivDoc& doc, uint32_t quoi) {
     prefere = "Table.kiv";
   }
   if (liste == nullptr || NommeUneBibliotheque(*liste)) return false;
-  const bool modifiee = base->IsModified();
+  // Offered, not used: a document that had nothing to save still has nothing to save (a library
+  // it names without using it is offered again when it is opened).
+  const bool modifiee = doc.isChanged();
   const uint32_t choisi = Nommer(*liste, DossierBibliothequeDepart() / dossier, prefere);
   if (choisi == 0) return false;
   valeur->Set(choisi);
-  if (!modifiee) base->Modified(0);
+  if (!modifiee) doc.setChanged(false);
   return true;
 }

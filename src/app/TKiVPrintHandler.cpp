@@ -210,10 +210,9 @@ bool TKiVPrintHandler::DoPrintCommand(int32_t command) {
       Message(kMessagePagePetite);
       return false;
     }
-    // A new paper or orientation is a change of the document, which its file keeps.
-    const MiseEnPage avant = MiseEnPageDocument();
+    // A new paper or orientation is a change of the document, which its file keeps (the
+    // document's notice after the command sees it).
     fReglages = s;
-    if (!(MiseEnPageDocument() == avant)) fDoc.setChanged(true);
     return true;
   }
   if (command != platform::kCommandPrint) return false;

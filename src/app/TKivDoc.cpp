@@ -276,8 +276,78 @@ int16_t TKivDoc::RestoreDocumentPrefs() {
 
 bool TKivDoc::isChanged() const { return fBase != nullptr && fBase->IsModified(); }
 
+// Marked unchanged (a save, a revert, a document made or read), the document as it now is is
+// what its file holds; marked changed, it stays so until it is saved.
 void TKivDoc::setChanged(bool changed) {
-  if (fBase != nullptr) fBase->Modified(changed ? 1 : 0);
+  if (fBase == nullptr) return;
+  fBase->Modified(changed ? 1 : 0);
+  fEmpreinteSauvee = changed ? 0 : EmpreinteSauvegarde();
+  fEmpreinteConnue = true;
+}
+
+void TKivDoc::PreparerEcriture() {
+  fBase->SetCommandeActive(fCommandeActive);
+  // The page set-up goes with the print origin and scale.
+  if (fPrintHandler != nullptr) fBase->GetMiseEnPage() = fPrintHandler->MiseEnPageDocument();
+  if (gDessinDocument != nullptr && GetKiVView() != nullptr)
+    gDessinDocument->EtatVersBase(*this, *fBase);
+}
+
+uint64_t TKivDoc::EmpreinteSauvegarde() {
+  if (fBase == nullptr) return 0;
+  // The digest leaves the database as it was: what a save would put there first is put back
+  // after (a document being opened has not yet taken its tool or its camera from it).
+  const int32_t commande = fBase->GetCommandeActive();
+  const MiseEnPage page = fBase->GetMiseEnPage();
+  const Photo photo = fBase->GetPhoto();
+  const int32_t index = fBase->GetIndexPhoto();
+  XPoint3 origine;
+  XVecteur3 normale;
+  fBase->GetPlanTravail(&origine, &normale);
+  PreparerEcriture();
+  const uint64_t empreinte = EmpreinteDocument(*fBase);
+  fBase->SetCommandeActive(commande);
+  fBase->GetMiseEnPage() = page;
+  fBase->GetPhoto() = photo;
+  fBase->SetIndexPhoto(index);
+  fBase->SetPlanTravail(&origine, &normale);
+  return empreinte;
+}
+
+TKivDoc::Releve TKivDoc::ReleveActuel() {
+  Releve r;
+  r.contenu = fBase->ModifiedCount();
+  r.operation = fBase->GetNOFonc();
+  r.elements = fBase->GetNbElem();
+  fBase->DoToAllListe(
+      [](Liste* liste, void* somme) {
+        if (liste != nullptr) *static_cast<int64_t*>(somme) += liste->ModifiedCount();
+      },
+      &r.listes);
+  r.octets = EmpreinteSauvegarde();
+  return r;
+}
+
+void TKivDoc::noteChanges() {
+  if (fBase == nullptr || isClosing()) return;
+  const Releve r = ReleveActuel();
+  if (!fEmpreinteConnue) {
+    // The first notice after the document was made or read: what it holds then is what its file
+    // holds, unless it already has changes of its own (an untitled document drawn in).
+    fEmpreinteConnue = true;
+    fEmpreinteSauvee = isChanged() ? 0 : r.octets;
+  }
+  const bool differe = std::exchange(fRetraceDiffere, false);
+  if (fReleveFait && r == fReleve) return;
+  const bool premier = !fReleveFait;
+  fReleve = r;
+  fReleveFait = true;
+  if (!premier && !differe) TKiVView::ModeleChange(*this);
+  const bool change = r.octets == 0 || r.octets != fEmpreinteSauvee;
+  if (change != isChanged()) {
+    fBase->Modified(change ? 1 : 0);
+    fReleve = ReleveActuel();
+  }
 }
 
 void TKivDoc::ResetAutoSave() { gDernierAutoSave = 0; }
@@ -294,6 +364,9 @@ void TKivDoc::AutoSave() {
 
 bool TKivDoc::doMenuCommand(platform::CommandNumber command) {
   AutoSave();
+  // The last of the commands that set a document up once its views exist (its tool, its
+  // palettes): what it then holds is what its file holds, which the next notice takes.
+  if (command == kCommandeFinVues) fEmpreinteConnue = false;
   const int16_t r = DoMenuChoice(static_cast<int16_t>(command));
   if (r == 0 || r == 3 || command < 0) return true;
   return FileBasedDocument::doMenuCommand(command);
@@ -478,25 +551,16 @@ bool TKivDoc::DoSelPers(int16_t command) {
 
 namespace {
 
-// A tool's step draws what it adds or changes in the view it works in (and redraws the main view
-// at most); the document's other drawing views are invalidated here so that every window shows
-// the model as it now is, as an undone step shows in all of them.
+// A tool's step is noticed as soon as it ends, as every event is (TKivDoc::noteChanges): a step
+// made outside an event (a typed point, a tool ended by the next one) shows at once too.
 class EtapeOutil {
  public:
-  EtapeOutil(TKivDoc& doc, const Fonction& outil)
-      : fDoc(doc),
-        fOutil(outil),
-        fContenu(doc.GetBase() != nullptr ? doc.GetBase()->ModifiedCount() : 0),
-        fOperation(doc.GetBase() != nullptr ? doc.GetBase()->GetNOFonc() : 0) {}
+  explicit EtapeOutil(TKivDoc& doc) : fDoc(doc) {}
   ~EtapeOutil() {
-    BaseDD* base = fDoc.GetBase();
-    if (base == nullptr || (base->ModifiedCount() == fContenu && base->GetNOFonc() == fOperation))
-      return;
-    const platform::View* principale = fDoc.GetKiVView();
-    for (platform::Window* w : fDoc.windows()) {
-      auto* vue = dynamic_cast<TKiVView*>(w->findSubView(kVueDessin));
-      if (vue != nullptr && vue != principale && vue != fOutil.GetVue())
-        vue->InvalidateAll();
+    // A notice that cannot be taken now (no memory for the digest) is taken after the event.
+    try {
+      fDoc.noteChanges();
+    } catch (...) {
     }
   }
   EtapeOutil(const EtapeOutil&) = delete;
@@ -504,9 +568,6 @@ class EtapeOutil {
 
  private:
   TKivDoc& fDoc;
-  const Fonction& fOutil;
-  const int32_t fContenu;
-  const uint32_t fOperation;
 };
 
 }  // namespace
@@ -517,7 +578,7 @@ void TKivDoc::SetNewActiveFonction(Fonction* tool) {
     // A tool left unfinished may build what it holds as it goes, whichever key, command or
     // button ends it: a step like a click's.
     {
-      const EtapeOutil etape(*this, *slot);
+      const EtapeOutil etape(*this);
       slot->DoBeforeDelete(static_cast<int16_t>(tool->GetCommande()));
     }
     delete slot;
@@ -1006,6 +1067,8 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
     if (CoupeListe* coupes = fBase->GetCoupeListe()) coupes->Trier(tri.fTriCoupes);
   }
   fBase->Modified(0);
+  // The next notice takes what was read as what the file holds.
+  fEmpreinteConnue = false;
   Tracer(1);
   return platform::kNoErr;
 }
@@ -1049,11 +1112,7 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   // touched.
   if (!FormatEcrit(format)) return kExportRefusee;
   if (format != 1) return gExportation(*this, format, path);
-  fBase->SetCommandeActive(fCommandeActive);
-  // The page set-up goes with the print origin and scale.
-  if (fPrintHandler != nullptr) fBase->GetMiseEnPage() = fPrintHandler->MiseEnPageDocument();
-  if (gDessinDocument != nullptr && GetKiVView() != nullptr)
-    gDessinDocument->EtatVersBase(*this, *fBase);
+  PreparerEcriture();
   const bool modifie = fBase->IsModified();
   bool enPlace = false;
   const int16_t status = SauverDocumentKiV(*fBase, path, Entete(), INT32_MAX, &enPlace);
@@ -1064,8 +1123,13 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   if (status == 0) {
     if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) EcrireApercuDocument(path, ApercuVue(*vue));
   }
-  // A copy leaves the document as changed as it was.
+  // A copy leaves the document as changed as it was; a save is what the document is compared
+  // with from now on.
   if (makingCopy && modifie) fBase->Modified(1);
+  if (status == 0 && !makingCopy) {
+    fEmpreinteSauvee = EmpreinteSauvegarde();
+    fEmpreinteConnue = true;
+  }
   return status;
 }
 
@@ -1360,7 +1424,7 @@ void TKivDoc::DoTrackMouseBegin(XPoint3 point) {
   }
   outil->fPressDerniere = press;
   {
-    const EtapeOutil etape(*this, *outil);
+    const EtapeOutil etape(*this);
     outil->DoMouseDown();
   }
   if (fBase != nullptr) fBase->ReleaseHold();
@@ -1394,7 +1458,7 @@ void TKivDoc::DoTrackMouseEnd(const XPoint3& point) {
       outil->fPressDerniere.point = lache;
     }
     {
-      const EtapeOutil etape(*this, *outil);
+      const EtapeOutil etape(*this);
       outil->DoMouseUp();
     }
     if (fBase != nullptr) fBase->ReleaseHold();

@@ -342,6 +342,17 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // ---- Framework
   bool isChanged() const override;
   void setChanged(bool changed) override;
+  // After every event, command, tool step, dialog and settings page (the application calls it):
+  // when the database or the document's settings moved, every drawing view of the document is
+  // drawn anew, and the document is marked changed exactly when what a save would write now
+  // differs from what the last save wrote (or the file read).
+  void noteChanges() override;
+  // What a save would write now (the body after the file's head), as a 64-bit digest; the
+  // document is left as it was. 0 when it cannot be written.
+  uint64_t EmpreinteSauvegarde();
+  // The next notice leaves the views as they are drawn: a display setting changed while the page
+  // says not to redraw at once (its Redraw button or the next change draws it).
+  void DiffererRetrace() { fRetraceDiffere = true; }
   bool doMenuCommand(platform::CommandNumber command) override;
   void doSetupMenus(platform::MenuSetup& menus) override;
   void doMakeViews(bool forPrinting) override;
@@ -438,6 +449,28 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
                                const std::function<void(BoutonImage&)>& action);
   // Message 161 with the number; 2.
   int16_t Inconnue(int16_t command);
+
+  // What the last notice saw: the database's change count and operation number, its element
+  // count, the sub-lists' change counts and the digest of what a save would write.
+  struct Releve {
+    int32_t contenu = 0;
+    uint32_t operation = 0;
+    uint32_t elements = 0;
+    int64_t listes = 0;
+    uint64_t octets = 0;
+    bool operator==(const Releve&) const = default;
+  };
+  Releve ReleveActuel();
+  // The view's camera, the active tool and the page set-up go into the database before a save
+  // writes it (and before its digest is taken).
+  void PreparerEcriture();
+  Releve fReleve;
+  bool fReleveFait = false;
+  bool fRetraceDiffere = false;
+  // The digest of what the last save wrote (or of the document as read or made); none while the
+  // document has never been saved and holds changes.
+  uint64_t fEmpreinteSauvee = 0;
+  bool fEmpreinteConnue = false;
 
   platform::Window* fMainWindow = nullptr;
   int32_t fCommandeActive = 0;

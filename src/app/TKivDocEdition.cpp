@@ -158,7 +158,6 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       LibererPointOutil(*this);
       base->Couper();
       AddPictToScrap();
-      Tracer(2);
       ResaisirPointOutil(*this);
       return 0;
     case 104:
@@ -172,7 +171,6 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       const uint32_t premier = base->GetNbElem() + 1;
       base->Coller(this);
       ChercherBibliotheques(*base, premier);
-      Tracer(2);
       // The pasted elements stay selected under the selection tool, once it is there.
       const int16_t r = RegistreCommandes::Instance().Executer(*this, kCommandeSelection);
       return r == 2 ? 0 : r;
@@ -182,7 +180,6 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       base->ReserveData();
       LibererPointOutil(*this);
       base->Effacer(1);
-      Tracer(2);
       ResaisirPointOutil(*this);
       return 0;
     case 318:
@@ -200,7 +197,6 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
         base->ReserveData();
         const bool change = EditerSelection(*this, *base);
         base->FinGeste(avant, change);
-        if (change) Tracer(2);
       }
       return 0;
     case 333:
@@ -208,14 +204,12 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       if (Refuser(*this, AvecDeuxSelectionnes(*this), kMessageGrouperDeux)) return 3;
       base->ReserveData();
       base->Grouper(fPrefs != nullptr ? fPrefs->fElemParam : nullptr, 1, 0, 0, 0);
-      Tracer(2);
       return 0;
     case 334:
       if (Refuser(*this, selection, kMessageSansSelection)) return 3;
       if (Refuser(*this, AvecGroupeSelectionne(*this), kMessageSansGroupe)) return 3;
       base->ReserveData();
       base->Degrouper();
-      Tracer(2);
       return 0;
     case 335:
     case 338:
@@ -270,18 +264,15 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       if (base->GetNbElem() == 0) return 0;
       base->ReserveData();
       base->Recentre();
-      Tracer(2);
       return 0;
     case 23007:
       base->ReserveData();
       base->CleanUp();
-      Tracer(2);
       return 0;
     case 23011:
       if (Refuser(*this, selection, kMessageSansSelection)) return 3;
       base->ReserveData();
       base->EffaceLiaison();
-      Tracer(2);
       return 0;
     default: return 2;
   }

@@ -557,7 +557,7 @@ int16_t WriteListePref(BaseDD& base, TKivFile* file) {
 }
 
 // Every transfer counts: the database is marked saved only when the whole stream was written.
-int16_t WriteKiVFile(BaseDD& base, TKivFile* file) {
+int16_t WriteKiVFile(BaseDD& base, TKivFile* file, bool saved) {
   const uint32_t tag = kTagKF01;
   const int32_t longueur = kTailleFileEntete;
   int16_t status = file->Write(&tag);
@@ -587,8 +587,21 @@ int16_t WriteKiVFile(BaseDD& base, TKivFile* file) {
     status |= WriteAnnexParam(base, file);
   }
   status |= WriteListes(base, file);
-  if (status == 0) base.Modified(0);
+  if (status == 0 && saved) base.Modified(0);
   return status;
+}
+
+uint64_t EmpreinteDocument(BaseDD& base) {
+  std::vector<uint8_t> octets;
+  TKivFile memoire;
+  memoire.SpecifyMemory(&octets);
+  if (memoire.OpenDataFork(kPermReadWrite) != 0) return 0;
+  const int16_t status = WriteKiVFile(base, &memoire, false);
+  memoire.CloseDataFork();
+  if (status != 0) return 0;
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const uint8_t o : octets) h = (h ^ o) * 0x100000001b3ull;
+  return h != 0 ? h : 1;
 }
 
 // =============================================================================================

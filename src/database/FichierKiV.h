@@ -64,8 +64,12 @@ void ResetNiveauxBibliotheques();
 
 // ---- Writing ----
 // Chunks 'KF01' to 'FINI'. 0 when every transfer succeeded (the database is then marked not
-// modified); otherwise the OR of the statuses.
-int16_t WriteKiVFile(BaseDD& base, TKivFile* file);
+// modified, unless `saved` is false: a write that is no save, such as a digest of the document);
+// otherwise the OR of the statuses.
+int16_t WriteKiVFile(BaseDD& base, TKivFile* file, bool saved = true);
+// What WriteKiVFile would write now, as a 64-bit digest (FNV-1a, never 0), the database left as
+// it was; 0 when it cannot be written.
+uint64_t EmpreinteDocument(BaseDD& base);
 // The list chunks, the element chunk and 'FINI'.
 int16_t WriteListes(BaseDD& base, TKivFile* file);
 // The style lists and 'FINI' (document default preference file).

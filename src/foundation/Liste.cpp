@@ -476,7 +476,10 @@ void Liste::ForceInListe(EUShort* value) {
 
 int32_t Liste::MAJNbUsed() { return DoToAll(CompterNbUsed, fProprietaire); }
 
-void Liste::Modified(uint8_t flag) { fModified = flag; }
+void Liste::Modified(uint8_t flag) {
+  fModified = flag;
+  ++fModifiedCount;
+}
 
 void Liste::Trier(int16_t) {}
 

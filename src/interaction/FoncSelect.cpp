@@ -375,7 +375,6 @@ void FoncSelect::EditerSelection(uint32_t id) {
   fBase->Unlock();
   const int16_t change = compte[2] == n ? fBase->EditAllPntB(fDoc) : fBase->EditAll(fDoc);
   fBase->FinGeste(avant, change != 0);
-  if (change != 0 && fDoc != nullptr) fDoc->Tracer(2);
 }
 
 namespace {
@@ -392,9 +391,9 @@ std::vector<uint32_t> Selectionnes(BaseDD& base) {
   return ids;
 }
 
-// The release changes the document when it changes the selection, which the file keeps, or when
-// it moves or edits elements: a click that leaves everything as it was leaves the document as it
-// was.
+// The release marks the database modified when it changes the selection or moves or edits
+// elements; the document's notice after the event then says whether what a save would write
+// changed (the file does not keep the selection).
 class MarqueModifie {
  public:
   explicit MarqueModifie(BaseDD& base) : fBase(base), fAvant(Selectionnes(base)) {}

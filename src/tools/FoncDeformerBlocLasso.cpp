@@ -291,7 +291,6 @@ int16_t FoncDeformerBlocLasso::Do() {
                                  ? prefs->fPrefSnap->fOption[PrefSnap::kHistorique]
                                  : 0;
     fBase->ExecuteAllHistorique(histoire);
-    if (fDoc != nullptr) fDoc->Tracer(2);
   }
   return statut;
 }

@@ -457,9 +457,15 @@ FonctionFitToClipAccessoire2D::FonctionFitToClipAccessoire2D() : FonctionT(kCmdF
 
 void FonctionFitToClipAccessoire2D::Reticule(XPoint3& point) {
   Fonction::Reticule(point);
-  if (fEtape != 0) return;
+  if (fEtape != 0 || fBase == nullptr) return;
   const uint32_t id = DessinPlaceSous(*this, GetLastPnt3());
-  if (id != 0) fCible = id;
+  if (id == 0) return;
+  fCible = id;
+  // The frame the click would fit the drawing into, outlined with the current pen.
+  XPoint3 c[4];
+  const bool cadre = Coins(DessinVivant(fBase, id), c);
+  fBase->Unlock();
+  if (cadre) DessinerPolygone(GetDessin(), c);
 }
 
 int16_t FonctionFitToClipAccessoire2D::Do() {

@@ -332,7 +332,6 @@ int16_t FoncCentreTextCot::Do() {
     if (prefs != nullptr && prefs->fPrefSnap != nullptr &&
         prefs->fPrefSnap->fOption[PrefSnap::kHistoriqueAuto] != 0)
       fBase->ExecuteAllHistorique(1);
-    if (fDoc != nullptr) fDoc->Tracer(2);
     r = 0;
   }
   liste->~EqListe();

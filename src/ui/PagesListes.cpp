@@ -310,7 +310,6 @@ void LireListeCalques(TKivDoc& doc, TKiVCalqueList* liste, bool ajout) {
   if (!chemin) return;
   if (EstDocumentDessin(*chemin)) {
     if (CopierCalquesDocument(*doc.GetBase(), *chemin, ajout) == 0) return AucunCalqueLu(doc);
-    doc.setChanged(true);
     doc.GetBase()->GetListeCalque()->Trier(3);
     if (liste != nullptr) liste->InitCalqueList(doc.GetBase(), nullptr, nullptr);
     if (TriParam* t = Tri(&doc)) t->fTriCalques = doc.GetBase()->GetListeCalque()->GetOrdre();
@@ -327,7 +326,6 @@ void LireListeCalques(TKivDoc& doc, TKiVCalqueList* liste, bool ajout) {
   if (lecture.lignes.empty()) return AucunCalqueLu(doc);
   LCalque* calques = doc.GetBase()->GetListeCalque();
   AppliquerListeCalques(*calques, lecture, ajout);
-  doc.setChanged(true);
   if (liste != nullptr) liste->MAJAffichable();
   if (lecture.sautees != 0) {
     const char* format = GetKivMessage(kMessageLignesSautees);
@@ -396,7 +394,6 @@ void ActionReglageCalque(void* item) {
       liste->MAJAffichable();
     }
     RedessinCalques(doc, false);
-    doc->setChanged(true);
     return;
   }
   reglages->Unlock();
@@ -416,7 +413,6 @@ void ActionReglageCalque(void* item) {
       reglages->Unlock();
     }
   }
-  doc->setChanged(true);
 }
 
 // ---- Drawing and section pages
@@ -520,7 +516,6 @@ void ActionImportPrefPersSection(void* item) {
   if (autre == nullptr || autre->GetCoupeListe() == nullptr) return;
   auto* copie = new CoupeListe(autre->GetCoupeListe());
   doc->GetBase()->SetCoupeListe(copie);
-  doc->setChanged(true);
   RafraichirPreferences(*doc);
 }
 
@@ -585,7 +580,6 @@ int32_t ImportLayerSetup(TKivDoc& doc, bool ajout) {
     else
       delete liste;
   }
-  if (lus > 0) doc.setChanged(true);
   return lus < 0 ? 0 : lus;
 }
 

@@ -33,7 +33,6 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Window.h"
 #include "ui/BControles.h"
-#include "ui/BEditVal.h"
 #include "ui/BPopMenu.h"
 #include "ui/Binders.h"
 #include "ui/FenetrePref.h"
@@ -87,21 +86,6 @@ bool RedessinAuto(TKivDoc* doc) {
   return a != nullptr && a->fRedessinAuto != 0;
 }
 
-// A setting the user changes on a page is kept with the document: the document is marked changed,
-// so that closing it asks to save. A field only passed through changes nothing.
-void NoterChangement(void* item) {
-  auto* champ = dynamic_cast<BEditVal*>(static_cast<platform::View*>(item));
-  if (champ != nullptr && !champ->ValeurEcrite()) return;
-  if (TKivDoc* doc = DocDe(item)) doc->setChanged(true);
-}
-
-// The item's own action once its change is noted.
-template <ProcItem Action>
-void Change(void* item) {
-  NoterChangement(item);
-  Action(item);
-}
-
 void Focus(void* item) {
   if (auto* v = static_cast<platform::View*>(item)) v->becomeTarget();
 }
@@ -134,7 +118,7 @@ void ActionPrefAffichage2(void* item) {
     if (PrefAff* a = Aff(doc))
       for (int32_t& m : a->fMode) m = mode - 1;
     for (int16_t genre : kGenres) UpdateFlagAffichageBDD(doc->GetBase(), genre, mode);
-    if (RedessinAuto(doc)) doc->Tracer(2);
+    if (!RedessinAuto(doc)) doc->DiffererRetrace();
     Focus(item);
   } else if (id == FourCC("redr")) {
     doc->Tracer(2);
@@ -153,7 +137,7 @@ void ActionButtonAffichage(void* item) {
   if (r < 1 || r > 12 || m > 2) return;
   UpdateFlagAffichageBDD(doc->GetBase(), kGenres[r - 1], int16_t(m + 1));
   AfficherComptes(doc, RacineDe(item));
-  if (RedessinAuto(doc)) doc->Tracer(2);
+  if (!RedessinAuto(doc)) doc->DiffererRetrace();
   Focus(item);
 }
 
@@ -162,14 +146,8 @@ void ActionForceCouleur(void* item) {
   PrefAff* a = Aff(doc);
   BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
   if (a == nullptr || base == nullptr) return;
-  uint32_t avant = 0;
-  const uint8_t forceAvant = base->GetCouleurForcee(&avant);
-  const uint32_t couleur = a->fCouleur.GetValeur();
-  base->SetCouleurForcee(a->fForcerCouleur, couleur);
-  base->Modified(1);
-  const bool change =
-      forceAvant != a->fForcerCouleur || (a->fForcerCouleur != 0 && avant != couleur);
-  if (a->fRedessinAuto != 0 && change) doc->Tracer(2);
+  base->SetCouleurForcee(a->fForcerCouleur, a->fCouleur.GetValeur());
+  if (a->fRedessinAuto == 0) doc->DiffererRetrace();
 }
 
 Trame* TrameDe(TKivDoc* doc) {
@@ -181,7 +159,6 @@ void ActionModifGrid(void* item) {
   Trame* t = TrameDe(doc);
   if (t == nullptr) return;
   if (BaseDD* base = doc->GetBase()) base->SetChangeGL(1);
-  if (t->fVisible != 0) doc->Tracer(1);
 }
 
 // The point-file kind: the user chooses the grid's point file among text files (a cancelled
@@ -199,7 +176,6 @@ void ActionSelectFile(void* item) {
   t->LoadPointFile();
   if (auto* nom = dynamic_cast<platform::Control*>(RacineDe(item)->findSubView(FourCC("name"))))
     nom->setText(platform::fileNameForDisplay(t->fFichier.ToPath()));
-  doc->Tracer(1);
 }
 
 void ActionRedraw(void* item) {
@@ -261,7 +237,6 @@ void ActionBoiteVisible(void* item) {
   TKivDoc* doc = DocDe(item);
   if (doc == nullptr || doc->GetBase() == nullptr || doc->GetPrefs() == nullptr) return;
   doc->GetBase()->SetBoiteVisible(doc->GetPrefs()->fBaseParam->fBoiteVisible);
-  doc->Tracer(2);
 }
 
 void ActionBoiteVal(void* item) {
@@ -272,8 +247,6 @@ void ActionBoiteVal(void* item) {
   const XPoint3 mx(p.fXMax.Get(), p.fYMax.Get(), p.fZMax.Get());
   doc->GetBase()->SetBoite(&mn, &mx);
   doc->GetBase()->SetBoiteVisible(p.fBoiteVisible);
-  doc->GetBase()->Modified(1);
-  if (p.fBoiteVisible != 0) doc->Tracer(2);
 }
 
 void ActionPrintScaleSelection(void* item) {
@@ -285,8 +258,7 @@ void ActionPrintScaleSelection(void* item) {
   double echelle = 0;
   if (!EchelleImpression(menu->Item(i).texte, &echelle)) return;
   doc->GetBase()->GetEchelleImp().Set(echelle);
-  doc->setChanged(true);
-  IEdit(RacineDe(item), FourCC("echl"), &doc->GetBase()->GetEchelleImp(), NoterChangement);
+  IEdit(RacineDe(item), FourCC("echl"), &doc->GetBase()->GetEchelleImp(), nullptr);
 }
 
 void ActionActiveOpenGL(void* item) {
@@ -384,7 +356,7 @@ void SelectPalPrefAffichage(TKivDoc& doc, int32_t commande) {
     IButton(w, Code4(id), ActionPrefAffichage2);
   for (int32_t r = 1; r <= 12; ++r)
     for (int32_t m = 0; m < 3; ++m) IButton(w, uint32_t(10 * r + m), ActionButtonAffichage);
-  IBCheckBox(w, FourCC("auto"), &a->fRedessinAuto, NoterChangement);
+  IBCheckBox(w, FourCC("auto"), &a->fRedessinAuto, nullptr);
   IBCheckBox(w, FourCC("fcol"), &a->fForcerCouleur, ActionForceCouleur);
   IColor(w, FourCC("coul"), &a->fCouleur, ActionForceCouleur, nullptr);
   if (!doc.IsLayout()) {
@@ -400,21 +372,21 @@ void SelectPalPrefGrid(TKivDoc& doc, int32_t commande) {
   platform::Window* w = SelectPalPref1(doc, static_cast<int16_t>(commande));
   Trame* t = TrameDe(&doc);
   if (w == nullptr || t == nullptr) return;
-  IBCheckBox(w, FourCC("agrd"), &t->fVisible, Change<ActionModifGrid>);
-  IEdit(w, FourCC("orix"), &t->fOrigineX, Change<ActionModifGrid>);
-  IEdit(w, FourCC("oriy"), &t->fOrigineY, Change<ActionModifGrid>);
-  IEdit(w, FourCC("rayo"), &t->fEtendue, Change<ActionModifGrid>);
-  IEdit(w, FourCC("angl"), &t->fAngle, Change<ActionModifGrid>);
-  IEdit(w, FourCC("grdx"), &t->fPasX, Change<ActionModifGrid>);
-  IEdit(w, FourCC("grdy"), &t->fPasY, Change<ActionModifGrid>);
-  IEdit(w, FourCC("grdd"), &t->fPasTriangle, Change<ActionModifGrid>);
-  IEdit(w, FourCC("grda"), &t->fPasAngle, Change<ActionModifGrid>);
-  IEdit(w, FourCC("grdr"), &t->fPasRayon, Change<ActionModifGrid>);
-  IBRadio(w, FourCC("gri1"), &t->fType, 1, Change<ActionModifGrid>);
-  IBRadio(w, FourCC("gri2"), &t->fType, 2, Change<ActionModifGrid>);
-  IBRadio(w, FourCC("gri3"), &t->fType, 3, Change<ActionModifGrid>);
-  IBRadio(w, FourCC("gri4"), &t->fType, 4, Change<ActionSelectFile>);
-  IColor(w, FourCC("coul"), &t->fCouleur, Change<ActionModifGrid>, nullptr);
+  IBCheckBox(w, FourCC("agrd"), &t->fVisible, ActionModifGrid);
+  IEdit(w, FourCC("orix"), &t->fOrigineX, ActionModifGrid);
+  IEdit(w, FourCC("oriy"), &t->fOrigineY, ActionModifGrid);
+  IEdit(w, FourCC("rayo"), &t->fEtendue, ActionModifGrid);
+  IEdit(w, FourCC("angl"), &t->fAngle, ActionModifGrid);
+  IEdit(w, FourCC("grdx"), &t->fPasX, ActionModifGrid);
+  IEdit(w, FourCC("grdy"), &t->fPasY, ActionModifGrid);
+  IEdit(w, FourCC("grdd"), &t->fPasTriangle, ActionModifGrid);
+  IEdit(w, FourCC("grda"), &t->fPasAngle, ActionModifGrid);
+  IEdit(w, FourCC("grdr"), &t->fPasRayon, ActionModifGrid);
+  IBRadio(w, FourCC("gri1"), &t->fType, 1, ActionModifGrid);
+  IBRadio(w, FourCC("gri2"), &t->fType, 2, ActionModifGrid);
+  IBRadio(w, FourCC("gri3"), &t->fType, 3, ActionModifGrid);
+  IBRadio(w, FourCC("gri4"), &t->fType, 4, ActionSelectFile);
+  IColor(w, FourCC("coul"), &t->fCouleur, ActionModifGrid, nullptr);
   doc.UpdatePictButtonState(FourCC("GRID"), t->fVisible != 0);
 }
 
@@ -434,7 +406,7 @@ void SelectPalPrefSnap(TKivDoc& doc, int32_t commande) {
       {"SNPY", PrefSnap::kSnapGreen2},    {"SNPZ", PrefSnap::kSnapZ},
       {"SNPV", PrefSnap::kSnapV},         {"AHIS", PrefSnap::kHistoriqueAuto}};
   for (const Bouton& b : kBoutons) doc.UpdatePictButtonState(Code4(b.id), s->fOption[b.octet] != 0);
-  IBCheckBox(w, FourCC("flye"), &s->fOption[PrefSnap::kSnapDeplacement], NoterChangement);
+  IBCheckBox(w, FourCC("flye"), &s->fOption[PrefSnap::kSnapDeplacement], nullptr);
 }
 
 void SelectPalElemParam(TKivDoc& doc, int32_t commande) {
@@ -442,11 +414,11 @@ void SelectPalElemParam(TKivDoc& doc, int32_t commande) {
   ElemParam* p = doc.GetPrefs() != nullptr ? doc.GetPrefs()->fElemParam : nullptr;
   BaseDD* base = doc.GetBase();
   if (w == nullptr || p == nullptr || base == nullptr) return;
-  IPopMenu(w, FourCC("lmnu"), &p->fCalque, base->GetListeCalque(), 0, nullptr, NoterChangement,
+  IPopMenu(w, FourCC("lmnu"), &p->fCalque, base->GetListeCalque(), 0, nullptr, nullptr,
            nullptr);
-  IEdit(w, FourCC("refe"), &p->fReference, NoterChangement);
+  IEdit(w, FourCC("refe"), &p->fReference, nullptr);
   IDrawingFlagList(w, FourCC("DRAF"), &p->fDessins, static_cast<Liste*>(base->GetDrawingListe()),
-                   NoterChangement);
+                   nullptr);
 }
 
 void SelectPalOpenGL(TKivDoc& doc, int32_t commande) {
@@ -455,26 +427,26 @@ void SelectPalOpenGL(TKivDoc& doc, int32_t commande) {
   if (w == nullptr || prefs == nullptr || prefs->fOpenGLParam == nullptr) return;
   OpenGLParam& g = *prefs->fOpenGLParam;
   if (prefs->fGreenParam != nullptr) {
-    IBRadio(w, FourCC("nogl"), &prefs->fGreenParam->fModeOpenGL, 0, Change<ActionActiveOpenGL>);
-    IBRadio(w, FourCC("segm"), &prefs->fGreenParam->fModeOpenGL, 1, Change<ActionActiveOpenGL>);
-    IBRadio(w, FourCC("face"), &prefs->fGreenParam->fModeOpenGL, 2, Change<ActionActiveOpenGL>);
+    IBRadio(w, FourCC("nogl"), &prefs->fGreenParam->fModeOpenGL, 0, ActionActiveOpenGL);
+    IBRadio(w, FourCC("segm"), &prefs->fGreenParam->fModeOpenGL, 1, ActionActiveOpenGL);
+    IBRadio(w, FourCC("face"), &prefs->fGreenParam->fModeOpenGL, 2, ActionActiveOpenGL);
   }
-  IBCheckBox(w, FourCC("accl"), &g.fAccelere, Change<ActionActiveHardWare>);
+  IBCheckBox(w, FourCC("accl"), &g.fAccelere, ActionActiveHardWare);
   if (platform::View* v = w->findSubView(FourCC("accl"))) v->show(false);
-  IBCheckBox(w, FourCC("slin"), &g.fLignesLisses, Change<ActionRedraw>);
-  IBCheckBox(w, FourCC("dirl"), &g.fLumiereDirect, Change<ActionRedraw>);
+  IBCheckBox(w, FourCC("slin"), &g.fLignesLisses, ActionRedraw);
+  IBCheckBox(w, FourCC("dirl"), &g.fLumiereDirect, ActionRedraw);
   for (const auto& [id, valeur] : {std::pair<uint32_t, EValue*>{FourCC("posx"), &g.fLumiereX},
                                    {FourCC("posy"), &g.fLumiereY},
                                    {FourCC("posz"), &g.fLumiereZ}})
-    IEdit(w, id, valeur, Change<ActionRedraw>);
-  IBCheckBox(w, FourCC("infi"), &g.fLumiereInfinie, Change<ActionRedraw>);
+    IEdit(w, id, valeur, ActionRedraw);
+  IBCheckBox(w, FourCC("infi"), &g.fLumiereInfinie, ActionRedraw);
   for (const auto& [id, valeur] : {std::pair<uint32_t, EValue*>{FourCC("ambi"), &g.fAmbiant},
                                    {FourCC("diff"), &g.fDiffus},
                                    {FourCC("spec"), &g.fSpeculaire},
                                    {FourCC("shin"), &g.fBrillance},
                                    {FourCC("cons"), &g.fConstante},
                                    {FourCC("line"), &g.fLineaire}})
-    ISlider(w, id, valeur, Change<ActionRedraw>);
+    ISlider(w, id, valeur, ActionRedraw);
 }
 
 void SelectPalPrefPerspective(TKivDoc& doc, int32_t commande) {
@@ -482,24 +454,24 @@ void SelectPalPrefPerspective(TKivDoc& doc, int32_t commande) {
   PersParam* p = Pers(&doc);
   if (w == nullptr || p == nullptr) return;
   IButton(w, FourCC("redr"), ActionPrefAffichage2);
-  IBCheckBox(w, FourCC("auto"), &p->fRedessinAuto, NoterChangement);
-  IBCheckBox(w, FourCC("segm"), &p->fSegments, Change<ActionPersPrefSeg>);
-  IBCheckBox(w, FourCC("mono"), &p->fMonochrome, NoterChangement);
-  IColor(w, FourCC("coul"), &p->fCouleurTrait, NoterChangement, nullptr);
-  IBCheckBox(w, FourCC("face"), &p->fFaces, Change<ActionPersPrefFace>);
+  IBCheckBox(w, FourCC("auto"), &p->fRedessinAuto, nullptr);
+  IBCheckBox(w, FourCC("segm"), &p->fSegments, ActionPersPrefSeg);
+  IBCheckBox(w, FourCC("mono"), &p->fMonochrome, nullptr);
+  IColor(w, FourCC("coul"), &p->fCouleurTrait, nullptr, nullptr);
+  IBCheckBox(w, FourCC("face"), &p->fFaces, ActionPersPrefFace);
   p->fMenuOmbre.Set(static_cast<double>(p->fModeOmbre + 1));
-  IPopMenu(w, FourCC("ombr"), &p->fMenuOmbre, nullptr, 0, nullptr, Change<ActionModifOmbre>,
+  IPopMenu(w, FourCC("ombr"), &p->fMenuOmbre, nullptr, 0, nullptr, ActionModifOmbre,
            nullptr);
-  IPopMenu(w, FourCC("mnuJ"), &p->fJour, nullptr, 0, nullptr, Change<ActionHeliodon>, nullptr);
-  IPopMenu(w, FourCC("mnuM"), &p->fMois, nullptr, 0, nullptr, Change<ActionHeliodon>, nullptr);
-  IPopMenu(w, FourCC("mnuH"), &p->fHeure, nullptr, 0, nullptr, Change<ActionHeliodon>, nullptr);
-  IPopMenu(w, FourCC("mnuI"), &p->fMinute, nullptr, 0, nullptr, Change<ActionHeliodon>, nullptr);
-  IEdit(w, FourCC("lati"), &p->fLatitude, Change<ActionHeliodon>);
-  IEdit(w, FourCC("onbr"), &p->fAttenuationOmbre, Change<ActionHeliodon>);
-  IEdit(w, FourCC("nord"), &p->fNord, Change<ActionHeliodon>);
-  IEdit(w, FourCC("visi"), &p->fAngleVision, NoterChangement);
-  IBCheckBox(w, FourCC("selc"), &p->fSelection, NoterChangement);
-  IBCheckBox(w, FourCC("acen"), &p->fCentrageAuto, Change<ActionAutoCenter2>);
+  IPopMenu(w, FourCC("mnuJ"), &p->fJour, nullptr, 0, nullptr, ActionHeliodon, nullptr);
+  IPopMenu(w, FourCC("mnuM"), &p->fMois, nullptr, 0, nullptr, ActionHeliodon, nullptr);
+  IPopMenu(w, FourCC("mnuH"), &p->fHeure, nullptr, 0, nullptr, ActionHeliodon, nullptr);
+  IPopMenu(w, FourCC("mnuI"), &p->fMinute, nullptr, 0, nullptr, ActionHeliodon, nullptr);
+  IEdit(w, FourCC("lati"), &p->fLatitude, ActionHeliodon);
+  IEdit(w, FourCC("onbr"), &p->fAttenuationOmbre, ActionHeliodon);
+  IEdit(w, FourCC("nord"), &p->fNord, ActionHeliodon);
+  IEdit(w, FourCC("visi"), &p->fAngleVision, nullptr);
+  IBCheckBox(w, FourCC("selc"), &p->fSelection, nullptr);
+  IBCheckBox(w, FourCC("acen"), &p->fCentrageAuto, ActionAutoCenter2);
   if (platform::View* v = w->findSubView(FourCC("segm"))) ActionPersPrefSeg(v);
   if (platform::View* v = w->findSubView(FourCC("face"))) ActionPersPrefFace(v);
 }
@@ -515,7 +487,7 @@ void SelectPalPrefSpecial(TKivDoc& doc, int32_t commande) {
   p.fBoiteVisible = base->GetBoiteVisible();
   p.fXMin.Set(mn.x), p.fYMin.Set(mn.y), p.fZMin.Set(mn.z);
   p.fXMax.Set(mx.x), p.fYMax.Set(mx.y), p.fZMax.Set(mx.z);
-  IBCheckBox(w, FourCC("bvis"), &p.fBoiteVisible, Change<ActionBoiteVisible>);
+  IBCheckBox(w, FourCC("bvis"), &p.fBoiteVisible, ActionBoiteVisible);
   IEdit(w, FourCC("xMin"), &p.fXMin, ActionBoiteVal);
   IEdit(w, FourCC("yMin"), &p.fYMin, ActionBoiteVal);
   IEdit(w, FourCC("zMin"), &p.fZMin, ActionBoiteVal);
@@ -531,21 +503,21 @@ void SelectPalPrint(TKivDoc& doc, int32_t commande) {
   if (w == nullptr || prefs == nullptr || prefs->fPrintingParam == nullptr || base == nullptr)
     return;
   PrintingParam& p = *prefs->fPrintingParam;
-  IEdit(w, FourCC("echl"), &base->GetEchelleImp(), NoterChangement);
-  IEdit(w, FourCC("orix"), &base->GetOrigineImpX(), NoterChangement);
-  IEdit(w, FourCC("oriy"), &base->GetOrigineImpY(), NoterChangement);
-  IEdit(w, FourCC("nbph"), &p.fNbPagesH, NoterChangement);
-  IEdit(w, FourCC("nbpv"), &p.fNbPagesV, NoterChangement);
-  IBCheckBox(w, FourCC("cadv"), &p.fCadreVisible, NoterChangement);
-  IColor(w, FourCC("coul"), &p.fCouleurCadre, NoterChangement, nullptr);
-  IBCheckBox(w, FourCC("scol"), &p.fCouleurPlumes, NoterChangement);
-  IBCheckBox(w, FourCC("sepa"), &p.fEpaisseurPlumes, NoterChangement);
+  IEdit(w, FourCC("echl"), &base->GetEchelleImp(), nullptr);
+  IEdit(w, FourCC("orix"), &base->GetOrigineImpX(), nullptr);
+  IEdit(w, FourCC("oriy"), &base->GetOrigineImpY(), nullptr);
+  IEdit(w, FourCC("nbph"), &p.fNbPagesH, nullptr);
+  IEdit(w, FourCC("nbpv"), &p.fNbPagesV, nullptr);
+  IBCheckBox(w, FourCC("cadv"), &p.fCadreVisible, nullptr);
+  IColor(w, FourCC("coul"), &p.fCouleurCadre, nullptr, nullptr);
+  IBCheckBox(w, FourCC("scol"), &p.fCouleurPlumes, nullptr);
+  IBCheckBox(w, FourCC("sepa"), &p.fEpaisseurPlumes, nullptr);
   for (int32_t i = 0; i < PrintingParam::kNbPlumes; ++i) {
     char id[5];
     std::snprintf(id, sizeof id, "epa%d", int(i + 1) % 10);
-    IEdit(w, Code4(id), &p.fEpaisseur[i], NoterChangement);
+    IEdit(w, Code4(id), &p.fEpaisseur[i], nullptr);
     std::snprintf(id, sizeof id, "col%d", int(i + 1) % 10);
-    IColor(w, Code4(id), &p.fCouleur[i], NoterChangement, nullptr);
+    IColor(w, Code4(id), &p.fCouleur[i], nullptr, nullptr);
   }
   IPopEchelleImpression(w, base->GetEchelleImp().Get(), ActionPrintScaleSelection);
 }
@@ -566,8 +538,6 @@ void ActionBGColor(void*) {
   (void)front;
   if (doc == nullptr || doc->GetBase() == nullptr || gPref == nullptr) return;
   doc->GetBase()->SetCouleurFondGL(gPref->fCouleurFond.GetValeur());
-  doc->GetBase()->Modified(1);
-  doc->Tracer(2);
 }
 
 }  // namespace

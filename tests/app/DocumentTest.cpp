@@ -53,6 +53,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "render/DessinElements.h"
 #include "render/TDessin.h"
+#include "support/ChangementEssai.h"
 #include "support/DroitsOrdinaires.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHome.h"
@@ -476,6 +477,7 @@ TEST_F(DocumentTest, ASheetKeepsItsPaperThroughSaveReopenAndPrint) {
   app_.processCommands();
   EXPECT_FALSE(sheet->isChanged());
   EXPECT_TRUE(sheet->doMenuCommand(platform::kCommandPageSetup));
+  app_.processCommands();
   EXPECT_TRUE(sheet->isChanged());
   const fs::path file = Home() / "sheet.kiv";
   ASSERT_EQ(SaveAs(sheet, file), platform::kNoErr);
@@ -741,7 +743,7 @@ TEST_F(DocumentTest, ARefusedSaveAsLeavesTheDocumentAsItWas) {
       auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(plan));
       ASSERT_NE(doc, nullptr) << app_.lastError();
       app_.processCommands();
-      if (change) doc->setChanged(true);
+      if (change) kivtest::ChangerDocument(*doc, app_);
       ASSERT_EQ(doc->isChanged(), change);
       app_.setupMenus();
       ASSERT_EQ(doc->GetKiVWin()->title(), "b.kiv");
@@ -879,7 +881,7 @@ TEST_F(DocumentTest, AutomaticSaveOnlyForChangedDocumentsWithAFile) {
   TKivDoc::ResetAutoSave();
   TKivDoc* untitled = NewDocument();
   ASSERT_NE(untitled, nullptr);
-  untitled->setChanged(true);
+  kivtest::ChangerDocument(*untitled, app_);
   host_.advanceClock(700);
   untitled->AutoSave();
   app_.processCommands();
@@ -891,7 +893,7 @@ TEST_F(DocumentTest, AutomaticSaveOnlyForChangedDocumentsWithAFile) {
   const fs::path plan = Home() / "plan.kiv";
   ASSERT_EQ(SaveAs(titled, plan), platform::kNoErr);
   const size_t dialogs = host_.dialogs().posedFileDialogs().size();
-  titled->setChanged(true);
+  kivtest::ChangerDocument(*titled, app_);
   host_.advanceClock(100);
   titled->AutoSave();  // within the period that the other document's check started
   app_.processCommands();
@@ -903,7 +905,7 @@ TEST_F(DocumentTest, AutomaticSaveOnlyForChangedDocumentsWithAFile) {
   EXPECT_EQ(host_.dialogs().posedFileDialogs().size(), dialogs);
 
   gPref->fSauvegardeAuto = 0;
-  titled->setChanged(true);
+  kivtest::ChangerDocument(*titled, app_);
   host_.advanceClock(700);
   titled->AutoSave();
   app_.processCommands();
@@ -1212,7 +1214,7 @@ TEST_F(DocumentTest, TheMenusHoldSaveACopyRevertAndAbout) {
   TKivDoc* doc = NewDocument();
   ASSERT_NE(doc, nullptr);
   ASSERT_EQ(SaveAs(doc, Home() / "plan.kiv"), platform::kNoErr);
-  doc->GetBase()->Modified(1);
+  kivtest::ChangerDocument(*doc, app_);
   // Revert asks before it drops the changes; cancelled, they stay.
   host_.dialogs().answerDialog(platform::kCancelItem);
   EXPECT_TRUE(host_.chooseCommand(platform::kCommandRevert));

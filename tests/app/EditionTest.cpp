@@ -265,6 +265,10 @@ TEST_F(EditionTest, PastedObjectsWithoutTheirLibraryArePlacedAndToldOnce) {
   entree.OublierBase();
   Accessoire(base_, lib, XPoint3(0, 0, 0));
   Accessoire(base_, lib, XPoint3(200000, 0, 0));
+  // The objects are drawn in their own document, which tells of their missing library first.
+  host_.dialogs().answerDialog(FourCC("okok"));
+  app_.processCommands();
+  host_.updateAll();
   ASSERT_TRUE(host_.chooseCommand(104));
 
   doc_ = Nouveau();

@@ -56,6 +56,8 @@ class OverlayTest : public ::testing::Test {
     ASSERT_EQ(base->AjouterElement(e, 0, 0), 0);
     base->Unlock();
     UpdateScreenClipping(*base, vue_->GetDessin(), 0);
+    // The segment is noticed as a change made in the program would be.
+    app_.processCommands();
   }
   void TearDown() override {
     app_.quit();

@@ -14,7 +14,7 @@ string(REPLACE "\n" ";" lignes "${liste}")
 # Suites that sweep the whole program (every command of every menu, undone and redone, each
 # compared with a full redraw) take minutes under the sanitizers on a busy machine: three times
 # the others' time.
-set(longues VueEtDocument)
+set(longues VueEtDocument VueEtCadres VueEtFeuille)
 set(contenu "")
 foreach(ligne IN LISTS lignes)
   # A suite's line starts in the first column and ends with a dot (a typed or parameterised suite

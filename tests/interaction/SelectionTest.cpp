@@ -187,9 +187,9 @@ TEST_F(SelectionTest, ClicksSelectOneElementAndShiftTogglesOne) {
   gPref->fBipSelection = bip;
 }
 
-// A click that changes nothing leaves the document unchanged; one that changes the selection,
-// which the file keeps, changes it.
-TEST_F(SelectionTest, OnlyAClickThatChangesTheSelectionChangesTheDocument) {
+// The file does not keep the selection: clicks that select or let go leave the document as it
+// was saved; a drag that moves the selection changes it.
+TEST_F(SelectionTest, OnlyAClickThatChangesWhatIsSavedChangesTheDocument) {
   auto changePar = [&](const XPoint3& p) {
     doc_->setChanged(false);
     Clic(p);
@@ -198,10 +198,15 @@ TEST_F(SelectionTest, OnlyAClickThatChangesTheSelectionChangesTheDocument) {
   EXPECT_FALSE(changePar(XPoint3(100000, 500000, 0))) << "a click on the empty paper";
   const uint32_t a = Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
   EXPECT_FALSE(changePar(XPoint3(100000, 500000, 0))) << "nothing selected to let go";
-  EXPECT_TRUE(changePar(XPoint3(100000, 0, 0)));
+  EXPECT_FALSE(changePar(XPoint3(100000, 0, 0))) << "the segment selected";
   ASSERT_TRUE(Selectionne(a));
-  EXPECT_TRUE(changePar(XPoint3(100000, 500000, 0))) << "the selection let go";
+  EXPECT_FALSE(changePar(XPoint3(100000, 500000, 0))) << "the selection let go";
   EXPECT_FALSE(Selectionne(a));
+  Clic(XPoint3(100000, 0, 0));
+  ASSERT_TRUE(Selectionne(a));
+  doc_->setChanged(false);
+  GlisserPixels(Pixel(XPoint3(100000, 0, 0)), Pixel(XPoint3(100000, 100000, 0)));
+  EXPECT_TRUE(doc_->isChanged()) << "the selection moved";
 }
 
 // A change of the selection shows at the view's next drawing, never the model's picture kept from

@@ -13,6 +13,7 @@
 
 #include "OutilsEssai.h"
 #include "ProgrammeEssai.h"
+#include "app/BibliothequeDepart.h"
 #include "app/TApplicationKiV.h"
 #include "database/BddListe.h"
 #include "database/ElemTypes.h"
@@ -104,12 +105,18 @@ TEST_F(BibliothequeDepart, PagesAndPlacingToolsOfferTheStarterLibrariesToADrawin
   EXPECT_TRUE(Noms(*base_->GetHuiListe()).empty());
   EXPECT_TRUE(Noms(*base_->GetAcc3Liste()).empty());
 
-  // The Frames page lists the frames, the window chosen; the drawing has nothing new to save.
+  // Offered, not used: the starter frames named leave a drawing that had nothing to save (its
+  // set-up counted as saved) with nothing new to save.
+  doc_->setChanged(false);
+  ASSERT_TRUE(OffrirBibliothequeDepart(*doc_, kBddHui));
+  app_.processCommands();
+  EXPECT_FALSE(doc_->isChanged());
+  // The Frames page lists the frames, the window chosen (the page's palette keeps its place with
+  // the document).
   ASSERT_NE(Page(kPaletteHui), nullptr);
   EXPECT_EQ(Noms(*base_->GetHuiListe()), kCadres);
   EXPECT_EQ(Cadre(), kCadres[2]);
   EXPECT_TRUE(Noms(*base_->GetAcc3Liste()).empty());
-  EXPECT_FALSE(doc_->isChanged());
 
   // Placing an object takes its tool at once, the table chosen.
   gAfficheMessageBuffer[0] = 0;

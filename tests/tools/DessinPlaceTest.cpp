@@ -244,6 +244,25 @@ TEST_F(DessinPlaceTest, DragsMoveACornerOrASideUnlessTheFrameWouldCross) {
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
 }
 
+// Before its click, fitting outlines the frame of the drawing under the pointer, the one a click
+// would fit; nothing away from every drawing.
+TEST_F(DessinPlaceTest, FittingOutlinesTheFrameUnderThePointer) {
+  Bibliotheque();
+  ASSERT_NE(Cadre(), 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdFitToClipAcc2));
+  auto cadreTrace = [&](double x, double y) {
+    host_.moveMouse(*vue_, Pixel(x, y));
+    port_.clearLog();
+    host_.moveMouse(*vue_, Pixel(x + 100, y));
+    host_.updateAll();
+    const std::vector<outils_essai::Trait> t = TraitsDuJournal();
+    return Trace(t, 0, 0, 0, 5000) && Trace(t, 0, 5000, 10000, 5000) &&
+           Trace(t, 10000, 5000, 10000, 0) && Trace(t, 10000, 0, 0, 0);
+  };
+  EXPECT_FALSE(cadreTrace(15000, 12000));
+  EXPECT_TRUE(cadreTrace(7500, 4000));
+}
+
 TEST_F(DessinPlaceTest, FittingNeedsAFrame) {
   Bibliotheque();
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));

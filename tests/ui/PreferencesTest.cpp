@@ -1065,8 +1065,8 @@ TEST_F(Preferences, PrintScaleItems) {
 }
 
 // What the document keeps of its setting pages makes it changed once the user changes it on a
-// page, so that closing it asks to save; opening a page, or passing through a field without typing,
-// changes nothing.
+// page, so that closing it asks to save; opening a page, passing through a field without typing,
+// or a setting the file does not keep, changes nothing.
 TEST_F(Preferences, ASettingChangedOnAPageMakesTheDocumentChanged) {
   enum Geste { kTaper, kCliquer, kChoisir };
   struct Cas {
@@ -1074,19 +1074,24 @@ TEST_F(Preferences, ASettingChangedOnAPageMakesTheDocumentChanged) {
     const char* item;
     Geste geste;
     const char* texte;  // typed, or the text of the item chosen
+    bool garde = true;  // the file keeps the setting (the OpenGL light is stored nowhere)
   };
   const Cas cas[] = {{32111, "nbpv", kTaper, "2"},       {32111, "nbph", kTaper, "3"},
                      {32111, "scal", kChoisir, "1/50"},  {32111, "cadv", kCliquer, nullptr},
                      {32101, "grdx", kTaper, "250"},     {32101, "gri2", kCliquer, nullptr},
-                     {32102, "flye", kCliquer, nullptr}, {32123, "infi", kCliquer, nullptr},
+                     {32102, "flye", kCliquer, nullptr}, {32123, "infi", kCliquer, nullptr, false},
                      {32121, "mono", kCliquer, nullptr}, {32121, "visi", kTaper, "40"},
                      {32121, "mnuH", kChoisir, "15"},    {32110, "bvis", kCliquer, nullptr},
                      {32100, "auto", kCliquer, nullptr}};
+  kivtest::TempHome home("prefs-change");
   ChoixFixe choix;
   ui::ChoixMenu* avant = ui::ChoixMenuInstalle();
   ui::InstallerChoixMenu(&choix);
   for (const Cas& c : cas) {
-    doc_->setChanged(false);
+    // Saved: what the document now holds is what its file holds.
+    ASSERT_EQ(doc_->doWrite(home.root() / "reglages.kiv", false), 0) << c.item;
+    app_.processCommands();
+    ASSERT_FALSE(doc_->isChanged()) << c.item;
     Commande(c.page);
     platform::Window* w = Fenetre("PRF1");
     ASSERT_NE(w, nullptr) << c.item;
@@ -1098,6 +1103,7 @@ TEST_F(Preferences, ASettingChangedOnAPageMakesTheDocumentChanged) {
       ASSERT_NE(champ, nullptr) << c.item;
       champ->becomeTarget();
       w->becomeTarget();
+      app_.processCommands();
       EXPECT_FALSE(doc_->isChanged()) << c.item << " passed through";
       champ->becomeTarget();
       champ->setText(c.texte);
@@ -1113,7 +1119,9 @@ TEST_F(Preferences, ASettingChangedOnAPageMakesTheDocumentChanged) {
     } else {
       Cliquer(v, platform::Point{5, 5});
     }
-    EXPECT_TRUE(doc_->isChanged()) << c.item;
+    // The notice that follows every event.
+    app_.processCommands();
+    EXPECT_EQ(doc_->isChanged(), c.garde) << c.item;
   }
   ui::InstallerChoixMenu(avant);
   // What the print page shows is what the document now holds.

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +24,17 @@
 #include "platform/Resources.h"
 #include "platform/framework/Commands.h"
 #include "platform/qt/QtSurface.h"
+#include "database/BddListe.h"
+#include "database/ElemTypes.h"
+#include "elements/building/Accessoire2D.h"
+#include "foundation/TFileName.h"
+#include "params/Acc2Param.h"
+#include "params/HuiParam.h"
+#include "params/PreferenceDoc.h"
+#include "platform/Files.h"
+#include "tools/FoncCota.h"
+#include "tools/FoncDessinPlace.h"
+#include "tools/FoncHui.h"
 #include "tools/FoncOuv.h"
 #include "tools/OutilsEssai.h"
 #include "ui/UIAtLaunch.h"
@@ -88,7 +102,8 @@ class VueEtDocument : public outils_essai::DocumentOutils {
 
   void Bouger(double x, double y) { host_.moveMouse(*vue_, Pixel(x, y)); }
 
-  // The small plan: two walls in an L, an opening in the first, a segment apart.
+  // The small plan: two walls in an L, an opening in the first with a window frame of a folder
+  // of two frames, a segment apart and a dimension below the first wall. The plan is saved.
   void Plan() {
     ASSERT_NE(Mur(0, 0, 500000, 0), 0u);
     ASSERT_NE(Mur(0, 0, 0, 400000), 0u);
@@ -98,9 +113,61 @@ class VueEtDocument : public outils_essai::DocumentOutils {
     ASSERT_TRUE(host_.chooseCommand(1200));
     Clic(200000, 200000);
     Clic(400000, 300000);
+    for (const char* nom : {"Fenetre.kiv", "Porte.kiv"}) {
+      ElemBddListe e;
+      const std::string chemin = platform::pathToColonName(
+          std::filesystem::path(KIV_TEST_DATA) / "bibliotheque" / "Huisseries" / nom);
+      e.IElemBddListe(TFileName(chemin.c_str(), false, 0), kBddModeAbsolu, kBddHui);
+      ASSERT_NE(base_->GetHuiListe()->Ajouter(&e), 0u);
+      base_->GetHuiListe()->Unlock();
+      e.OublierBase();
+    }
+    doc_->GetPrefs()->fHuiParam->fHuisserie.Set(1);
+    ASSERT_TRUE(host_.chooseCommand(kCmdPoseHui));
+    Bouger(kCoinOuverture.first, kCoinOuverture.second);
+    Clic(kCoinOuverture.first, kCoinOuverture.second);
+    ASSERT_TRUE(host_.chooseCommand(kCmdCota2Pt));
+    for (const auto& [x, y] : {std::pair{100000.0, -100000.0}, std::pair{400000.0, -100000.0},
+                               std::pair{250000.0, -150000.0}}) {
+      Bouger(x, y);
+      Clic(x, y);
+    }
     ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeOutilDefaut));
+    app_.processCommands();
     ASSERT_EQ(Vivants(kTypeOuverture).size(), 1u);
+    ASSERT_EQ(Vivants(kTypeCotationL).size(), 1u) << Ligne();
+    ASSERT_NE(doc_->GetBase()->GetElemBase(Vivants(kTypeOuverture)[0])->GetIDFils(), 0u)
+        << "the frame " << Ligne();
+    ASSERT_EQ(doc_->doWrite(Fichier("plan.kiv"), false), 0);
+    app_.processCommands();
+    sauve_ = Octets(Fichier("plan.kiv"));
+    ASSERT_FALSE(doc_->isChanged());
   }
+
+  std::filesystem::path Fichier(const char* nom) const { return temp_.root() / nom; }
+  static std::vector<char> Octets(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  }
+
+  // The document says it has changed exactly when a copy saved now is not the file saved.
+  ::testing::AssertionResult ChangeJuste(const std::string& quand) {
+    const bool change = doc_->isChanged();
+    if (doc_->doWrite(Fichier("copie.kiv"), true) != 0)
+      return ::testing::AssertionFailure() << quand << ": the copy was not written";
+    const bool differe = Octets(Fichier("copie.kiv")) != sauve_;
+    if (change == differe) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << quand << ": the document says it " << (change ? "has" : "has not")
+           << " changed, a copy saved now is " << (differe ? "not " : "") << "the file saved";
+  }
+
+  void ParcourirCommandes(const std::vector<std::pair<double, double>>& clics,
+                          std::pair<double, double> selection, std::pair<double, double> repos,
+                          bool clicFrais);
+
+  static constexpr std::pair<double, double> kCoinOuverture{180000.0, 20000.0};
+  std::vector<char> sauve_;
 
   // The model's picture the view keeps and puts back under the band; a null image when it keeps
   // none.
@@ -205,7 +272,14 @@ bool HorsDuPlan(int16_t menu, int32_t c) {
 constexpr std::pair<double, double> kClics[] = {
     {350000.0, 150000.0}, {100000.0, 300000.0}, {10000.0, 250000.0}};
 
-TEST_F(VueEtDocument, EveryCommandUndoneAndRedoneLeavesTheViewAsTheDocument) {
+// Every command of the menus and of the palettes' buttons, each chosen with `selection` clicked
+// first, then given the clicks `clics`, then undone and redone, and undone again; the pointer
+// rests at `repos` between commands. With `clicFrais`, a click of the tool after the undo is also
+// the click of the tool taken afresh (which holds for tools that keep no pick of an earlier click
+// at their first step: a joint's first wall, the drawing a fit keeps, are not the pointer's).
+void VueEtDocument::ParcourirCommandes(const std::vector<std::pair<double, double>>& clics,
+                                       std::pair<double, double> selection,
+                                       std::pair<double, double> repos, bool clicFrais) {
   const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
   const platform::MenuBar* barre = bundle.findMenuBar(128);
   ASSERT_NE(barre, nullptr);
@@ -229,23 +303,21 @@ TEST_F(VueEtDocument, EveryCommandUndoneAndRedoneLeavesTheViewAsTheDocument) {
     if (!HorsDuPlan(0, c) && vues.insert(c).second) commandes.push_back({0, c});
   ASSERT_GT(commandes.size(), 250u);
 
-  Plan();
-  ASSERT_TRUE(VueJuste("the plan"));
   for (const auto& [menu, c] : commandes) {
     SCOPED_TRACE("command " + std::to_string(c));
-    // The second wall selected first, for the commands that act on the selection.
-    Bouger(10000, 250000);
-    Clic(10000, 250000);
+    Bouger(selection.first, selection.second);
+    Clic(selection.first, selection.second);
     const uint32_t reserves = base_->GetNbReserves();
-    Bouger(150000, 250000);
+    Bouger(repos.first, repos.second);
     host_.chooseCommand(c);
     app_.processCommands();
-    for (const auto& [x, y] : kClics) {
+    for (const auto& [x, y] : clics) {
       Bouger(x, y);
       Clic(x, y);
       app_.processCommands();
     }
     EXPECT_TRUE(VueJuste("after the command"));
+    EXPECT_TRUE(ChangeJuste("after the command"));
     const uint32_t pas = base_->GetNbReserves() - reserves;
     uint32_t defaits = 0;
     // Undone and redone with the command's tool still in hand and the pointer not moved.
@@ -256,17 +328,78 @@ TEST_F(VueEtDocument, EveryCommandUndoneAndRedoneLeavesTheViewAsTheDocument) {
       EXPECT_TRUE(VueJuste("redone", true));
       host_.chooseCommand(TKivDoc::kCommandeAnnuler);
       defaits = 1;
-      EXPECT_TRUE(ClicJuste(c, "undone again"));
+      if (clicFrais) {
+        EXPECT_TRUE(ClicJuste(c, "undone again"));
+      }
     }
-    // Back to the plan for the next command, the default tool taken from its palette.
+    // Back to the document as it was for the next command, the default tool taken from its
+    // palette.
     host_.chooseCommand(TKivDoc::kCommandeOutilDefaut);
     app_.processCommands();
-    Bouger(150000, 250000);
+    Bouger(repos.first, repos.second);
     for (; defaits < pas && base_->IsUndoable(); ++defaits)
       host_.chooseCommand(TKivDoc::kCommandeAnnuler);
-    EXPECT_TRUE(VueJuste("back to the plan"));
+    app_.processCommands();
+    EXPECT_TRUE(VueJuste("back to the start"));
+    EXPECT_TRUE(ChangeJuste("back to the start"));
     if (HasFailure()) break;
   }
+}
+
+TEST_F(VueEtDocument, EveryCommandUndoneAndRedoneLeavesTheViewAsTheDocument) {
+  Plan();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(VueJuste("the plan"));
+  // The second wall selected first, for the commands that act on the selection.
+  ParcourirCommandes(std::vector<std::pair<double, double>>(std::begin(kClics), std::end(kClics)),
+                     {10000, 250000}, {150000, 250000}, true);
+}
+
+// Suites of their own, so that each long run has the whole of a test's time.
+class VueEtCadres : public VueEtDocument {};
+class VueEtFeuille : public VueEtDocument {};
+
+// The same plan, each command given the frame (the opening's corner), the dimension's text and
+// the second wall: the frame tools and the dimension tools act on them.
+TEST_F(VueEtCadres, EveryCommandOnTheFrameAndTheDimensionLeavesTheViewAsTheDocument) {
+  Plan();
+  if (HasFatalFailure()) return;
+  ParcourirCommandes({kCoinOuverture, {250000.0, -150000.0}, {10000.0, 250000.0}},
+                     {10000, 250000}, {150000, 250000}, false);
+}
+
+// A layout sheet placing a plan in a frame: the placed drawing's tools (its frame's corners and
+// sides, fitting, moving within) and every other command act on it.
+TEST_F(VueEtFeuille, EveryCommandOnASheetWithAPlacedDrawingLeavesTheViewAsTheDocument) {
+  const std::filesystem::path plan = Fichier("Plan.kiv");
+  ASSERT_TRUE(outils_essai::EcrirePlanUnBloc(plan));
+  ASSERT_TRUE(host_.chooseCommand(11));
+  app_.processCommands();
+  Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+  ASSERT_TRUE(doc_->IsLayout());
+  ElemBddListe e;
+  e.IElemBddListe(TFileName(platform::pathToColonName(plan).c_str(), false, 0), kBddModeAbsolu,
+                  kBddAcc2);
+  ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
+  base_->GetAcc2Liste()->Unlock();
+  e.OublierBase();
+  doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawingFit));
+  host_.moveMouse(*vue_, Pixel(-9000, -5000));
+  host_.pressMouse(*vue_, Pixel(-9000, -5000));
+  host_.moveMouse(*vue_, Pixel(-1000, 1000));
+  host_.releaseMouse(*vue_, Pixel(-1000, 1000));
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeOutilDefaut));
+  app_.processCommands();
+  ASSERT_EQ(Vivants(kTypeAccessoire2D).size(), 1u) << Ligne();
+  ASSERT_EQ(doc_->doWrite(Fichier("feuille.kiv"), false), 0);
+  app_.processCommands();
+  sauve_ = Octets(Fichier("feuille.kiv"));
+  ASSERT_FALSE(doc_->isChanged());
+  ASSERT_TRUE(VueJuste("the sheet"));
+  // The frame's lower left corner, its lower side, a point beside the drawing, the drawing inside.
+  ParcourirCommandes({{-9000, -5000}, {-5000, -5000}, {4000, 3000}, {-5000, -2000}},
+                     {-5000, -2000}, {3000, 2000}, false);
 }
 
 }  // namespace

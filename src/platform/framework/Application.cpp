@@ -698,7 +698,22 @@ void Application::processCommands() {
   processing_ = false;
   closedWindows_.clear();
   closedDocuments_.clear();
+  noteChanges();
   reportHandlerFailures();
+}
+
+void Application::noteChanges() {
+  // By index: a document's notice may not open or close documents, but a failing one must not
+  // keep the others from theirs.
+  for (std::size_t i = 0; i < documents_.size(); ++i) {
+    Document* doc = documents_[i].get();
+    if (doc == nullptr || doc->isClosing()) continue;
+    try {
+      doc->noteChanges();
+    } catch (...) {
+      handlerFailed();
+    }
+  }
 }
 
 void Application::runCommand(std::unique_ptr<Command> command) {

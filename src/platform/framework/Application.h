@@ -218,6 +218,9 @@ class Application : public EventHandler {
   // Runs the posted commands in order (ones they post run in the same pass), then drops the closed
   // windows and documents.
   void processCommands();
+  // Every open document looks at what changed in it (Document::noteChanges); processCommands
+  // ends with it, so it follows every event, command, tool step and dialog.
+  void noteChanges();
   // Runs a command now: doIt, its document marked changed when it causes a change, kept for undo
   // when it can be undone.
   void runCommand(std::unique_ptr<Command> command);

@@ -81,6 +81,9 @@ class Document : public EventHandler {
   virtual bool isChanged() const { return changeCount_ != 0; }
   // Counts a change (a command that causes one) or, with false, marks the document saved.
   virtual void setChanged(bool changed) { changeCount_ = changed ? changeCount_ + 1 : 0; }
+  // Called after every user event and every pass over the posted commands: the document looks at
+  // what the event changed in it, marks itself changed and redraws its views as that requires.
+  virtual void noteChanges() {}
 
   // ---- Closing -------------------------------------------------------------------------------
   // Asks to save a changed document, then closes its windows and leaves the application. False
