@@ -7,6 +7,13 @@
 // (for the main list: the visible pieces are those visible for every member) until out is wholly
 // fVue. An empty list (global entry alone) is reported and answers fVueInit ('__ND' read '__VI').
 //
+// List passes: a list that does not escape '__VI' applies its members to the object in turn once
+// its global entry lets the object's box through. A long list over a large group goes member by
+// member through a tree of boxes over the group's members: a member is asked about a box over
+// several of them, and only the members under boxes it may hide something of meet it. Every
+// object meets the members in the list's order and is cut as it would be by each in turn; what is
+// left out is only what the member's own question on the object's box would have left out.
+//
 // Concave outlines: each side of the outline gives a face whose wall is turned towards the
 // counting direction W and whose strip is bounded by two side planes. A point's answer starts at
 // fVueInit, the answer outside, and toggles for every wall ahead of it along W: an odd count is
@@ -16,7 +23,9 @@
 // through the corner, and twice or not at all when it turns back there.
 #include "hiddenline/EqListe.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "foundation/BilanPers.h"
 #include "geometry/Geo3D.h"
@@ -24,6 +33,7 @@
 #include "hiddenline/CoupSeg.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/PCercle.h"
+#include "hiddenline/PersGroupe.h"
 #include "hiddenline/PersObj.h"
 #include "hiddenline/ServicesPers.h"
 
@@ -35,6 +45,114 @@ void EqPers::InitAuxil(void* buffer, uint32_t octets) {
   fAuxil = new (buffer) EqListe;
   fAuxil->Init(octets, kCodeCA);
 }
+
+namespace {
+
+// The members of a group in a tree of boxes, each box over those of the members under it: a mask
+// is asked about a box over many members at once, and a box it sees wholly visible holds nothing
+// it hides, so the members under it are left alone as their own questions would leave them. A
+// member without a box of its own (empty, or full) is met by every mask.
+class ArbreMembres {
+ public:
+  // Lists and groups this large are worth a tree: below, each member is asked on its own.
+  static constexpr int32_t kSeuil = 16;
+
+  explicit ArbreMembres(PersGroupe& g) {
+    fFeuilles.reserve(static_cast<size_t>(g.GetNbElem()));
+    PersObj* o = g.GetFirst();
+    for (int32_t i = 0; i < g.GetNbElem(); ++i, o = g.GetNext(o)) {
+      const Envelope b = o->GetVolume();
+      (b.EstPrete() ? fFeuilles : fLibres).push_back({o, b});
+    }
+    if (!fFeuilles.empty()) Construit(0, static_cast<int32_t>(fFeuilles.size()));
+  }
+
+  // f(member, its box) for each member the mask may hide something of, in no particular order.
+  template <class F>
+  void PourChaque(EqPers& masque, F f) {
+    for (const Feuille& l : fLibres) f(*l.objet, l.boite);
+    if (fNoeuds.empty()) return;
+    fPile.assign(1, 0);
+    while (!fPile.empty() && !KbArret()) {
+      const Noeud& n = fNoeuds[static_cast<size_t>(fPile.back())];
+      fPile.pop_back();
+      if (masque.Voir(n.boite) == kCodeVI) continue;
+      if (n.gauche >= 0) {
+        fPile.push_back(n.droite);
+        fPile.push_back(n.gauche);
+        continue;
+      }
+      for (int32_t k = n.debut; k < n.fin; ++k) {
+        const Feuille& l = fFeuilles[static_cast<size_t>(k)];
+        if (n.fin - n.debut == 1 || masque.Voir(l.boite) != kCodeVI) f(*l.objet, l.boite);
+      }
+    }
+  }
+
+ private:
+  static constexpr int32_t kParFeuille = 4;
+  struct Feuille {
+    PersObj* objet;
+    Envelope boite;
+  };
+  struct Noeud {
+    Envelope boite;
+    int32_t debut = 0, fin = 0;
+    int32_t gauche = -1, droite = -1;
+  };
+
+  // The node over the members [debut, fin), split in halves along the longest side of its box.
+  int32_t Construit(int32_t debut, int32_t fin) {
+    const int32_t n = static_cast<int32_t>(fNoeuds.size());
+    fNoeuds.emplace_back();
+    Envelope b;
+    for (int32_t k = debut; k < fin; ++k) b.Ajoute(fFeuilles[static_cast<size_t>(k)].boite);
+    fNoeuds.back().boite = b;
+    fNoeuds.back().debut = debut;
+    fNoeuds.back().fin = fin;
+    if (fin - debut <= kParFeuille) return n;
+    const XVecteur3 d = b.GetDelta();
+    const int axe = d.x >= d.y && d.x >= d.z ? 0 : (d.y >= d.z ? 1 : 2);
+    auto centre = [axe](const Feuille& l) {
+      const XPoint3 c = l.boite.GetCentre();
+      return axe == 0 ? c.x : (axe == 1 ? c.y : c.z);
+    };
+    const int32_t milieu = debut + (fin - debut) / 2;
+    std::nth_element(fFeuilles.begin() + debut, fFeuilles.begin() + milieu, fFeuilles.begin() + fin,
+                     [&](const Feuille& a, const Feuille& c) { return centre(a) < centre(c); });
+    const int32_t gauche = Construit(debut, milieu);
+    const int32_t droite = Construit(milieu, fin);
+    fNoeuds[static_cast<size_t>(n)].gauche = gauche;
+    fNoeuds[static_cast<size_t>(n)].droite = droite;
+    return n;
+  }
+
+  std::vector<Feuille> fFeuilles;
+  std::vector<Feuille> fLibres;
+  std::vector<Noeud> fNoeuds;
+  std::vector<int32_t> fPile;
+};
+
+// The members of a list applied to a large group through a tree of the group's members: each
+// member of the list in turn, so that every object meets them in the list's order. A group that
+// holds one group alone is that group (a family's objects come so, under the group of its head).
+// False, and nothing done, for an object that is no such group, a hidden one, or a list too short
+// to be worth it. `membres(f)` calls f for each member of the list in order.
+template <class M>
+bool ParArbre(PersObj& obj, int32_t nbMembres, M membres) {
+  if (nbMembres < ArbreMembres::kSeuil || !obj.IsType(kTypePersGroupe)) return false;
+  auto* g = static_cast<PersGroupe*>(&obj);
+  while (g->GetEtat() != kCodeCA && g->GetNbElem() == 1 && g->GetFirst()->IsType(kTypePersGroupe))
+    g = static_cast<PersGroupe*>(g->GetFirst());
+  if (g->GetEtat() == kCodeCA || g->GetNbElem() < ArbreMembres::kSeuil) return false;
+  ArbreMembres arbre(*g);
+  membres([&](EqPers& m) {
+    arbre.PourChaque(m, [&](PersObj& o, const Envelope& b) { m.PartVisible(o, b); });
+  });
+  return true;
+}
+
+}  // namespace
 
 // ---- EqListe ----
 
@@ -450,6 +568,11 @@ void EqListe::PartVisible(PersObj& obj, const Envelope& boite) {
   if (EstVide()) return;
   ++fNbTestRapide;
   if (Membre0()->Voir(boite) == kCodeVI) return;
+  if (ParArbre(obj, fNbElem - 1, [&](auto f) {
+        EqPers* m = GetFirst();
+        for (int32_t i = 1; i < fNbElem && !KbArret(); ++i, m = GetNext(m)) f(*m);
+      }))
+    return;
   EqPers* m = GetFirst();
   for (int32_t i = 1; i < fNbElem && !KbArret(); ++i, m = GetNext(m)) m->PartVisible(obj, boite);
 }
@@ -464,6 +587,10 @@ void EqListe::PartVisible(PersObj& obj, const Envelope& boite, EqPers* const* me
   if (EstVide()) return;
   ++fNbTestRapide;
   if (Membre0()->Voir(boite) == kCodeVI) return;
+  if (ParArbre(obj, n, [&](auto f) {
+        for (int32_t k = 0; k < n && !KbArret(); ++k) f(*membres[k]);
+      }))
+    return;
   for (int32_t k = 0; k < n && !KbArret(); ++k) membres[k]->PartVisible(obj, boite);
 }
 

@@ -223,6 +223,98 @@ TEST_F(PersObjTest, NestedSubListHidesWhatAllItsMembersHide) {
   EXPECT_TRUE(static_cast<PersSeg*>(g->GetNext(s))->EstPlein());
 }
 
+// A list of many masks over a group of many objects: the pass goes through a tree of the
+// group's members and asks each mask about boxes over several of them at once. Every segment ends
+// with the pieces it gets when each mask is applied to it alone, in the list's order, with fewer
+// cuts: walls of 20 seen from the origin at y = 100, some as sub-lists, before segments at
+// y = 300, some of them in a nested group, the whole group under a group of its own.
+TEST_F(PersObjTest, ManyMasksOnManyObjectsCutAsEachMaskOnEachObject) {
+  auto mur = [](XPlan* t, double cx) {
+    const XPoint3 c[4] = {P(cx - 10, 100, -10), P(cx + 10, 100, -10), P(cx + 10, 100, 10),
+                          P(cx - 10, 100, 10)};
+    t[0].Init(c[0], c[1], c[2]);
+    for (int i = 0; i < 4; ++i) t[i + 1].Init(P(0, 0, 0), c[i], c[(i + 1) % 4]);
+    for (int i = 0; i < 5; ++i) t[i].MakeCach(P(cx * 3, 300, 0));
+  };
+  EqListe* l = Liste(fZl, 40000);
+  for (int k = 0; k < 20; ++k) {
+    XPlan t[5];
+    mur(t, -190 + 20 * k);
+    if (k % 5 != 2) {
+      ASSERT_TRUE(l->AjouteFac(5, t));
+      continue;
+    }
+    EqListe* sous = l->GetSGroupe(kCodeCA);
+    ASSERT_TRUE(sous->AjouteFac(5, t));  // its global entry
+    ASSERT_TRUE(sous->AjouteFac(5, t));
+    ASSERT_TRUE(l->AjouteLeSuivant());
+  }
+  std::vector<std::pair<XPoint3, XPoint3>> bouts;
+  for (int k = 0; k < 40; ++k)
+    bouts.emplace_back(P(-800 + 40 * k, 300 + k % 3, 0), P(-780 + 40 * k, 300, k % 2 ? 5 : -5));
+  PersGroupe* r = Groupe(fZg, 40000);
+  PersGroupe* g = r->GetSGroupe();
+  PersGroupe* n = g->GetSGroupe();
+  for (int k = 0; k < 10; ++k) ASSERT_TRUE(n->AjouteSeg(bouts[k].first, bouts[k].second, fAttr));
+  ASSERT_TRUE(g->AjouteLeSuivant());
+  for (int k = 10; k < 40; ++k) ASSERT_TRUE(g->AjouteSeg(bouts[k].first, bouts[k].second, fAttr));
+  ASSERT_TRUE(r->AjouteLeSuivant());
+
+  EqPers::RAZCompteurs();
+  std::vector<PersSeg> seuls(bouts.size());
+  for (size_t k = 0; k < bouts.size(); ++k) {
+    seuls[k].Init(bouts[k].first, bouts[k].second, fAttr);
+    EqPers* m = l->GetFirst();
+    for (int32_t i = 1; i < l->GetNbElem(); ++i, m = l->GetNext(m)) m->PartVisible(seuls[k]);
+  }
+  const uint64_t coupesSeuls = EqPers::fNbCoupe;
+  EqPers::RAZCompteurs();
+  r->PartVisible(*l);
+  EXPECT_LT(EqPers::fNbCoupe, coupesSeuls / 4);
+
+  std::vector<PersSeg*> vus;
+  for (PersObj* o = n->GetFirst(); o != nullptr && vus.size() < 10; o = n->GetNext(o))
+    vus.push_back(static_cast<PersSeg*>(o));
+  PersObj* o = g->GetNext(g->GetFirst());
+  for (int k = 10; k < 40; ++k, o = g->GetNext(o)) vus.push_back(static_cast<PersSeg*>(o));
+  int coupes = 0;
+  for (size_t k = 0; k < bouts.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(vus[k]->GetNbSousElement(), seuls[k].GetNbSousElement());
+    coupes += seuls[k].GetNbSousElement() != 1 || !seuls[k].EstPlein() ? 1 : 0;
+    for (int32_t j = 0; j < seuls[k].GetNbSousElement(); ++j) {
+      EXPECT_TRUE(vus[k]->GetDebutSousElement(j) == seuls[k].GetDebutSousElement(j));
+      EXPECT_TRUE(vus[k]->GetFinSousElement(j) == seuls[k].GetFinSousElement(j));
+    }
+  }
+  EXPECT_GT(coupes, 5);  // the walls do hide something
+}
+
+// A stop heard while one mask goes through the tree of a large group leaves the rest of the group
+// as it is (here the stop is given from the tenth question on, each one looked at).
+TEST_F(PersObjTest, StopHeardInsideTheTreeOfALargeGroup) {
+  struct Arret : ServicesPers {
+    bool KbArret() override { return ++fAppels >= 10; }
+    ElemBase* GetElemOrigine(BaseDD*, uint32_t) override { return nullptr; }
+    int fAppels = 0;
+  } arret;
+  EqListe* l = Liste(fZl, 4000);
+  for (int k = 0; k < 20; ++k) ASSERT_TRUE(l->AjouteFixe(kCodeCA));
+  PersGroupe* r = Groupe(fZg, 40000);
+  for (int k = 0; k < 40; ++k) ASSERT_TRUE(r->AjouteSeg(P(0, k), P(10, k), fAttr));
+  const int32_t intervalle = GetIntervalleArret();
+  SetIntervalleArret(0);
+  InstalleServicesPers(&arret);
+  l->PartVisible(*r);
+  InstalleServicesPers(nullptr);
+  SetIntervalleArret(intervalle);
+  int caches = 0;
+  PersObj* m = r->GetFirst();
+  for (int32_t i = 0; i < r->GetNbElem(); ++i, m = r->GetNext(m)) caches += m->EstVide() ? 1 : 0;
+  EXPECT_GT(caches, 0);
+  EXPECT_LT(caches, 40);
+}
+
 // Surfaces of the whole result come before any line work, whatever the member order.
 TEST_F(PersObjTest, TracingDrawsSurfacesBeforeLines) {
   PersGroupe* r = Groupe(fZg, 8000);
