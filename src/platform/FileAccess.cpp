@@ -356,6 +356,8 @@ FileStatus fileStatus(int fd) {
 
 bool mayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 
+bool mayRead(const fs::path& path) { return ::access(path.c_str(), R_OK) == 0; }
+
 int syncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int closeFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
