@@ -156,6 +156,10 @@ TEST_F(DessinPlaceTest, APlacedDrawingTakesTheSectionOfThePlacingParameters) {
   ASSERT_TRUE(host_.chooseCommand(kCmdPipette));
   Poser(-12000, -6750);
   EXPECT_EQ(p.fCoupe.GetValeur(), 2u);
+  // The eyedropper showed the drawings' palette, where earlier runs left it: over the view, it
+  // would take the next click.
+  app_.processCommands();
+  if (platform::Window* palette = doc_->GetPal(1039)) palette->showWindow(false);
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
   Poser(-12000, 8000);
   ASSERT_EQ(Dessins().size(), 4u);
