@@ -616,6 +616,11 @@ void TKiVView::doMouseMoved(platform::Point where, platform::Modifiers) {
   DoReticule(where, false);
 }
 
+void TKiVView::doMouseLeft() {
+  if (gProprietaireCalque == this) gProprietaireCalque = nullptr;
+  OterBande();
+}
+
 bool TKiVView::EstVisible(platform::Point p) const {
   if (!extent().contains(p)) return false;
   // A palette above the view hides the part of it that it covers.

@@ -43,6 +43,8 @@ class TKiVView : public platform::View, public TView {
   bool doMouseCommand(platform::Point where, const platform::MouseEvent& event,
                       platform::Point hysteresis) override;
   void doMouseMoved(platform::Point where, platform::Modifiers modifiers) override;
+  // The pointer went out of the window: the band and its snap label go with it.
+  void doMouseLeft() override;
   // A press followed here becomes a drag of the selection when the pointer goes over another
   // window; only drawing views take it ('KIV1', promised: the elements go through the application's
   // paste buffer).

@@ -1114,11 +1114,15 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   if (format != 1) return gExportation(*this, format, path);
   PreparerEcriture();
   const bool modifie = fBase->IsModified();
-  bool enPlace = false;
-  const int16_t status = SauverDocumentKiV(*fBase, path, Entete(), INT32_MAX, &enPlace);
-  // A file kept as it was (its owner, group, links or ACL) was written over: the user is told.
-  if (status == 0 && enPlace)
-    AfficheMessage("%s", MessageAvecNom(kMessageEnPlace, path.filename().string()).c_str());
+  bool enPlace = false, liensSepares = false;
+  const int16_t status =
+      SauverDocumentKiV(*fBase, path, Entete(), INT32_MAX, &enPlace, &liensSepares);
+  // A file kept as it was (its owner, group, links or ACL) was written over, or its other names
+  // were left on the previous version: the user is told.
+  if (status == 0 && (enPlace || liensSepares))
+    AfficheMessage("%s", MessageAvecNom(enPlace ? kMessageEnPlace : kMessageLiensSepares,
+                                        path.filename().string())
+                             .c_str());
   // The document carries a picture of its view beside it, which the library pages show.
   if (status == 0) {
     if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) EcrireApercuDocument(path, ApercuVue(*vue));

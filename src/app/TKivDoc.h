@@ -73,6 +73,7 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr int16_t kMessageNonSauve = 504;             // any other failure of a save
   static constexpr int16_t kMessageVerrouille = 515;           // a locked file is not replaced
   static constexpr int16_t kMessageEnPlace = 520;             // saved by writing over the file
+  static constexpr int16_t kMessageLiensSepares = 522;  // its other links keep the old version
   static constexpr int16_t kMessagePasUnFichier = 509;         // a pipe, a device...
   static constexpr int16_t kMessageRelectureImpossible = 510;  // revert
   static constexpr int16_t kMessageRefus = 5;        // the operation could not be completed

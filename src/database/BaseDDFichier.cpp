@@ -1018,7 +1018,7 @@ int16_t ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* doc) {
 // Whole documents
 
 int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head,
-                          int64_t tailleMax, bool* enPlace) {
+                          int64_t tailleMax, bool* enPlace, bool* liensSepares) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path cible = fs::absolute(target, ec);
@@ -1038,6 +1038,7 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
   OptionsEcriture options;
   options.creator = head.GetWord(1);
   options.enPlace = enPlace;
+  options.liensSepares = liensSepares;
   // A save that fails leaves the document as changed as it was: the body written to the temporary
   // file has cleared the flags, and a document that was not changed is not made so.
   const bool modifie = base.IsModified();

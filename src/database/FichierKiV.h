@@ -107,9 +107,11 @@ int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version);
 // target. On any failure the old file stays, the temporary one is removed and the database stays
 // modified. A file that would be longer than tailleMax bytes (the most a 32-bit position reaches)
 // is refused before anything is written (kFileTooLarge). 0 or the first failing status. `*enPlace`
-// (when given) tells whether the file was written over in place (EcrireFichierSur).
+// (when given) tells whether the file was written over in place, `*liensSepares` whether other
+// names of the file replaced keep its previous version (EcrireFichierSur).
 int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head,
-                          int64_t tailleMax = INT32_MAX, bool* enPlace = nullptr);
+                          int64_t tailleMax = INT32_MAX, bool* enPlace = nullptr,
+                          bool* liensSepares = nullptr);
 // Opens a native document, checks its header against the program's and reads it into base (emptied
 // first). 0, kFileNotFound, -1 for a foreign header, or the reader's status.
 int16_t LireDocumentKiV(BaseDD& base, const std::filesystem::path& path, TKivDoc* doc);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "geometry/XPoint2.h"
@@ -43,9 +44,12 @@ class ProcExportHPGL2 : public ProcAction {
   int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override;
   int16_t ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
   int16_t ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
-  // A label at the origin: character size from the height, direction from the projected base
-  // line (the width vector), the whole text however long. Nothing for a text seen edge on. The
-  // segment after it starts with the pen up.
+  // The font, face and width ratio of the labels that follow.
+  int16_t ActionStyleTxt(StyleTexte& style) override;
+  // A label at the origin, the size the print gives it: the capitals as high as the print's font
+  // draws them at the text's height, and the characters spaced so that the label is as long as
+  // the printed line; direction from the projected base line (the width vector), the whole text
+  // however long. Nothing for a text seen edge on. The segment after it starts with the pen up.
   int16_t ActionTxt(const XPoint3& origin, const XVecteur3& h, const XVecteur3& w, double a,
                     double b, const char* text) override;
 
@@ -72,6 +76,10 @@ class ProcExportHPGL2 : public ProcAction {
 
  private:
   int16_t erreur = 0;
+  // Of the last text style: the font the print takes, its face bits and the width ratio.
+  std::string police;
+  int16_t face = 0;
+  double largeurSurHauteur = 1.0;
   // The paper lines drawn so far, each from its lower end (x, then y) to its higher, with the pen,
   // width and line type of the last stroke drawn over it.
   std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, std::tuple<uint32_t, uint32_t, uint32_t>>

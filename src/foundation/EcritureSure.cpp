@@ -89,6 +89,7 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
                          const std::function<int16_t(TKivFile*)>& ecrire,
                          const OptionsEcriture& options) {
   if (options.enPlace != nullptr) *options.enPlace = false;
+  if (options.liensSepares != nullptr) *options.liensSepares = false;
   std::error_code ec;
   const fs::path nom = fs::absolute(path, ec);
   if (ec || nom.filename().empty()) return kFileParamError;
@@ -133,8 +134,12 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
         fd, existe && !options.nomSeul ? cible : fs::path(), reprend ? modele : fs::path());
     if (repris.error != 0) status = StatutDErreur(repris.error);
     // A rename would give the file another owner or group, split it from its other links or drop
-    // its ACL or attributes: it is written in place.
-    if (existe && (!repris.complete() || ancien.links > 1)) enPlace = ecrivable;
+    // its ACL or attributes: it is written in place. Only the links would be split, of a file
+    // whose previous contents this user may not read to keep them while it is written over: it
+    // is replaced whole, rather than risk it half written.
+    const bool seulsLesLiens = repris.complete() && ancien.links > 1;
+    if (existe && (!repris.complete() || ancien.links > 1))
+      enPlace = ecrivable && !(seulsLesLiens && !platform::mayRead(cible));
   }
   try {
     if (status == 0) {
@@ -172,6 +177,8 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
   if (status != 0 || enPlace) platform::discardSaveTemporary(temp, fd);
   platform::closeFile(fd);
   if (options.enPlace != nullptr) *options.enPlace = status == 0 && enPlace;
+  if (options.liensSepares != nullptr)
+    *options.liensSepares = status == 0 && !enPlace && existe && ancien.links > 1;
   return status;
 }
 

@@ -10,8 +10,11 @@
 // ACL or attributes this file system cannot take over) or is not allowed (a folder this user may
 // not write, a sticky folder), the file is written over in place instead, after a copy of its
 // previous contents went to the user's save folder (platform::saveBackupFolder): a write that
-// fails puts them back, and the copy stays there when even that fails. A write-protected file is
-// never replaced: the write is refused with kFilePermission before anything is written.
+// fails puts them back, and the copy stays there when even that fails. A file with a second hard
+// link that this user may write but not read (mode 0200) cannot have that copy made: it is
+// replaced, whole, and its other names keep the previous contents, which the caller is told. A
+// write-protected file is never replaced: the write is refused with kFilePermission before
+// anything is written.
 //
 // The temporary file is written, synced and given its name through the one descriptor it was made
 // with: another user who may write the folder and takes the name meanwhile gets nothing of it, and
@@ -36,6 +39,9 @@ struct OptionsEcriture {
   std::filesystem::path modele;
   // Set to true when the file was written over in place rather than replaced.
   bool* enPlace = nullptr;
+  // Set to true when the file replaced had other names (hard links): they keep its previous
+  // contents.
+  bool* liensSepares = nullptr;
   // The permission bits a new file is made with (no file to take them from), of which the kernel
   // takes the umask, or which the folder's default ACL narrows: 0600 for the program's own files.
   uint32_t modeNouveau = 0666;

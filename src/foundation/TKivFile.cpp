@@ -193,13 +193,7 @@ int16_t TKivFile::OpenDataFork(int16_t permission) {
     }
     fFd = fd;
   }
-  fCapacity = 0;
-  fPosition = 0;
-  fEnd = 0;
-  fLastOp = 0;
-  // A view is read in place: a buffer would only copy its bytes once more.
-  if (fIsView) return 0;
-  TakeBuffer();
+  StartStream();
   return 0;
 }
 
@@ -213,12 +207,17 @@ int16_t TKivFile::OpenDataForkOn(int fd) {
     return kFileIoError;
   }
   fFd = own;
+  StartStream();
+  return 0;
+}
+
+void TKivFile::StartStream() {
   fCapacity = 0;
   fPosition = 0;
   fEnd = 0;
   fLastOp = 0;
-  TakeBuffer();
-  return 0;
+  // A view is read in place: a buffer would only copy its bytes once more.
+  if (!fIsView) TakeBuffer();
 }
 
 void TKivFile::TakeBuffer() {

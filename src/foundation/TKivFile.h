@@ -245,6 +245,8 @@ class TKivFile {
   int16_t WritePending();
   void ReleaseBuffer();
   void TakeBuffer();
+  // A stream just opened: at its first byte, nothing buffered, its buffer taken (a view has none).
+  void StartStream();
   bool InMemory() const { return fMemory != nullptr || fIsView; }
 
   // Buffer state.

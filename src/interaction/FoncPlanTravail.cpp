@@ -370,6 +370,20 @@ int16_t FoncGreen3Pt::Do() {
 
 FoncCoup::FoncCoup(uint32_t commande) : FoncChoixGreenPer(commande) {}
 
+// The view left the tool's slot (the plan was chosen, which takes back a plane seen from above):
+// turning that plane face-on would show a horizontal section, without the frames and furniture
+// the plan shows, where the user clicked in the plan. The press is the first click of a new
+// plane instead.
+int16_t FoncCoup::DoMouseDown() {
+  TDessin* d = GetDessin();
+  if (fEtape == fNbClicks && d != nullptr && d->GetIndexPhoto() != Emplacement()) {
+    fEtape = 0;
+    fMemePoint = 0;
+    fUseMouseUp = 0;
+  }
+  return FoncChoixGreenPer::DoMouseDown();
+}
+
 // The camera looks at the working plane from the side its normal faces, at the view's scale and
 // centre. The step stays at its last click, so that each later click orients the plane anew.
 int16_t FoncCoup::Do() {
@@ -379,7 +393,7 @@ int16_t FoncCoup::Do() {
   XVecteur3 n;
   d->GetPlanTravail(o, n);
   const Photo camera(o, o + n, d->GetNum(), d->GetDen(), d->GetCentre());
-  d->SelectPhoto(fCommande == kCoupe ? 3 : 4, camera);
+  d->SelectPhoto(Emplacement(), camera);
   if (fDoc != nullptr) {
     for (uint32_t item : {FourCC("clpn"), FourCC("clpc"), FourCC("clps")})
       fDoc->UpdatePalKiV(static_cast<int16_t>(TKivDoc::kPalettePlan), item);

@@ -99,7 +99,8 @@ class FoncGreen3Pt : public FoncChoixGreen {
 // The section-plane tool: a plane perpendicular to the working plane through two points, as
 // FoncChoixGreenPer sets it, then shown face-on in the section view's camera slot (32204) or the
 // cut view's (32207). It stays active: each later press or release orients the normal anew from
-// the second click and shows the plane again.
+// the second click and shows the plane again. Once the view shows another camera slot (the plan
+// chosen meanwhile), a press starts a new plane at its first click.
 class FoncCoup : public FoncChoixGreenPer {
  public:
   static constexpr int16_t kSection = 32204;
@@ -107,7 +108,12 @@ class FoncCoup : public FoncChoixGreenPer {
 
   explicit FoncCoup(uint32_t commande = kCoupe);
 
+  int16_t DoMouseDown() override;
   int16_t Do() override;
+
+ private:
+  // The camera slot the tool shows its plane in.
+  uint32_t Emplacement() const { return fCommande == kCoupe ? 3u : 4u; }
 };
 
 // The plan is shown again: a working plane seen edge-on from above (the section plane left by

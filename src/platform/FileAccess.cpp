@@ -137,14 +137,9 @@ int openOwnRegularFile(const fs::path& path, const char* mode) {
   return fd;
 }
 
-}  // namespace
-
-FILE* openOwnFileStream(const fs::path& path, const char* mode) {
-  if (mode == nullptr || (mode[0] != 'w' && mode[0] != 'a')) {
-    errno = EINVAL;
-    return nullptr;
-  }
-  const int fd = openOwnRegularFile(path, mode);
+// A C stream on a descriptor just opened (-1: nullptr, errno as the opening left it); a stream
+// that cannot be made closes the descriptor and keeps the reason in errno.
+FILE* streamOn(int fd, const char* mode) {
   if (fd < 0) return nullptr;
   FILE* stream = ::fdopen(fd, mode);
   if (stream == nullptr) {
@@ -153,6 +148,16 @@ FILE* openOwnFileStream(const fs::path& path, const char* mode) {
     errno = reason;
   }
   return stream;
+}
+
+}  // namespace
+
+FILE* openOwnFileStream(const fs::path& path, const char* mode) {
+  if (mode == nullptr || (mode[0] != 'w' && mode[0] != 'a')) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return streamOn(openOwnRegularFile(path, mode), mode);
 }
 
 // ---- Text files for people -------------------------------------------------------------------
@@ -356,6 +361,8 @@ FileStatus fileStatus(int fd) {
 
 bool mayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 
+bool mayRead(const fs::path& path) { return ::access(path.c_str(), R_OK) == 0; }
+
 int syncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int closeFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
@@ -558,12 +565,6 @@ int syncFolder(const fs::path& folder) {
   return status;
 }
 
-FILE* openNewFileStream(const fs::path& path) {
-  const int fd = createNewFile(path);
-  if (fd < 0) return nullptr;
-  FILE* stream = ::fdopen(fd, "wb");
-  if (stream == nullptr) ::close(fd);
-  return stream;
-}
+FILE* openNewFileStream(const fs::path& path) { return streamOn(createNewFile(path), "wb"); }
 
 }  // namespace platform

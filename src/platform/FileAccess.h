@@ -108,8 +108,9 @@ FileStatus fileStatus(const std::filesystem::path& path, bool followLinks = true
 // The status of the file open as `fd`.
 FileStatus fileStatus(int fd);
 
-// True when this process may write the file at `path` (access(W_OK)).
+// True when this process may write the file at `path` (access(W_OK)); read it (access(R_OK)).
 bool mayWrite(const std::filesystem::path& path);
+bool mayRead(const std::filesystem::path& path);
 
 // Syncs the file open as `fd` to the disk: 0 or an errno value.
 int syncFile(int fd);

@@ -197,6 +197,10 @@ bool MetriquesPolice(const char* name, double size, double* ascent, double* desc
   return gService != nullptr && name != nullptr && gService->metrics(name, size, ascent, descent);
 }
 
+double HauteurCapitales(const char* name, double size) {
+  return gService != nullptr && name != nullptr ? gService->capHeight(name, size) : 0.0;
+}
+
 // The upright image runs from the ascent above the base line to the descent below it and over the
 // line's advance. Turns of 0, 90, 180 and 270 degrees move the corners exactly; other angles turn
 // each corner in 16.16 fixed point: x' = x cos + y sin + dx, y' = y cos - x sin + dy.

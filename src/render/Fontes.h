@@ -66,6 +66,9 @@ extern Fontes* gFontes;
 // Ascent and descent of a font at a size from the installed font service; false without one or for
 // an unknown font.
 bool MetriquesPolice(const char* name, double size, double* ascent, double* descent);
+// The height of a font's capitals at a size from the installed font service; 0 without one or for
+// an unknown font.
+double HauteurCapitales(const char* name, double size);
 
 // A point in 16.16 fixed point.
 struct FixedPt {

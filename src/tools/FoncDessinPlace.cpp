@@ -119,7 +119,8 @@ Accessoire2D* FoncPoseDrawing::CalculNewDrawing(const PntC& last) {
   a->IAccessoire2D(fBase, p, bib, 0);
   const double params[5] = {1000.0 * p->fEchelle.Get(), 1000.0 * p->fAngle.Get(),
                             static_cast<double>(p->fDessin.GetValeur()),
-                            static_cast<double>(p->fReglageCalque1.GetValeur()), 0.0};
+                            static_cast<double>(p->fReglageCalque1.GetValeur()),
+                            static_cast<double>(p->fCoupe.GetValeur())};
   if (!EcrireHistorique(*fBase, *a, fCommande, &last, 1, params, 5)) return nullptr;
   if (a->ExecuteHistos() != 0) {
     Abandonner(a);
@@ -186,7 +187,8 @@ Accessoire2D* FoncPoseDrawingFit::CalculNewDrawing(const PntC& last) {
   a->IAccessoire2D(fBase, p, p->fBibliotheque.GetValeur(), 4);
   const PntC refs[2] = {GetPntC(1), last};
   const double params[4] = {1000.0 * p->fAngle.Get(), static_cast<double>(p->fDessin.GetValeur()),
-                            static_cast<double>(p->fReglageCalque1.GetValeur()), 0.0};
+                            static_cast<double>(p->fReglageCalque1.GetValeur()),
+                            static_cast<double>(p->fCoupe.GetValeur())};
   if (!EcrireHistorique(*fBase, *a, kCmdPoseDrawingFit, refs, 2, params, 4)) return nullptr;
   if (a->ExecuteHistos() != 0) {
     Abandonner(a);

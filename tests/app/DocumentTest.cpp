@@ -774,6 +774,54 @@ TEST_F(DocumentTest, ARefusedSaveAsLeavesTheDocumentAsItWas) {
   }
 }
 
+// A plan that only its owner may write (mode 0200) and that has a second hard link, saved again by
+// its owner. Root, who may read it, writes it over in place: both names show the new version. An
+// ordinary user, who may not read it, cannot keep its previous contents aside while writing over
+// it: the plan is replaced whole, and the message line says that the other name still shows the
+// previous version. Either way the plan keeps its mode and opens again.
+TEST_F(DocumentTest, APlanOnlyItsOwnerMayWriteWithASecondLinkIsSavedWhole) {
+  for (const bool ordinaire : {false, true}) {
+    if (!ordinaire && ::geteuid() != 0) continue;
+    SCOPED_TRACE(ordinaire ? "an ordinary user" : "root");
+    const fs::path dossier = Home() / (ordinaire ? "ordinaire" : "racine");
+    fs::create_directory(dossier);
+    const fs::path plan = dossier / "plan.kiv", lien = dossier / "lien.kiv";
+    TKivDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+    const std::string ancien = ReadAll(plan);
+    fs::create_hard_link(plan, lien);
+    fs::permissions(plan, fs::perms(0200));
+    doc->GetPrefs()->fAcc3Param->fEchelleX.Set(2.5);
+    doc->setChanged(true);
+    int32_t status = -1;
+    const auto sauver = [&] { status = doc->doSave(platform::kCommandSave); };
+    if (ordinaire)
+      ASSERT_TRUE(kivtest::CommeUtilisateurOrdinaire(sauver));
+    else
+      sauver();
+    EXPECT_EQ(status, platform::kNoErr);
+    EXPECT_FALSE(doc->isChanged());
+    host_.idle();
+    const std::string ligne = gAfficheMessageBuffer;
+    EXPECT_NE(ligne.find(ordinaire ? "\xD2plan.kiv\xD3 was saved as a new file: its other names"
+                                   : "\xD2plan.kiv\xD3 was saved by writing over the file"),
+              std::string::npos)
+        << ligne;
+    const std::string nouveau = ReadAll(plan);
+    EXPECT_NE(nouveau, ancien);
+    EXPECT_EQ(ReadAll(lien), ordinaire ? ancien : nouveau);
+    EXPECT_EQ(fs::hard_link_count(plan), ordinaire ? 1u : 2u);
+    EXPECT_EQ(fs::status(plan).permissions(), fs::perms(0200));
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandClose));
+    fs::permissions(plan, fs::perms(0600));
+    auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(plan));
+    ASSERT_NE(rouvert, nullptr) << app_.lastError();
+    EXPECT_EQ(rouvert->GetPrefs()->fAcc3Param->fEchelleX.Get(), 2.5);
+    rouvert->close();
+  }
+}
+
 // The formats nobody writes (drawing exchange, the 3D scene) are refused before any dialog, by
 // Save a Copy and by Save As alike, with the exchange library there: the file the user would have
 // chosen is neither made nor emptied. The written formats still reach the exchange library.

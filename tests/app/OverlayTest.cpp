@@ -1,7 +1,7 @@
 // The drawing view's rubber band over the model's kept picture: a pointer move puts the picture
 // back and draws the band over it without tracing the model; whatever else draws the view traces
-// the model and keeps it anew; a band taken off leaves the picture at once; one view of the
-// application shows a band at a time.
+// the model and keeps it anew; a band taken off (also by the pointer leaving the window) leaves the
+// picture at once; one view of the application shows a band at a time.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -154,6 +154,14 @@ TEST_F(OverlayTest, ABandTakenOffLeavesThePictureAtOnce) {
       {"the pointer leaves the view",
        [&] {
          vue_->DoReticule(platform::Point{-5, 10}, false);
+       }},
+      // The pointer out of the window: a key pressed meanwhile, which moves the pointer again
+      // where it was, brings nothing back.
+      {"the pointer leaves the window",
+       [&] {
+         host_.leaveWindow(*vue_);
+         host_.changeModifiers(platform::kShiftKey);
+         host_.changeModifiers(platform::kNoModifier);
        }},
   };
   for (const auto& c : cas) {

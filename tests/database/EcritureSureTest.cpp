@@ -44,6 +44,7 @@ struct Resultat {
   int16_t status = 0;
   bool enPlace = false;
   bool apercu = false;
+  bool liensSepares = false;  // replaced whole, its other names left on the previous contents
 };
 
 struct Vu {
@@ -166,6 +167,7 @@ Vu Sauver(const Cible& c, const Banc& b, bool utilisateur,
     Vu vu;
     OptionsEcriture options;
     options.enPlace = &vu.r.enPlace;
+    options.liensSepares = &vu.r.liensSepares;
     vu.r.status = EcrireFichierSur(
         c.demande, FourCC("TEXT"),
         [&vu, &pendant](TKivFile* f) -> int16_t {
@@ -321,6 +323,16 @@ const std::vector<Ligne>& Lignes() {
          return Cible{f, f, {}};
        },
        {kFilePermission, false, false}, {kFilePermission, false, false}},
+      // Its previous contents cannot be kept aside while it is written over by a user who may
+      // not read it: it is replaced whole, and its other name keeps the previous contents.
+      {"mode 0200 with a second hard link",
+       [](Banc& b) {
+         const fs::path d = b.Dossier("doc");
+         const fs::path f = b.Fichier(d / "Plan.kiv", 0200);
+         fs::create_hard_link(f, d / "Copie.kiv");
+         return Cible{f, f, {}};
+       },
+       {0, true, true}, {0, false, true, true}},
       // No room for the preview's "._" before a name of 255 bytes.
       {"a name of 255 bytes",
        [](Banc& b) {
@@ -428,6 +440,7 @@ TEST_P(EcritureSureTest, EveryKindOfFileIsSavedWhereItIsAndKeepsWhatItIs) {
     EXPECT_EQ(vu.r.status, attendu.status);
     EXPECT_EQ(vu.r.enPlace, attendu.enPlace);
     EXPECT_EQ(vu.r.apercu, attendu.apercu);
+    EXPECT_EQ(vu.r.liensSepares, attendu.liensSepares);
 
     const Etat apres = Lire(c.fichier);
     if (attendu.status == 0) {
@@ -436,7 +449,7 @@ TEST_P(EcritureSureTest, EveryKindOfFileIsSavedWhereItIsAndKeepsWhatItIs) {
         EXPECT_EQ(apres.mode, avant.mode);
         EXPECT_EQ(apres.uid, avant.uid);
         EXPECT_EQ(apres.gid, avant.gid);
-        EXPECT_EQ(apres.liens, avant.liens);
+        EXPECT_EQ(apres.liens, attendu.liensSepares ? 1 : avant.liens);
         EXPECT_EQ(apres.acl, avant.acl);
         EXPECT_EQ(apres.attribut, avant.attribut);
       } else {
@@ -453,6 +466,14 @@ TEST_P(EcritureSureTest, EveryKindOfFileIsSavedWhereItIsAndKeepsWhatItIs) {
       EXPECT_EQ(apres.mode, avant.mode);
     }
     for (const auto& [p, contenu] : c.contenus) EXPECT_EQ(Lire(p).contenu, contenu) << p;
+    // Every other name of the file shows the new contents, or, split from it, the previous ones.
+    if (avant.liens > 1) {
+      for (const std::string& nom : Noms(dossierFichier)) {
+        const fs::path autre = dossierFichier / nom;
+        if (autre == c.fichier || nom.rfind("._", 0) == 0) continue;
+        EXPECT_EQ(Lire(autre).contenu, attendu.liensSepares ? avant.contenu : kNouveau) << autre;
+      }
+    }
     if (lien) {
       EXPECT_TRUE(fs::is_symlink(fs::symlink_status(c.demande, ec)));
       EXPECT_EQ(fs::read_symlink(c.demande, ec), texteLien);

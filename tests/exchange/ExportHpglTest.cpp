@@ -14,11 +14,14 @@
 #include "database/BddListe.h"
 #include "database/ElemD.h"
 #include "database/FichierKiV.h"
+#include "database/StyleTexte.h"
 #include "elements/building/Accessoire2D.h"
 #include "exchange/ProcExportHPGL2.h"
 #include "foundation/Palette.h"
 #include "params/PrintingParam.h"
 #include "platform/Files.h"
+#include "platform/gfx/FontService.h"
+#include "render/Fontes.h"
 #include "render/PConique.h"
 #include "render/ProjAxo.h"
 #include "support/TempHome.h"
@@ -157,7 +160,46 @@ TEST_F(Hpgl, LabelsAreWholeAndFollowTheViewsDirection) {
     s.ActionTxt(XPoint3(100000, 0, 0), XVecteur3(0, 100000, 0), XVecteur3(100000, 0, 0), 0, 0,
                 long_.c_str());
   });
-  EXPECT_EQ(trace, "PU400,0\nSI0.50,1.00\nDI100000,0\nLB" + long_ + "\x03\n");
+  EXPECT_EQ(trace, "PU400,0\nSI0.33,0.70\nDI100000,0\nLB" + long_ + "\x03\n");
+}
+
+// A label stands as large as the print draws it: the print sets the text in its style's font at
+// the text's height, so the plotter's cap height is that font's capitals at that height, and its
+// character cell (one and a half character widths) the printed line's length shared among the
+// characters: wider for a wider style or a bolder face. Without the font's measures, capitals of
+// 0.7 and a mean advance of 0.5 of the height. (A text 3 m high at 1:100: 3 cm on paper.)
+TEST_F(Hpgl, ALabelStandsAsLargeAsThePrintDrawsIt) {
+  platform::gfx::FixedFonts polices{{{"Times", 20}}};  // capitals 0.7, advance 0.5 (bold 0.6)
+  InstallerFontes(nullptr, &polices);
+  struct Cas {
+    const char* police;
+    double largeurSurHauteur;
+    int16_t face;
+    const char* si;
+  };
+  const Cas cas[] = {
+      {"Times", 1.0, 0, "SI1.00,2.10"},
+      {"Times", 2.0, 0, "SI2.00,2.10"},
+      {"Times", 1.0, 1, "SI1.20,2.10"},  // bold
+      {"Nowhere", 1.0, 0, "SI1.00,2.10"},
+      {"Nowhere", 0.5, 0, "SI0.50,2.10"},
+      {"Times", 0.001, 0, "SI0.01,2.10"},  // too narrow to write: the least size
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.police) + " " + std::to_string(c.largeurSurHauteur) + " " +
+                 std::to_string(c.face));
+    StyleTexte style;
+    style.SetPoliceName(c.police);
+    style.SetLargeurSurHauteur(c.largeurSurHauteur);
+    style.SetFace(c.face);
+    const std::string trace = Envoi([&](ProcExportHPGL2& s) {
+      s.ActionStyleTxt(style);
+      s.ActionTxt(XPoint3(0, 0, 0), XVecteur3(0, 300000, 0), XVecteur3(300000, 0, 0), 0, 0,
+                  "840,0");
+    });
+    EXPECT_NE(trace.find(std::string("\n") + c.si + "\n"), std::string::npos) << trace;
+  }
+  InstallerFontes(nullptr, nullptr);
 }
 
 // A label leaves the pen at its end, where the plot does not know it: the segment after it starts
@@ -171,7 +213,7 @@ TEST_F(Hpgl, TheSegmentAfterALabelStartsWithThePenUp) {
     s.ActionSeg(XPoint3(100000, 100000, 0), XPoint3(0, 100000, 0));
   });
   EXPECT_EQ(trace.substr(trace.find("PU")),
-            "PU0,0PD400,0\nPU800,0\nSI0.50,1.00\nDI100000,0\nLBx\x03\nPU400,0PD400,400\n"
+            "PU0,0PD400,0\nPU800,0\nSI0.33,0.70\nDI100000,0\nLBx\x03\nPU400,0PD400,400\n"
             "PD0,400\n");
 }
 

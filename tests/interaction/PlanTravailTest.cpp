@@ -372,6 +372,42 @@ TEST_F(PlanTravailTest, SectionPlaneCameraSlots) {
   }
 }
 
+// Back in the plan after a section view, with the section tool still active: a click in the plan
+// is the first click of a new section plane, and the plan stays with what it shows; it turned the
+// plane the plan takes back face-on, a horizontal section without the frames and furniture of
+// the plan. Two clicks there make the new section.
+TEST_F(PlanTravailTest, AClickInThePlanAfterASectionStartsANewPlane) {
+  for (int16_t commande : {FoncCoup::kSection, FoncCoup::kCoupe}) {
+    SCOPED_TRACE(commande);
+    ASSERT_EQ(Dessin()->SelectPhoto(0), 0);
+    Dessin()->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+    ASSERT_EQ(doc_->DoMenuChoice(commande), 0);
+    Fonction* outil = doc_->FonctionActive();
+    Cliquer(XPoint3(30000, 20000, 0));
+    Cliquer(XPoint3(130000, 20000, 0));
+    const uint32_t emplacement = commande == FoncCoup::kCoupe ? 3u : 4u;
+    ASSERT_EQ(Dessin()->GetIndexPhoto(), emplacement);
+    ASSERT_TRUE(host_.chooseCommand(32200));
+    ASSERT_EQ(Dessin()->GetIndexPhoto(), 0u);
+    ASSERT_EQ(doc_->FonctionActive(), outil);
+    Cliquer(XPoint3(50000, -40000, 0));
+    EXPECT_EQ(Dessin()->GetIndexPhoto(), 0u) << "the click made a section of the plan";
+    EXPECT_TRUE(MemeDirection(Normale(), XVecteur3(0, 0, 1)));
+    EXPECT_EQ(outil->GetEtape(), 1);
+    EXPECT_EQ(doc_->FonctionActive(), outil);
+    // The second click, across the plan along y: the section through x = 0.5 m, seen along x.
+    Cliquer(XPoint3(50000, 60000, 0));
+    EXPECT_EQ(Dessin()->GetIndexPhoto(), emplacement);
+    Photo camera;
+    Dessin()->GetCurrentPhoto(&camera);
+    EXPECT_TRUE(Proche(camera.fCible, XPoint3(50000, -40000, 0)));
+    EXPECT_NEAR(Unitaire(camera.fObservateur - camera.fCible).y, 0, 1e-9);
+    EXPECT_NEAR(Unitaire(camera.fObservateur - camera.fCible).z, 0, 1e-9);
+    // While the section shows, a click orients it anew as before.
+    EXPECT_EQ(outil->GetEtape(), 3);
+  }
+}
+
 // Back in the plan after a section view, the plan takes back a working plane seen from above, so
 // that the pointer snaps to points of the plan again (the clicks and double clicks of the selection
 // reach it): the plane before the section when there is one, else the horizontal plane through the

@@ -286,9 +286,15 @@ TEST_F(QtBackEndTest, FileDialogsGivePathsOrNothing) {
             std::nullopt);
 
   // The dialog kept its settings beside the program's preferences, not in the user's
-  // configuration folder.
+  // configuration folder, and they are the user's alone as the program's other files.
   EXPECT_TRUE(fs::exists(folder_ / "QtProject.conf"));
   EXPECT_FALSE(fs::exists(fs::path(config) / "QtProject.conf"));
+  EXPECT_NE(kivtest::FileText(folder_ / "QtProject.conf").find("lastVisited"), std::string::npos);
+  EXPECT_EQ(fs::status(folder_ / "QtProject.conf").permissions(), fs::perms(0600));
+  // A settings file an earlier run left open to others is the user's alone from the next start.
+  fs::permissions(folder_ / "QtProject.conf", fs::perms(0644));
+  keepToolkitSettingsInPreferences();
+  EXPECT_EQ(fs::status(folder_ / "QtProject.conf").permissions(), fs::perms(0600));
 }
 
 namespace {

@@ -171,6 +171,46 @@ TEST_F(BibliothequeDepart, OpeningWithFramePutsTheWindowIntoAWallAtOnce) {
   EXPECT_EQ(NomEntree(*base_->GetHuiListe(), bib), kCadres[2]);
 }
 
+// Next Frame in Folder on the window the starter library put into a wall gives it, click after
+// click, the door, the small window and the window again (their folder in name order), Alt going
+// back; Next Frame goes the same way through the whole list.
+TEST_F(BibliothequeDepart, NextFrameInFolderWalksTheStarterFrames) {
+  ASSERT_EQ(Mur(0, 0, 500000, 0), 1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdOuvHuis));
+  host_.moveMouse(*vue_, Pixel(200000, 10000));
+  Clic(200000, 10000);
+  const std::vector<uint32_t> cadres = Vivants(kTypeAccessoire3D);
+  ASSERT_EQ(cadres.size(), 1u);
+  const auto cadre = [&] {
+    auto* a = static_cast<Accessoire3D*>(base_->GetElemBase(cadres[0]));
+    const uint32_t bib = a->GetBibID();
+    base_->Unlock();
+    return NomEntree(*base_->GetHuiListe(), bib);
+  };
+  ASSERT_EQ(cadre(), kCadres[2]);
+  const struct {
+    int16_t commande;
+    platform::Modifiers touches;
+    const std::string& attendu;
+  } clics[] = {
+      {kCmdPermuteHuiDossier, platform::kNoModifier, kCadres[0]},
+      {kCmdPermuteHuiDossier, platform::kNoModifier, kCadres[1]},
+      {kCmdPermuteHuiDossier, platform::kNoModifier, kCadres[2]},
+      {kCmdPermuteHuiDossier, platform::kOptionKey, kCadres[1]},
+      {kCmdPermuteHui, platform::kNoModifier, kCadres[2]},
+      {kCmdPermuteHui, platform::kNoModifier, kCadres[0]},
+  };
+  for (const auto& c : clics) {
+    SCOPED_TRACE(std::to_string(c.commande) + " to " + c.attendu);
+    ASSERT_TRUE(host_.chooseCommand(c.commande));
+    host_.changeModifiers(c.touches);
+    host_.moveMouse(*vue_, Pixel(200000, 0), c.touches);
+    host_.click(*vue_, Pixel(200000, 0), c.touches);
+    host_.changeModifiers(platform::kNoModifier);
+    EXPECT_EQ(cadre(), c.attendu) << Ligne();
+  }
+}
+
 // Each document of the library, read as a library is read: its blocks, every one alive, and its
 // extents. Frames stand from the origin, width along x, depth along y, height along z.
 TEST_F(BibliothequeDepart, EachLibraryDocumentReadsBackWholeAtItsSize) {

@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 #include "tools/FoncAcc.h"
 #include "tools/FoncDessinPlace.h"
+#include "tools/FoncEditOuv.h"
 
 using outils_essai::DocumentOutils;
 using outils_essai::Proche;
@@ -128,6 +129,42 @@ TEST_F(DessinPlaceTest, ADraggedFrameTakesTheFittedDrawingAndKeepsItsClipWithout
   EXPECT_TRUE(Proche(Origine(id), XPoint3(0, 0, 0), 1e-6));
   Annuler();
   EXPECT_TRUE(Dessins().empty());
+}
+
+// Each placing tool gives its drawing the section of the placing parameters, and the eyedropper
+// takes it back from a placed drawing: a drawing placed after the eyedropper on one with a section
+// has that section.
+TEST_F(DessinPlaceTest, APlacedDrawingTakesTheSectionOfThePlacingParameters) {
+  Bibliotheque();
+  Acc2Param& p = *doc_->GetPrefs()->fAcc2Param;
+  p.fCoupe.Set(2u);
+  const uint32_t clic = Cadre();  // a frame dragged: 2105
+  ASSERT_NE(clic, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(-12000, -8000);
+  ASSERT_TRUE(host_.chooseCommand(kCmdMoveInClipAcc2));  // two clicks on nothing
+  Poser(12000, -8000);
+  Poser(15000, -5000);
+  const std::vector<uint32_t> ids = Dessins();
+  ASSERT_EQ(ids.size(), 3u);
+  for (const uint32_t id : ids) {
+    EXPECT_EQ(Dessin(id)->GetNumCoupe(), 2) << "drawing " << id;
+    base_->Unlock();
+  }
+  // The eyedropper on the left side of the drawing placed at (-12000, -8000), then a new drawing.
+  p.fCoupe.Set(0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPipette));
+  Poser(-12000, -6750);
+  EXPECT_EQ(p.fCoupe.GetValeur(), 2u);
+  // The eyedropper showed the drawings' palette, where earlier runs left it: over the view, it
+  // would take the next click.
+  app_.processCommands();
+  if (platform::Window* palette = doc_->GetPal(1039)) palette->showWindow(false);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(-12000, 8000);
+  ASSERT_EQ(Dessins().size(), 4u);
+  EXPECT_EQ(Dessin(Dessins().back())->GetNumCoupe(), 2);
+  base_->Unlock();
 }
 
 TEST_F(DessinPlaceTest, TheContentMovesInsideAFixedFrame) {

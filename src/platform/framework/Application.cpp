@@ -338,6 +338,13 @@ void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
   if (!menusValid_ && windowSystem_ != nullptr) setupMenus();
 }
 
+void Application::mouseLeft(Window& window) {
+  if (pointerWindow_ != &window || tracking() || dragging_) return;
+  pointerWindow_ = nullptr;
+  if (View* view = window.findViewAt(pointer_)) view->doMouseLeft();
+  processCommands();
+}
+
 void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {
   keyboardState().setModifiers(modifiers);
   if (dragging_) {

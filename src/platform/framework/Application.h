@@ -142,6 +142,10 @@ class Application : public EventHandler {
   void mouseDown(Window& window, Point where, Modifiers modifiers, bool stillDown = true,
                  int64_t displayMs = -1);
   void mouseMoved(Window& window, Point where, Modifiers modifiers);
+  // The pointer left `window`: the view it was last over is told (doMouseLeft), and later moves
+  // sent again where the pointer was (sendMouseMoved) go nowhere until it comes back. A press being
+  // followed or dragged keeps the pointer its own until the release.
+  void mouseLeft(Window& window);
   void mouseUp(Window& window, Point where, Modifiers modifiers);
   void mouseWheel(Window& window, Point where, int32_t deltaX, int32_t deltaY, Modifiers modifiers);
   // A modifier key went down or up: the pointer is moved again where it is, so that trackers,

@@ -121,6 +121,8 @@ class View : public EventHandler {
   virtual bool doMouseWheel(Point where, int32_t deltaX, int32_t deltaY, Modifiers modifiers);
   // The pointer moved over the view (no button down).
   virtual void doMouseMoved(Point where, Modifiers modifiers) { (void)where, (void)modifiers; }
+  // The pointer left the view's window (no button down): what followed it there goes.
+  virtual void doMouseLeft() {}
   // The cursor number shown over the view at `where`.
   virtual int16_t cursorAt(Point where) const {
     (void)where;

@@ -25,10 +25,13 @@ class FontService {
   // unknown font.
   virtual double textWidth(const std::string& name, double size, const std::u16string& text,
                            int16_t face = 0) const = 0;
+  // Height of the capitals in pixels of the font at `size` pixels; 0 for an unknown font.
+  virtual double capHeight(const std::string& name, double size) const = 0;
 };
 
-// A font service of given families whose fonts all have ascent 0.75, descent 0.25 and an advance
-// of 0.5 per character (0.6 in bold), times the size, and the spacing of condensed and extended.
+// A font service of given families whose fonts all have ascent 0.75, descent 0.25, capitals of 0.7
+// and an advance of 0.5 per character (0.6 in bold), times the size, and the spacing of condensed
+// and extended.
 class FixedFonts : public FontService {
  public:
   explicit FixedFonts(std::vector<FontFamily> families) : families_(std::move(families)) {}
@@ -37,6 +40,7 @@ class FixedFonts : public FontService {
                double* descent) const override;
   double textWidth(const std::string& name, double size, const std::u16string& text,
                    int16_t face = 0) const override;
+  double capHeight(const std::string& name, double size) const override;
 
  private:
   bool knows(const std::string& name) const;

@@ -56,4 +56,8 @@ double FixedFonts::textWidth(const std::string& name, double size, const std::u1
   return avance * static_cast<double>(text.size());
 }
 
+double FixedFonts::capHeight(const std::string& name, double size) const {
+  return knows(name) ? 0.7 * size : 0.0;
+}
+
 }  // namespace platform::gfx

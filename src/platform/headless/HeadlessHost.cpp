@@ -33,6 +33,8 @@ void HeadlessHost::moveMouse(View& view, Point where, Modifiers modifiers) {
   app_.mouseMoved(windowOf(view), view.localToWindow(where), modifiers);
 }
 
+void HeadlessHost::leaveWindow(View& view) { app_.mouseLeft(windowOf(view)); }
+
 void HeadlessHost::pressMouse(View& view, Point where, Modifiers modifiers) {
   app_.mouseDown(windowOf(view), view.localToWindow(where), modifiers);
 }

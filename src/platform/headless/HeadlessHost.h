@@ -33,6 +33,8 @@ class HeadlessHost : public WindowSystem, public ModalRunner {
   bool chooseCommand(CommandNumber command) { return app_.menuCommand(command); }
   // The mouse at a point of `view` (its own coordinates).
   void moveMouse(View& view, Point where, Modifiers modifiers = kNoModifier);
+  // The pointer goes out of the window of `view`.
+  void leaveWindow(View& view);
   void pressMouse(View& view, Point where, Modifiers modifiers = kNoModifier);
   void releaseMouse(View& view, Point where, Modifiers modifiers = kNoModifier);
   // Press and release at one point.

@@ -69,6 +69,11 @@ double QtFonts::textWidth(const std::string& name, double size, const std::u16st
   return m.horizontalAdvance(s) * size / 1000.0;
 }
 
+double QtFonts::capHeight(const std::string& name, double size) const {
+  if (!knows(name)) return 0.0;
+  return QFontMetricsF(FontAt(name)).capHeight() * size / 1000.0;
+}
+
 std::string QtFonts::familyOf(int16_t number) const {
   for (const gfx::FontFamily& f : families_)
     if (f.number == number) return f.name;

@@ -21,6 +21,7 @@ class QtFonts : public gfx::FontService {
                double* descent) const override;
   double textWidth(const std::string& name, double size, const std::u16string& text,
                    int16_t face = 0) const override;
+  double capHeight(const std::string& name, double size) const override;
   // The family of a font number; empty when none has it.
   std::string familyOf(int16_t number) const;
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 #include "platform/qt/QtGLContext.h"
 #include "platform/qt/QtImages.h"
@@ -48,6 +49,15 @@ void keepToolkitSettingsInPreferences() {
   const QString path = QString::fromStdString(folder.string());
   for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, path);
+  // Qt makes its settings file as any new file (0644 under the usual umask) and keeps the rights
+  // of the file it replaces: the file is there first, the user's alone as the program's others.
+  const std::filesystem::path settings = folder / "QtProject.conf";
+  if (FILE* made = openOwnFileStream(settings, "a")) std::fclose(made);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(settings, ec)))
+    std::filesystem::permissions(
+        settings, std::filesystem::perms::group_all | std::filesystem::perms::others_all,
+        std::filesystem::perm_options::remove, ec);
 }
 
 void beginToolkitStart() {

@@ -17,8 +17,9 @@ bool displayAvailable();
 const char* noDisplayMessage();
 
 // Qt's own settings (what the file dialogs remember) are kept in the preferences folder, as every
-// file the program writes; nothing goes to ~/.config. Called by beginToolkitStart, before any
-// QSettings or file dialog exists; without a preferences folder Qt's default stays.
+// file the program writes, and are the user's alone (0600) as those are; nothing goes to
+// ~/.config. Called by beginToolkitStart, before any QSettings or file dialog exists; without a
+// preferences folder Qt's default stays.
 void keepToolkitSettingsInPreferences();
 
 // Between these two calls (around the construction of the QApplication) a fatal failure of the

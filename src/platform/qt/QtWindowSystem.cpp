@@ -356,6 +356,11 @@ void QtContentWidget::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging && system_.app().dragging()) runDrag(system_.app(), this);
 }
 
+void QtContentWidget::leaveEvent(QEvent* event) {
+  if (window_ != nullptr) system_.app().mouseLeft(*window_);
+  QWidget::leaveEvent(event);
+}
+
 void QtContentWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!clickButton(*event)) return;
   QPointF local;
