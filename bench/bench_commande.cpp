@@ -47,12 +47,23 @@
 // The bench checks what the user waits for, each against the later runs' median: the first run
 // within 1.5 (first/later) and a section within 1.5 (section/later); a check not met fails it.
 // At load 19 (n = 64): first/later 2.85, not met; section/later 1.04, met.
-// A later run through the command costs about twice the driver's wall time for 1.2-1.3 times its
-// processor time: the driver's pass runs on every core, where the command then traces the result
-// into the view's picture on one thread (0.12 s at n = 128) and keeps the result's lists (0.03 s).
-// Under callgrind at n = 64 a later run takes 389 M instructions and the driver's 127 M: what the
-// driver does not do is the tracing of the result into the view's picture (205 M) and its cut by
-// the view's volume (34 M), the keeping of its lists (19 M) and the screen marks (11 M).
+// A later run through the command costs more than the driver: the driver's pass runs on every
+// core, where the command then traces the result into the view's picture and keeps the result's
+// lists. The tracing runs on the pass's threads, each chunk of objects kept as a list of the
+// device's calls with its segments already on the device, the calling thread drawing the lists
+// in order. Measured with the tracing on one thread and on the threads, the same processes one
+// after the other, at load 20-35 (helpers building beside it; the wall-clock ratios follow the
+// load more than the code there): the tracing's time as the message line says it (draw), median
+// of the later runs, one thread 0.05-0.11 s at n = 64 and 0.19-0.37 s at n = 128, on the threads
+// 0.04 s and 0.12-0.19 s; later/driver, one thread 1.27-2.44 wall and 1.02-1.23 cpu at n = 64,
+// 1.20-2.73 and 1.09-1.51 at n = 128; on the threads 1.02-2.75 and 1.24-1.41, 1.23-1.61 and
+// 1.25-1.33. At load 5.8, one thread: 1.27 wall, 1.09 cpu at n = 64; 1.22 and 0.99 at n = 128.
+// Under callgrind at n = 64 (every thread's instructions) a later run takes 256-261 M instructions
+// and the driver's 127 M (with the tracing on one thread 387 M): what the driver does not do is
+// the tracing of the result into the view's picture (106-111 M, 238 M on one thread): the lists
+// made, 17-22 M, on the threads, and their drawing, 89 M, on the calling thread (the picture's own
+// line drawing 39 M of it, the device's pen and the lines' bookkeeping the rest); then its cut by
+// the view's volume (34 M) and the keeping of its lists (19 M), both on the calling thread.
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -79,6 +79,7 @@
 #include "render/Projection.h"
 #include "render/TDessin.h"
 #include "render/TraceBase.h"
+#include "render/TracePartage.h"
 
 namespace {
 
@@ -623,26 +624,18 @@ bool TracerResultat(const ResultatLu& lu, TKivDoc& doc, TDessin& d, RapportPers*
   d.SelectPen(0, 0, ColorFromClut(0));
   DessinPersDevice sortie(d);
   PersGroupe& objets = lu.Objets();
-  bool fini = true;
-  if (rapport == nullptr) {
-    objets.TraceOrdre(&sortie, eclaire);
-  } else {
-    const int32_t n = objets.GetNbElem();
-    // Between two objects: the stop request (the windows served with it), then the device's port
-    // made current again, a window drawn meanwhile having taken it.
-    auto suite = [&](int32_t fait) {
-      if (KbArretClavier() != 0) return false;
-      d.GetDrawPort(d.GetGrafPort(), 0);
-      if (fait % 32 == 0) rapport->Avance(static_cast<double>(fait) / (2.0 * n));
-      return true;
-    };
-    PersObj* m = objets.GetFirst();
-    for (int32_t i = 0; i < n && (fini = suite(i)); ++i, m = objets.GetNext(m))
-      m->TraceSur(&sortie, eclaire);
-    m = objets.GetFirst();
-    for (int32_t i = 0; i < n && fini && (fini = suite(n + i)); ++i, m = objets.GetNext(m))
-      m->TraceLin(&sortie);
-  }
+  const int32_t n = objets.GetNbElem();
+  // Between two objects: the stop request (the windows served with it), then the device's port
+  // made current again, a window drawn meanwhile having taken it.
+  auto suite = [&](int32_t fait) {
+    if (KbArretClavier() != 0) return false;
+    d.GetDrawPort(d.GetGrafPort(), 0);
+    if (fait % 32 == 0) rapport->Avance(static_cast<double>(fait) / (2.0 * n));
+    return true;
+  };
+  // The objects' segments are projected on the engine's threads, the picture drawn here.
+  const bool fini = rapport == nullptr ? TracerPartage(objets, sortie, eclaire)
+                                       : TracerPartage(objets, sortie, eclaire, suite);
   if (doc.GetBase() != nullptr) doc.GetBase()->Unlock();
   return fini;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "geometry/XPoint2.h"
 #include "geometry/XPoint3.h"
@@ -32,4 +33,9 @@ class DessinPers {
   virtual void StartPath() = 0;
   virtual void DrawSegRc(const XPoint2* debuts, const XPoint2* fins, int32_t n, uint8_t flag) = 0;
   virtual void EndPath() = 0;
+
+  // A device that keeps what it is given, to draw it later in its turn, takes the tracing that
+  // must reach the drawing device itself (an element drawn for a face) and makes it then, on the
+  // device it draws on: true. Any other device leaves it to be made now: false.
+  virtual bool Differer(const std::function<void(DessinPers&)>&) { return false; }
 };

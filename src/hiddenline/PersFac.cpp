@@ -802,17 +802,22 @@ void PersFace::TraceSupport(DessinPers* d) {
   if (ServicesPers* s = GetServicesPers()) s->TraceFaceSupport(*this, d);
 }
 
+// A face that stands for an element reads the document (its hatch style, its element) and draws
+// on the device itself: a device that keeps its calls for later has it traced in its turn then.
 void PersFace::TraceSur(DessinPers* d, uint8_t eclaire) {
   if (EstVide()) return;
   if (fType == kFaceSimple) {
     TraceFace(d, eclaire != 0);
+  } else if (d->Differer([this, eclaire](DessinPers& sur) { TraceSur(&sur, eclaire); })) {
+    return;
   } else if (IsContourBitMap()) {
     if (ServicesPers* s = GetServicesPers()) s->TraceFaceCoupe(*this, d, true);
   }
 }
 
 void PersFace::TraceLin(DessinPers* d) {
-  if (EstVide()) return;
+  if (EstVide() || fType == kFaceSimple) return;
+  if (d->Differer([this](DessinPers& sur) { TraceLin(&sur); })) return;
   if (fType == kFaceTexte || fType == kFaceCotation) {
     TraceSupport(d);
   } else if (IsVraieHachure()) {

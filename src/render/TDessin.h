@@ -235,6 +235,12 @@ class TDessin : public TDessin2D {
   void DrawSeg(double x1, double y1, double z1, double x2, double y2, double z2);
   using TDessin2D::DrawSeg;
   void DrawSegSansClip(const XPoint3& a, const XPoint3& b);
+  // DrawSegSansClip in two steps, the first of which only reads the device (any thread may take
+  // it): the segment's polyline in the view (at most kPointsSegment + 2 points) and its lines
+  // prepared (PreparerLignes), then drawn from them.
+  static constexpr int32_t kPointsSegment = 10;
+  int32_t ProjetterSegment(const XPoint3& a, const XPoint3& b, XPoint2* points) const;
+  void DrawSegPrepare(const XPoint2* points, int32_t n, const LignePreparee* lignes);
   void DrawParallelepipede(const Parallelepipede* box);
   // Circle (full = 1) or arc from p1 to p2 through p3.
   int16_t DrawArc(const XPoint3* p1, const XPoint3* p2, const XPoint3* p3, int full);
@@ -242,6 +248,8 @@ class TDessin : public TDessin2D {
   using TDessin2D::DrawMarker;
   void FillArea(const XPoint3* points, int n);
   using TDessin2D::FillArea;
+  // FillArea of the polygon's points already projected (Projette).
+  void FillAreaProjetee(const XPoint2* points, int n);
   // Arrow of 30 pixels from p along v; v is scaled in place.
   void DrawVecteur(const XPoint3* p, XVecteur3* v);
   void DoExplosionVecteur(ProcAction& sink, const XPoint3& p, XVecteur3& v) const;
@@ -288,6 +296,7 @@ class TDessin : public TDessin2D {
  private:
   // The polyline of segment ab (at most 10 points), drawn from a move with the force flag.
   void TracerPiece(const XPoint3& a, const XPoint3& b, uint8_t force);
+  void TracerPoints(const XPoint2* points, int32_t n, uint8_t force);
 
   Projection* fProj;     // owned
   Projection* fOldProj;  // owned

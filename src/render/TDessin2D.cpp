@@ -202,6 +202,32 @@ void TDessin2D::LineTo2(double x, double y) {
   fPosition2 = in[1];
 }
 
+void TDessin2D::PreparerLignes(const XPoint2* points, int32_t n, LignePreparee* lignes) const {
+  for (int32_t i = 0; i + 1 < n; ++i) {
+    const XPoint2 in[2] = {points[i], points[i + 1]};
+    XPoint2 out[2];
+    LignePreparee& l = lignes[i];
+    DevPointReel d[2];
+    l.montree = ClipSegment(in, out) != 1 && UserToDeviceCoord(in, d, 2) == 0;
+    if (!l.montree) continue;
+    l.device = {d[0], d[1], arrondit(d[0].x), arrondit(d[0].y), arrondit(d[1].x), arrondit(d[1].y)};
+  }
+}
+
+// On a context, LineTo2 itself; on a port, a line the view does not show draws nothing.
+void TDessin2D::TracerLignesPreparees(const XPoint2* points, int32_t n,
+                                      const LignePreparee* lignes) {
+  if (n <= 0) return;
+  if (fContexteCourant != nullptr) {
+    MoveTo2(points[0].x, points[0].y, 1);
+    for (int32_t i = 1; i < n; ++i) LineTo2(points[i].x, points[i].y);
+    return;
+  }
+  for (int32_t i = 0; i + 1 < n; ++i)
+    if (lignes[i].montree) DrawLigneDevice(lignes[i].device);
+  fPosition2 = points[n - 1];
+}
+
 // The first point is a forced move, so that inside an open context path the segment does not join
 // the point drawn before it.
 void TDessin2D::DrawSeg(const XPoint2& a, const XPoint2& b) {

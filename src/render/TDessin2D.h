@@ -88,6 +88,15 @@ class TDessin2D : public TDessinDevice {
   // Rectangle i (0 to 16) of the zoom animation from one rectangle to the other.
   static Rect2 EtapeZoomRect(const Rect2& from, const Rect2& to, int i, uint8_t accelerate);
   const XPoint2& GetPosition() const { return fPosition2; }
+  // A polyline's lines as MoveTo2 (forced) then LineTo2 draw them, in two steps, the first of which
+  // only reads the device (any thread may take it): each line's ends on the device, when the view
+  // shows it; then the polyline drawn from them.
+  struct LignePreparee {
+    LigneDevice device;
+    bool montree = false;
+  };
+  void PreparerLignes(const XPoint2* points, int32_t n, LignePreparee* lignes) const;
+  void TracerLignesPreparees(const XPoint2* points, int32_t n, const LignePreparee* lignes);
 
   // ---- Clipping and arcs ----
   // 0 inside (out = in), 1 entirely outside, -1 cut with a visible part in out.

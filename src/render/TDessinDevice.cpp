@@ -348,6 +348,19 @@ void TDessinDevice::DrawStyledLine(DevPointReel* p1, DevPointReel* p2) {
   DrawStyledLinePort(*p1, *p2);
 }
 
+void TDessinDevice::DrawLigneDevice(const LigneDevice& l) {
+  if (fContexteCourant == nullptr && fType == 0 && fEpaisseur == 0) {
+    Surface* port = Port();
+    ResetPen();
+    if (port == nullptr) return;
+    port->moveTo(l.x0, l.y0);
+    port->lineTo(l.x1, l.y1);
+    return;
+  }
+  DevPointReel a = l.debut, b = l.fin;
+  DrawStyledLine(&a, &b);
+}
+
 // The dash walk of the port. The ends are ordered so that the walk runs from (x min, y min) to
 // (x max, y max) and each output point is reflected back, so the pattern always starts at p1. The
 // midpoint rule steps one unit along the major axis, visiting the start up to, not including, the

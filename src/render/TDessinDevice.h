@@ -23,6 +23,12 @@ struct DevPointReel {
   double y;
 };
 
+// A line on the device: its ends, and those ends rounded to whole pixels as a port takes them.
+struct LigneDevice {
+  DevPointReel debut, fin;
+  int32_t x0, y0, x1, y1;
+};
+
 struct DevRectReel {
   double left;
   double top;
@@ -83,6 +89,8 @@ class TDessinDevice : public TObject {
   virtual void MoveToRc(double x, double y);
   virtual void LineToRc(double x, double y);
   virtual void DrawStyledLine(DevPointReel* p1, DevPointReel* p2);
+  // The line as DrawStyledLine draws it, its ends rounded beforehand.
+  virtual void DrawLigneDevice(const LigneDevice& l);
   virtual void DrawSegRc(DevPointReel* a, DevPointReel* b, int32_t n, uint8_t skip);
   // Port arc in a rectangle, angles[0] to angles[1] in radians; -1 without drawing on a context.
   virtual int16_t DrawArcRc(DevRectReel* r, DevPointReel*, DevPointReel*, double* angles);

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int32_t kPointsSegment = 10;
 // Below this ratio of pixel size to radius (about 114.6 pixels of radius) a port arc is used.
 constexpr double kRapportArcPort = 0.008726646259971648;
 
@@ -80,9 +79,16 @@ int32_t TDessin::CouperSegment(EqListe* clip, XPoint3& a, XPoint3& b) const {
 
 void TDessin::TracerPiece(const XPoint3& a, const XPoint3& b, uint8_t force) {
   XPoint2 points[kPointsSegment + 2];
-  const int32_t n = fProj->Projetter(a, b, points, kPointsSegment);
+  TracerPoints(points, ProjetterSegment(a, b, points), force);
+}
+
+void TDessin::TracerPoints(const XPoint2* points, int32_t n, uint8_t force) {
   MoveTo2(points[0].x, points[0].y, force);
   for (int32_t i = 1; i < n; ++i) LineTo2(points[i].x, points[i].y);
+}
+
+int32_t TDessin::ProjetterSegment(const XPoint3& a, const XPoint3& b, XPoint2* points) const {
+  return fProj->Projetter(a, b, points, kPointsSegment);
 }
 
 // Through OpenGL a segment is one GL line, whole whatever the clip volume.
@@ -101,6 +107,12 @@ void TDessin::DrawSeg(double x1, double y1, double z1, double x2, double y2, dou
 void TDessin::DrawSegSansClip(const XPoint3& a, const XPoint3& b) {
   StartPath();
   TracerPiece(a, b, 1);
+  EndPath();
+}
+
+void TDessin::DrawSegPrepare(const XPoint2* points, int32_t n, const LignePreparee* lignes) {
+  StartPath();
+  TracerLignesPreparees(points, n, lignes);
   EndPath();
 }
 
@@ -276,6 +288,15 @@ void TDessin::FillArea(const XPoint3* points, int n) {
   if (n <= 0 || n > GetNBPointsMaxContour()) return;
   if (gBuffer1ForArea == nullptr || gBuffer1ForArea->Lock(tampon) != 0) return;
   for (int i = 0; i < n; ++i) tampon[i] = fProj->Projette(points[i]);
+  TDessin2D::FillArea(tampon, n);
+  gBuffer1ForArea->Unlock();
+}
+
+void TDessin::FillAreaProjetee(const XPoint2* points, int n) {
+  XPoint2* tampon = nullptr;
+  if (n <= 0 || n > GetNBPointsMaxContour()) return;
+  if (gBuffer1ForArea == nullptr || gBuffer1ForArea->Lock(tampon) != 0) return;
+  std::copy(points, points + n, tampon);
   TDessin2D::FillArea(tampon, n);
   gBuffer1ForArea->Unlock();
 }

@@ -58,6 +58,10 @@ class TDessinPrinter : public TDessin {
                      const platform::gfx::TextLayout* layout, uint32_t offset,
                      uint32_t length) override;
   void DrawStyledLine(DevPointReel* p1, DevPointReel* p2) override;
+  void DrawLigneDevice(const LigneDevice& l) override {
+    DevPointReel a = l.debut, b = l.fin;
+    DrawStyledLine(&a, &b);
+  }
   int16_t DrawArcRc(DevRectReel* r, DevPointReel* s, DevPointReel* e, double* angles) override;
   using TDessinDevice::DrawArcRc;
   void FillAreaRc(uint16_t n, double* xy) override;

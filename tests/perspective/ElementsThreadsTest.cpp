@@ -6,14 +6,16 @@
 // the calling thread converts between the workers' runs, with elements that build more than their
 // estimates (their chunks stop short), and with enough elements for their estimates to be made on
 // the threads. And the whole run, its visibility pass on the threads too: the objects' area and
-// the pieces of one thread.
+// the pieces of one thread; its result traced on the threads, the device's calls of one thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "Raccourcis.h"
 #include "foundation/BilanPers.h"
 #include "database/StyleHachure.h"
+#include "elements/building/Bloc.h"
 #include "elements/building/MultiFace.h"
 #include "elements/drafting/Cercle.h"
 #include "elements/drafting/Contour.h"
@@ -32,6 +35,12 @@
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PasseVisible.h"
 #include "hiddenline/VolPers.h"
+#include "foundation/Palette.h"
+#include "perspective/ServicesPersResultats.h"
+#include "platform/gfx/Recorder.h"
+#include "render/DessinPersDevice.h"
+#include "render/TDessin.h"
+#include "render/TracePartage.h"
 #include "support/PersEssai.h"
 
 namespace {
@@ -177,9 +186,10 @@ class ElementsThreadsTest : public DocumentPers {
     std::vector<std::array<XPoint3, 4>> facettes;
     Records records;
   };
-  Resultat Calcul(int n, int32_t fils, unsigned char octet) {
+  // The whole run on `fils` threads in the fixture's arena, filled with `octet` first.
+  PrmPers Calculer(int n, int32_t fils, unsigned char octet) {
     PrmPers prm = Contexte(Oeil(n), fFaces);
-    if (fCoupe) prm.SetCoupe(XPlan(XPoint3(2.5 * n * kM, 0, 0), XVecteur3(1, 0, 0)));
+    if (fCoupe) prm.SetCoupe(XPlan(XPoint3(2.5 * n * kM, 0, 0), fNormaleCoupe));
     prm.SetFils(fils);
     EXPECT_EQ(CalculPersDocument(
                   base, prm,
@@ -190,6 +200,10 @@ class ElementsThreadsTest : public DocumentPers {
                   },
                   {}, nullptr, true),
               kPersFait);
+    return prm;
+  }
+  Resultat Calcul(int n, int32_t fils, unsigned char octet) {
+    PrmPers prm = Calculer(n, fils, octet);
     Resultat r;
     r.objets = Ecrits(*prm.GetObjet());
     r.records = Releve(*prm.GetObjet());
@@ -213,6 +227,7 @@ class ElementsThreadsTest : public DocumentPers {
   XPoint3 fOeil;  // the eye of the runs of n = 0
   bool fFaces = false;
   bool fCoupe = false;
+  XVecteur3 fNormaleCoupe{1, 0, 0};  // of the section's plane (the side kept)
 };
 
 // Runs on one thread and on eight, each in an arena filled with another byte, the chunks' kept
@@ -382,23 +397,28 @@ class DocumentThreadsTest : public ElementsThreadsTest {
     });
     base.Unlock();
   }
+
+  // The building of n x n rooms with every kind, seen with its faces and cut by the section.
+  void ToutesSortes(int n) {
+    SHachureListe* l = base.GetListeHachure();
+    const uint32_t style = l->AddStyleHachure(0, kHachureMotifBitmap, "Motif", 0, 1000, 0, 0, 0,
+                                              0, 0, "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    l->Unlock();
+    int32_t murs = 0;
+    Batiment(n, [&](double x, double y) {
+      ++murs;
+      if (murs % 5 == 0) Contour(x * kM, y * kM, style);
+      if (murs % 7 == 0) Cercle(x * kM, y * kM);
+      if (murs % 11 == 0) Maille(x * kM, y * kM);
+    });
+    fFaces = true;
+    fCoupe = true;
+  }
 };
 
 TEST_F(DocumentThreadsTest, ABuildingWithEveryKindIsTheSameOnEveryThreadCount) {
   constexpr int n = 6;
-  SHachureListe* l = base.GetListeHachure();
-  const uint32_t style = l->AddStyleHachure(0, kHachureMotifBitmap, "Motif", 0, 1000, 0, 0, 0, 0,
-                                            0, "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
-  l->Unlock();
-  int32_t murs = 0;
-  Batiment(n, [&](double x, double y) {
-    ++murs;
-    if (murs % 5 == 0) Contour(x * kM, y * kM, style);
-    if (murs % 7 == 0) Cercle(x * kM, y * kM);
-    if (murs % 11 == 0) Maille(x * kM, y * kM);
-  });
-  fFaces = true;
-  fCoupe = true;
+  ToutesSortes(n);
   const Resultat un = Calcul(n, 1, 0);
   ASSERT_FALSE(un.pieces.empty());
   ASSERT_FALSE(un.facettes.empty());
@@ -407,6 +427,141 @@ TEST_F(DocumentThreadsTest, ABuildingWithEveryKindIsTheSameOnEveryThreadCount) {
   EXPECT_TRUE(tous.objets == un.objets) << Ecart(un.objets, tous.objets, un.records);
   EXPECT_TRUE(tous.pieces == un.pieces);
   EXPECT_TRUE(tous.facettes == un.facettes);
+}
+
+// The calls a recorder was given, one a line: the call, its arguments and the pen, colours and
+// pattern it was made with, every number written whole.
+std::vector<std::string> AppelsPort(const platform::gfx::Recorder& port) {
+  std::vector<std::string> v;
+  char t[256];
+  for (const platform::gfx::Record& r : port.log()) {
+    std::string s = r.op;
+    for (double a : r.args) {
+      std::snprintf(t, sizeof t, " %.17g", a);
+      s += t;
+    }
+    std::snprintf(t, sizeof t, " | %u %u %u / %u %u %u pen %d %d mode %d pattern", r.fore.red,
+                  r.fore.green, r.fore.blue, r.back.red, r.back.green, r.back.blue, r.penSize.h,
+                  r.penSize.v, static_cast<int>(r.mode));
+    s += t;
+    for (uint8_t o : r.pattern.rows) s += " " + std::to_string(o);
+    std::snprintf(t, sizeof t, " width %.17g stroke %.17g %.17g %.17g fill %.17g %.17g %.17g",
+                  r.lineWidth, r.stroke[0], r.stroke[1], r.stroke[2], r.fill[0], r.fill[1],
+                  r.fill[2]);
+    s += t;
+    for (double l : r.dash) s += " " + std::to_string(l);
+    for (char16_t c : r.text) s += " " + std::to_string(static_cast<int>(c));
+    v.push_back(std::move(s));
+  }
+  return v;
+}
+
+// Where two tracings' calls part, if they do.
+std::string EcartAppels(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  const size_t i = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), b.begin()).first - a.begin();
+  std::string s = std::to_string(a.size()) + " and " + std::to_string(b.size()) + " calls";
+  if (i < n) s += "; call " + std::to_string(i) + ":\n  " + a[i] + "\n  " + b[i];
+  return s;
+}
+
+// The result of a building with every kind (segments, faces lit or not, circles, cut faces that
+// draw as elements) traced in perspective on a model device drawing on a recorder: on the
+// threads, in chunks of every size, the device is given the very calls of one thread's tracing,
+// each with the same pen; and a tracing stopped between two objects stops at the same call.
+TEST_F(DocumentThreadsTest, TheResultTracedOnTheThreadsGivesTheDeviceTheCallsOfOneThread) {
+  constexpr int n = 6;
+  ToutesSortes(n);
+  fNormaleCoupe = XVecteur3(-1, 0, 0);  // facing the eye, the cut faces seen
+  // A box across the section's plane in each room of the first row, hatched by lines or by a
+  // pattern by turns: their cut faces draw as elements, in the line pass and the surface pass.
+  SHachureListe* l = base.GetListeHachure();
+  const uint32_t styles[2] = {
+      l->AddStyleHachure(0, kHachureLignes, "Lignes", 0.7853981633974483, 0.2 * kM, 0, 0, 0, 0, 0,
+                         "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr),
+      l->AddStyleHachure(0, kHachureMotifBitmap, "Motif2", 0, 1000, 0, 0, 0, 0, 0, "", 0, 0, 0, 0,
+                         0, 0, 0, 0, nullptr)};
+  l->Unlock();
+  for (int j = 0; j < n; ++j) {
+    const double x = 2.5 * n, y = 5.0 * j;
+    const uint32_t id = Bloc3D(XPoint3((x - 1) * kM, (y + 1) * kM, 0), XPoint3((x + 1) * kM, (y + 2) * kM, kM));
+    static_cast<Bloc*>(base.GetElemBase(id))->SetHachure(styles[j % 2]);
+    base.Unlock();
+  }
+  PrmPers prm = Calculer(n, 8, 0);
+  PersGroupe& objets = *prm.GetObjet();
+  int32_t coupes = 0;
+  Parcourt(objets, [&](PersObj& o, int32_t) {
+    if (o.IsType(kTypePersFace) && !o.EstVide() && static_cast<PersFace&>(o).IsFaceCoupe()) ++coupes;
+  });
+  ASSERT_GT(coupes, 0) << "no face drawn as an element";
+  ServicesPers* avant = GetServicesPers();
+  ServicesPersResultats services;
+  InstalleServicesPers(&services);
+  // One device in perspective from the run's eye; a fresh recorder for each tracing, the device
+  // taking it as a new port, with no pen applied to it yet.
+  TDessin d;
+  ASSERT_EQ(d.ITDessinDevice(nullptr, 0, 0), 0);
+  ASSERT_EQ(d.InitDessinSystem(), 0);  // the polygons' buffers, as the program makes at its start
+  {
+    platform::gfx::Recorder port{800, 600};
+    d.GetDrawPort(&port, 0);
+    d.SetDrawArea(800, 600);
+    ASSERT_EQ(d.MiseAJourClipVol(), 0);
+    ASSERT_EQ(d.SelectPhoto(2), 0);
+    d.ResetPhoto(XPoint3(2.5 * n * kM, 2.5 * n * kM, 1.25 * kM), Oeil(n));
+    d.SetAutoScale(&base);
+    d.ReleaseDrawPort(&port, 0);
+  }
+  const auto tracer = [&](const std::function<bool(DessinPersDevice&)>& trace, bool attendu) {
+    platform::gfx::Recorder port{800, 600};
+    d.GetDrawPort(&port, 0);
+    d.SetWrMode(1);
+    d.SelectPen(0, 0, ColorFromClut(0));
+    DessinPersDevice sortie(d);
+    EXPECT_EQ(trace(sortie), attendu);
+    d.ReleaseDrawPort(&port, 0);
+    return AppelsPort(port);
+  };
+  for (const uint8_t eclaire : {uint8_t{0}, uint8_t{1}}) {
+    SCOPED_TRACE(eclaire != 0 ? "lit" : "unlit");
+    const std::vector<std::string> un = tracer(
+        [&](DessinPersDevice& sortie) {
+          objets.TraceOrdre(&sortie, eclaire);
+          return true;
+        },
+        true);
+    const auto nombre = [&](const char* op) {
+      return std::count_if(un.begin(), un.end(),
+                           [&](const std::string& a) { return a.rfind(op, 0) == 0; });
+    };
+    ASSERT_GT(nombre("lineTo "), 100);
+    ASSERT_GT(nombre("fillPoly "), 10);
+    for (const int32_t tranche : {0, 1, 7, 100}) {
+      SCOPED_TRACE("chunks of " + std::to_string(tranche));
+      const std::vector<std::string> tous = tracer(
+          [&](DessinPersDevice& sortie) {
+            return TracerPartage(objets, sortie, eclaire, {}, 8, tranche);
+          },
+          true);
+      EXPECT_TRUE(tous == un) << EcartAppels(un, tous);
+    }
+    // Stopped before the lines of the third member.
+    const int32_t arret = objets.GetNbElem() + 2;
+    const auto suite = [&](int32_t fait) { return fait < arret; };
+    const std::vector<std::string> arrete1 = tracer(
+        [&](DessinPersDevice& sortie) { return TracerPartage(objets, sortie, eclaire, suite, 1); },
+        false);
+    const std::vector<std::string> arrete8 = tracer(
+        [&](DessinPersDevice& sortie) {
+          return TracerPartage(objets, sortie, eclaire, suite, 8, 7);
+        },
+        false);
+    EXPECT_LT(arrete1.size(), un.size());
+    EXPECT_TRUE(arrete8 == arrete1) << EcartAppels(arrete1, arrete8);
+  }
+  d.ReleaseDessinSystem();
+  InstalleServicesPers(avant);
 }
 
 }  // namespace

@@ -1,0 +1,301 @@
+// The shared tracing: the chunks' lists, their filling on the threads and their drawing in order.
+#include "render/TracePartage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "hiddenline/Attribut.h"
+#include "hiddenline/CoupFac.h"
+#include "hiddenline/CoupSeg.h"
+#include "hiddenline/DessinPers.h"
+#include "hiddenline/Equipe.h"
+#include "hiddenline/PasseVisible.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/PersObj.h"
+#include "render/DessinPersDevice.h"
+#include "render/TDessin.h"
+
+namespace {
+
+// The members' steps in a chunk: enough for a thread to take a chunk seldom, few enough for the
+// last chunks to end together.
+constexpr int32_t kTrancheDefaut = 256;
+
+// What one chunk asked of the device, in order, and where each of its steps begins.
+class ListeTrace final : public DessinPers {
+ public:
+  explicit ListeTrace(const TDessin& d) : fD(&d) {}
+
+  void Vider(const TDessin& d) {
+    fD = &d;
+    fGestes.clear();
+    fPoints.clear();
+    fLignes.clear();
+    fPoints3.clear();
+    fDifferes.clear();
+    fEtapes.clear();
+  }
+  // The next step begins here.
+  void Etape() { fEtapes.push_back(static_cast<uint32_t>(fGestes.size())); }
+  int32_t GetNbEtapes() const { return static_cast<int32_t>(fEtapes.size()); }
+
+  // Step k drawn on the device behind sortie.
+  void Rejouer(int32_t k, DessinPersDevice& sortie) const;
+
+  void SelectPen(int32_t texture, int32_t epais, uint32_t couleur) override {
+    Geste& g = Ajouter(Genre::kPlume);
+    g.a = texture;
+    g.b = epais;
+    g.c = couleur;
+  }
+  void SelectBrush(uint32_t brosse, uint32_t couleur) override {
+    Geste& g = Ajouter(Genre::kBrosse);
+    g.a = static_cast<int32_t>(brosse);
+    g.c = couleur;
+  }
+  void DrawSegSansClip(const XPoint3& p, const XPoint3& q) override {
+    XPoint2 points[TDessin::kPointsSegment + 2];
+    TDessin::LignePreparee lignes[TDessin::kPointsSegment + 1];
+    const int32_t n = fD->ProjetterSegment(p, q, points);
+    fD->PreparerLignes(points, n, lignes);
+    Geste& g = Ajouter(Genre::kSegment);
+    g.debut = static_cast<uint32_t>(fPoints.size());
+    g.n = n;
+    g.c = static_cast<uint32_t>(fLignes.size());
+    fPoints.insert(fPoints.end(), points, points + n);
+    if (n > 1) fLignes.insert(fLignes.end(), lignes, lignes + n - 1);
+  }
+  void FillArea(const XPoint3* t, int32_t n) override {
+    Geste& g = Ajouter(Genre::kSurface);
+    g.debut = static_cast<uint32_t>(fPoints.size());
+    g.n = n;
+    for (int32_t i = 0; i < n; ++i) fPoints.push_back(fD->Projette(t[i]));
+  }
+  void DrawArc(const XPoint3& a, const XPoint3& b, const XPoint3& c, uint8_t entier) override {
+    Geste& g = Ajouter(Genre::kArc);
+    g.debut = static_cast<uint32_t>(fPoints3.size());
+    g.drapeau = entier;
+    fPoints3.insert(fPoints3.end(), {a, b, c});
+  }
+  void DrawPntB(const XPoint3& p, double taille, const Attribut& a) override {
+    a.SelectPen(this);
+    Geste& g = Ajouter(Genre::kMarque);
+    g.debut = static_cast<uint32_t>(fPoints3.size());
+    g.taille = taille;
+    fPoints3.push_back(p);
+  }
+  XPoint2 Projette(const XPoint3& p) override { return fD->Projette(p); }
+  XPoint2 UserToDeviceCoord(const XPoint2& p) override {
+    XPoint2 r;
+    fD->UserToDeviceCoord(p.x, p.y, &r.x, &r.y);
+    return r;
+  }
+  void StartPath() override { Ajouter(Genre::kDebutChemin); }
+  void DrawSegRc(const XPoint2* debuts, const XPoint2* fins, int32_t n, uint8_t flag) override {
+    Geste& g = Ajouter(Genre::kSegmentsRc);
+    g.debut = static_cast<uint32_t>(fPoints.size());
+    g.n = n;
+    g.drapeau = flag;
+    fPoints.insert(fPoints.end(), debuts, debuts + n);
+    fPoints.insert(fPoints.end(), fins, fins + n);
+  }
+  void EndPath() override { Ajouter(Genre::kFinChemin); }
+  bool Differer(const std::function<void(DessinPers&)>& trace) override {
+    Ajouter(Genre::kDiffere).debut = static_cast<uint32_t>(fDifferes.size());
+    fDifferes.push_back(trace);
+    return true;
+  }
+
+ private:
+  enum class Genre : uint8_t {
+    kPlume,
+    kBrosse,
+    kSegment,
+    kSurface,
+    kArc,
+    kMarque,
+    kDebutChemin,
+    kSegmentsRc,
+    kFinChemin,
+    kDiffere
+  };
+  struct Geste {
+    Genre genre;
+    uint8_t drapeau = 0;
+    int32_t n = 0;
+    uint32_t debut = 0;  // the first of its points, or its deferred call
+    int32_t a = 0, b = 0;
+    uint32_t c = 0;  // a pen's colour, or a segment's first line
+    double taille = 0.0;
+  };
+  Geste& Ajouter(Genre genre) {
+    fGestes.push_back(Geste{genre});
+    return fGestes.back();
+  }
+
+  const TDessin* fD;
+  std::vector<Geste> fGestes;
+  std::vector<XPoint2> fPoints;
+  std::vector<TDessin::LignePreparee> fLignes;  // a segment's lines, prepared
+  std::vector<XPoint3> fPoints3;
+  std::vector<std::function<void(DessinPers&)>> fDifferes;
+  std::vector<uint32_t> fEtapes;
+};
+
+void ListeTrace::Rejouer(int32_t k, DessinPersDevice& sortie) const {
+  TDessin& d = sortie.GetDessin();
+  const auto etape = static_cast<size_t>(k);
+  const size_t fin = etape + 1 < fEtapes.size() ? fEtapes[etape + 1] : fGestes.size();
+  for (size_t i = fEtapes[etape]; i < fin; ++i) {
+    const Geste& g = fGestes[i];
+    const auto points = [&] { return fPoints.data() + g.debut; };
+    switch (g.genre) {
+      case Genre::kPlume: sortie.SelectPen(g.a, g.b, g.c); break;
+      case Genre::kBrosse: sortie.SelectBrush(static_cast<uint32_t>(g.a), g.c); break;
+      case Genre::kSegment: d.DrawSegPrepare(points(), g.n, fLignes.data() + g.c); break;
+      case Genre::kSurface: d.FillAreaProjetee(points(), g.n); break;
+      case Genre::kArc: {
+        const XPoint3* t = fPoints3.data() + g.debut;
+        sortie.DrawArc(t[0], t[1], t[2], g.drapeau);
+        break;
+      }
+      case Genre::kMarque: d.DrawMarquePoint(fPoints3[g.debut], g.taille); break;
+      case Genre::kDebutChemin: sortie.StartPath(); break;
+      case Genre::kSegmentsRc: sortie.DrawSegRc(points(), points() + g.n, g.n, g.drapeau); break;
+      case Genre::kFinChemin: sortie.EndPath(); break;
+      case Genre::kDiffere: fDifferes[g.debut](sortie); break;
+    }
+  }
+}
+
+// The chunks' lists, kept from one tracing to the next: their room is the process's already, where
+// fresh room would cost its pages again at every tracing. One tracing holds them at a time; a
+// tracing asked for while they are held (a window drawn between two steps) traces on one thread.
+struct Reserve {
+  std::vector<std::unique_ptr<ListeTrace>> listes;
+  bool tenue = false;
+};
+Reserve& LaReserve() {
+  static Reserve r;
+  return r;
+}
+
+class PriseReserve {
+ public:
+  PriseReserve() : fTenue(!LaReserve().tenue) { LaReserve().tenue = true; }
+  ~PriseReserve() {
+    if (fTenue) LaReserve().tenue = false;
+  }
+  PriseReserve(const PriseReserve&) = delete;
+  PriseReserve& operator=(const PriseReserve&) = delete;
+  bool Tenue() const { return fTenue; }
+
+ private:
+  bool fTenue;
+};
+
+// For its life, the calling thread reads the records' lists that outgrew them where the thread
+// that asked for the tracing reads them.
+class PoolsDuDemandeur {
+ public:
+  PoolsDuDemandeur(CoupSegM* seg, TabFacM* fac) : fSeg(CoupSeg::fSurplu), fFac(CoupFac::fSurplu) {
+    CoupSeg::fSurplu = seg;
+    CoupFac::fSurplu = fac;
+  }
+  ~PoolsDuDemandeur() {
+    CoupSeg::fSurplu = fSeg;
+    CoupFac::fSurplu = fFac;
+  }
+  PoolsDuDemandeur(const PoolsDuDemandeur&) = delete;
+  PoolsDuDemandeur& operator=(const PoolsDuDemandeur&) = delete;
+
+ private:
+  CoupSegM* fSeg;
+  TabFacM* fFac;
+};
+
+// Step s of the tracing (the surfaces of member s, then the lines of member s - n) on d.
+void Pas(PersObj& m, int32_t s, int32_t n, DessinPers& d, uint8_t eclaire) {
+  if (s < n)
+    m.TraceSur(&d, eclaire);
+  else
+    m.TraceLin(&d);
+}
+
+}  // namespace
+
+// Outline: the members are numbered first (the group links each to the next only). The threads
+// take the chunks in turn through a shared counter, each chunk filling the list of its number, so
+// that which thread filled a list changes nothing. A chunk a thread could not fill (its room
+// refused) is traced on the device directly in its turn.
+bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire,
+                   const std::function<bool(int32_t)>& suite, int32_t fils, int32_t tranche) {
+  const int32_t n = objets.GetNbElem();
+  std::vector<PersObj*> membres(static_cast<size_t>(n));
+  PersObj* m = objets.GetFirst();
+  for (int32_t i = 0; i < n; ++i, m = objets.GetNext(m)) membres[static_cast<size_t>(i)] = m;
+  const int32_t etapes = 2 * n;
+  if (tranche <= 0) tranche = kTrancheDefaut;
+  const int32_t nbTranches = (etapes + tranche - 1) / tranche;
+  const PriseReserve prise;
+  const int32_t nbFils = prise.Tenue() ? NbFils(fils, static_cast<size_t>(nbTranches)) : 1;
+  auto membre = [&](int32_t s) -> PersObj& { return *membres[static_cast<size_t>(s % n)]; };
+  if (nbFils <= 1) {
+    for (int32_t s = 0; s < etapes; ++s) {
+      if (suite && !suite(s)) return false;
+      Pas(membre(s), s, n, sortie, eclaire);
+    }
+    return true;
+  }
+
+  const TDessin& d = sortie.GetDessin();
+  std::vector<std::unique_ptr<ListeTrace>>& listes = LaReserve().listes;
+  while (listes.size() < static_cast<size_t>(nbTranches))
+    listes.push_back(std::make_unique<ListeTrace>(d));
+  std::unique_ptr<std::atomic<bool>[]> remplies(new std::atomic<bool>[nbTranches]);
+  for (int32_t t = 0; t < nbTranches; ++t) remplies[t] = false;
+  std::atomic<int32_t> prochaine{0};
+  CoupSegM* const seg = CoupSeg::fSurplu;
+  TabFacM* const fac = CoupFac::fSurplu;
+  const auto travail = [&](int32_t) {
+    const PoolsDuDemandeur pools(seg, fac);
+    for (int32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < nbTranches;) {
+      ListeTrace& l = *listes[static_cast<size_t>(t)];
+      try {
+        l.Vider(d);
+        for (int32_t s = t * tranche, fin = std::min(etapes, s + tranche); s < fin; ++s) {
+          l.Etape();
+          Pas(membre(s), s, n, l, eclaire);
+        }
+        remplies[t].store(true, std::memory_order_relaxed);
+      } catch (...) {
+        l.Vider(d);
+      }
+    }
+  };
+  {
+    PriseEquipe equipe;
+    const std::function<void(int32_t)> autres = [&](int32_t f) { travail(f + 1); };
+    const bool lancee = equipe.Lance(nbFils - 1, autres);
+    travail(0);
+    if (lancee && !equipe.AttendEveille(std::chrono::microseconds(500)))
+      while (!equipe.Attend(std::chrono::milliseconds(10))) {
+      }
+  }
+
+  for (int32_t t = 0, s = 0; t < nbTranches; ++t) {
+    const ListeTrace& l = *listes[static_cast<size_t>(t)];
+    const bool remplie = remplies[t].load(std::memory_order_relaxed);
+    for (int32_t fin = std::min(etapes, s + tranche), k = 0; s < fin; ++s, ++k) {
+      if (suite && !suite(s)) return false;
+      if (remplie)
+        l.Rejouer(k, sortie);
+      else
+        Pas(membre(s), s, n, sortie, eclaire);
+    }
+  }
+  return true;
+}
