@@ -592,7 +592,10 @@ int16_t WriteKiVFile(BaseDD& base, TKivFile* file, bool saved) {
 }
 
 uint64_t EmpreinteDocument(BaseDD& base) {
-  std::vector<uint8_t> octets;
+  // The bytes go into a buffer kept from one digest to the next: fresh memory for each would cost
+  // more than the writing itself (its pages cleared by the system, the vector grown and copied).
+  thread_local std::vector<uint8_t> octets;
+  octets.clear();
   TKivFile memoire;
   memoire.SpecifyMemory(&octets);
   if (memoire.OpenDataFork(kPermReadWrite) != 0) return 0;

@@ -1201,12 +1201,18 @@ bool Session::AnswerAlert(const std::string& text, const std::string& id) {
   } else if (!DialogButton(kAlert, id)) {
     return false;
   }
-  if (!WaitGone(kAlert)) {
-    error_ = "the alert \"" + text + "\" stayed after its answer";
-    Record("alert");
-    return false;
+  // Gone, or another alert said in its place (at a quit, each changed document asks in turn).
+  const auto end = Clock::now() + std::chrono::milliseconds(60000);
+  for (;;) {
+    if (!Window(kAlert)) return true;
+    const std::string e = Errors();
+    if (e.find("kiv: alert: ", std::min(said_, e.size())) != std::string::npos) return true;
+    if (Clock::now() > end) break;
+    Sleep(20);
   }
-  return true;
+  error_ = "the alert \"" + text + "\" stayed after its answer";
+  Record("alert");
+  return false;
 }
 
 bool Session::Running() {
