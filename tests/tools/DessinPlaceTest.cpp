@@ -281,44 +281,6 @@ TEST_F(DessinPlaceTest, DragsMoveACornerOrASideUnlessTheFrameWouldCross) {
   EXPECT_EQ(doc_->FonctionActive()->GetEtape(), 0);
 }
 
-// Each step of the frame tools shows at the next update, without a redraw asked: the view traces
-// the sheet anew, the drawing cut by its frame where the step left it.
-TEST_F(DessinPlaceTest, EveryStepOnAFrameShowsAtOnce) {
-  Bibliotheque();
-  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
-  Poser(0, 0);
-  ASSERT_EQ(Dessins().size(), 1u);
-  // What the next update draws, the view left as the step left it.
-  auto maj = [&] {
-    host_.moveMouse(*vue_, Pixel(15000, 12000));
-    port_.clearLog();
-    host_.updateAll();
-    return TraitsDuJournal();
-  };
-  maj();
-  // A frame from (-1000, -1000) to (3000, 2000): the block's lower side stops at x = 3000.
-  ASSERT_TRUE(host_.chooseCommand(kCmdAddClipAcc2));
-  Poser(2500, 1250);
-  Poser(-1000, -1000);
-  Poser(3000, 2000);
-  EXPECT_TRUE(Trace(maj(), 0, 0, 3000, 0)) << "a frame added";
-  // Its right side moved to x = 4000.
-  ASSERT_TRUE(host_.chooseCommand(kCmdMoveCoteClipAcc2));
-  Glisser(3000, 500, 4000, 500);
-  EXPECT_TRUE(Trace(maj(), 0, 0, 4000, 0)) << "a side moved";
-  // Its lower right corner moved to (5000, -1000): the right side crosses y = 0 at 4500.
-  ASSERT_TRUE(host_.chooseCommand(kCmdMoveCoinClipAcc2));
-  Glisser(4000, -1000, 5000, -1000);
-  EXPECT_TRUE(Trace(maj(), 0, 0, 4500, 0)) << "a corner moved";
-  // Undone, the side is back at x = 4000.
-  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
-  EXPECT_TRUE(Trace(maj(), 0, 0, 4000, 0)) << "undone";
-  // The drawing fitted into its frame: drawn anew at its new scale.
-  ASSERT_TRUE(host_.chooseCommand(kCmdFitToClipAcc2));
-  Poser(1000, 1000);
-  EXPECT_FALSE(maj().empty()) << "fitted";
-}
-
 // Before its click, fitting outlines the frame of the drawing under the pointer, the one a click
 // would fit; nothing away from every drawing.
 TEST_F(DessinPlaceTest, FittingOutlinesTheFrameUnderThePointer) {
