@@ -100,8 +100,11 @@ void BM_EcrireDocument(benchmark::State& state) {
   fs::remove(chemin);
 }
 
-// The digest a document takes of what its save would write, after every event that changed its
-// database or its settings (EmpreinteDocument: the same writer, into memory).
+// The digest a document takes of what its save would write, after every event, command and tool
+// step (EmpreinteDocument: the same writer, into a buffer kept between digests). Measured at load
+// 4.9 (medians of three): 46.5 ms for the 100k elements, where the write to a file takes 32.8 ms;
+// with a fresh buffer for each digest it took 523 ms of processor time at load 20 (the buffer's
+// pages cleared by the system and the vector grown and copied as it filled).
 void BM_EmpreinteDocument(benchmark::State& state) {
   BaseDD& base = Document();
   for (auto _ : state) benchmark::DoNotOptimize(EmpreinteDocument(base));
