@@ -190,7 +190,7 @@ int16_t Action::SurOuv(Historique* h) {
     case kActElargirOuv:
       return elements->Elargir(pere, &p1, 0.0, ParamShort(h, 1),
                                static_cast<uint8_t>(ParamShort(h, 2)));
-    case kActElargirOuvMode1: return elements->Elargir(pere, &p1, 0.0, ParamShort(h, 1), 1);
+    case kActElargirOuvMode1: return elements->ElargirSym(pere, &p1, ParamShort(h, 1));
     case kActDep4FacesOuv: {
       XPoint3 p2;
       h->GetPt(&p2, 2, GetBase());

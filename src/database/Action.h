@@ -27,7 +27,7 @@ enum : uint32_t {
   kActForceFaceAngSans = 1017,
   kActForceLargeurSym = 1019,
   kActElargirOuv = 1101,
-  kActElargirOuvMode1 = 1102,
+  kActElargirOuvMode1 = 1102,  // face to point 1, the opposite face outward by as much
   kActDep4FacesOuv = 1122,
   kActRaccordTSeg = 1210,
   kActRaccordLSeg = 1211,

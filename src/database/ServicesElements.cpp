@@ -27,6 +27,7 @@ bool ServicesElements::BlocIsCoherent(ElemBase*) { return true; }
 void ServicesElements::BlocGetPtBasHaut(ElemBase*, XPoint3*, XPoint3*) {}
 void ServicesElements::BlocAjusteSurPlan(ElemBase*, XPlan*, int16_t) {}
 int16_t ServicesElements::Elargir(ElemBase*, XPoint3*, double, int16_t, uint8_t) { return -1; }
+int16_t ServicesElements::ElargirSym(ElemBase*, XPoint3*, int16_t) { return -1; }
 int16_t ServicesElements::ForceLargeur(ElemBase*, double, int16_t) { return -1; }
 int16_t ServicesElements::ForceLargeurSym(ElemBase*, double, int16_t) { return -1; }
 int16_t ServicesElements::Dep4Faces(ElemBase*, XPoint3*, XPoint3*) { return -1; }

@@ -46,6 +46,8 @@ class ServicesElements {
   // The block and opening modifications that history actions replay. Each changes the element's
   // geometry in place and answers 0 on success.
   virtual int16_t Elargir(ElemBase* e, XPoint3* p, double d, int16_t face, uint8_t mode);
+  // Face through p, its opposite face moved outward by as much (symmetric widening).
+  virtual int16_t ElargirSym(ElemBase* e, XPoint3* p, int16_t face);
   virtual int16_t ForceLargeur(ElemBase* e, double largeur, int16_t face);
   virtual int16_t ForceLargeurSym(ElemBase* e, double largeur, int16_t face);
   virtual int16_t Dep4Faces(ElemBase* e, XPoint3* p1, XPoint3* p2);

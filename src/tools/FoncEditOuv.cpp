@@ -121,8 +121,9 @@ bool FoncDeformerOuv::Apercu(const Ouv& ouv, const XPoint3& p1, const XPoint3& q
   if (fCommande == static_cast<uint32_t>(kCmdDeplacerOuv)) return copie.Dep4Faces(&a, &b) == 0;
   const int32_t f = FaceVisee(copie, a, GetDessin());
   if (f < 0) return false;
-  const uint8_t avecOppose = fCommande == static_cast<uint32_t>(kCmdDeformerOuvSym) ? 1 : 0;
-  return copie.Elargir(&b, 0.0, static_cast<int16_t>(f), avecOppose) == 0;
+  if (fCommande == static_cast<uint32_t>(kCmdDeformerOuvSym))
+    return copie.ElargirSym(&b, static_cast<int16_t>(f)) == 0;
+  return copie.Elargir(&b, 0.0, static_cast<int16_t>(f), 0) == 0;
 }
 
 void FoncDeformerOuv::Reticule(XPoint3& point) {

@@ -204,7 +204,9 @@ bool TKiVCalqueList::Edit(std::string& nom, TKivDoc*) {
       {{platform::fourCharCode("name"), platform::ItemValue::ofText(nom.substr(0, 31))}}, position);
   if (reponse.position) gCalqueEditLocation = PointLong{reponse.position->x, reponse.position->y};
   if (reponse.failed() || reponse.dismisser != platform::fourCharCode("okok")) return false;
-  nom = TexteRendu(reponse, platform::fourCharCode("name")).substr(0, 31);
+  const std::string texte = TexteRendu(reponse, platform::fourCharCode("name")).substr(0, 31);
+  if (texte.empty()) return false;
+  nom = texte;
   return true;
 }
 

@@ -43,7 +43,8 @@ class TKiVCalqueList : public BTextListView {
 
   void Add();
   void Delete();
-  // The name dialog; true with the new name (at most 31 characters) when confirmed.
+  // The name dialog; true with the new name (at most 31 characters) when confirmed. A layer has
+  // a name: OK on an empty field is taken as a cancel and leaves `nom` as it was.
   bool Edit(std::string& nom, TKivDoc* doc);
   // Keeps displayed only the layers whose upper-cased name matches the pattern ('*' matches any
   // character), from the start of the name (prefix) or anywhere in it.

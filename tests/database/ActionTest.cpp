@@ -69,6 +69,10 @@ class ElementsAction : public ElementsEssai {
     gAppels.push_back(Texte("Elargir", p->x, d, f) + " " + std::to_string(mode));
     return 0;
   }
+  int16_t ElargirSym(ElemBase*, XPoint3* p, int16_t f) override {
+    gAppels.push_back(Texte("ElargirSym", p->x, 0, f));
+    return 0;
+  }
   int16_t ForceLargeur(ElemBase*, double l, int16_t f) override {
     gAppels.push_back(Texte("ForceLargeur", l, f, 0));
     return 0;
@@ -229,7 +233,7 @@ TEST_F(ActionTest, BlockAndOpeningFunctionsCallTheirModification) {
       {1009, "ChangeCoin 7 2 0", 3},        {1010, "RotFacePoint 7 2 4", 0},
       {1015, "RotFaceAngle 0.25 2 4", 0},   {1016, "ForceFaceAng 0.25 2 4 1", 0},
       {1017, "ForceFaceAng 0.25 2 4 0", 0}, {1019, "ForceLargeurSym 4.5 2 0", 0},
-      {1101, "Elargir 7 0 2 4", 0},         {1102, "Elargir 7 0 2 1", 0},
+      {1101, "Elargir 7 0 2 4", 0},         {1102, "ElargirSym 7 0 2", 0},
       {1122, "Dep4Faces 7 9 0", 0},
   };
   for (const Cas& c : cas) {

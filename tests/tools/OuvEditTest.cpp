@@ -72,8 +72,10 @@ TEST_F(OuvEditTest, FaceEditsMoveJambsAndShiftTheOpening) {
     double attenduX0, attenduX1;
   } cas[] = {
       {kCmdDeformerOuv, 265000, 300000, 130000, 300000},     // one jamb to the point
-      // The replay of 1102 drags the opposite jamb along: the opening slides, keeping its width.
-      {kCmdDeformerOuvSym, 265000, 280000, 140000, 280000},
+      // Both jambs move out by as much: the opening widens about its middle, or narrows.
+      {kCmdDeformerOuvSym, 265000, 280000, 120000, 280000},
+      {kCmdDeformerOuvSym, 135000, 110000, 110000, 290000},
+      {kCmdDeformerOuvSym, 265000, 230000, 170000, 230000},
       {kCmdDeplacerOuv, 200000, 250000, 180000, 320000},     // the whole opening along the wall
   };
   const uint32_t o = Fenetre();
@@ -166,7 +168,7 @@ TEST_F(OuvEditTest, NothingPickedAndCopiesOfOpeningsWithHistory) {
   const std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
   ASSERT_EQ(ouvs.size(), 2u);
   EXPECT_NEAR(Etendue(ouvs[0]).x1, 270000, 1e-6);
-  EXPECT_NEAR(Etendue(ouvs[1]).x0, 140000, 1e-6);
+  EXPECT_NEAR(Etendue(ouvs[1]).x0, 120000, 1e-6);
   EXPECT_NEAR(Etendue(ouvs[1]).x1, 280000, 1e-6);
   ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
   EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);

@@ -397,19 +397,35 @@ TEST_F(Calques, AnAddedRecordIsSelectedAtItsSortedRow) {
   }
 }
 
-TEST_F(Calques, ADoubleClickRenamesTheLayerToAtMost31Characters) {
-  auto page = Page(9003);
-  Remplir({"A", "B"});
-  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
-  auto* liste = page->Item<TKiVCalqueList>("layl");
+// A double click on the second row opens the name dialog; OK renames the layer to at most 31
+// characters, while Cancel, or OK on an emptied field, keeps its name.
+TEST_F(Calques, ADoubleClickRenamesTheLayerToAtMost31CharactersButNeverToNothing) {
   const std::string long_(40, 'N');
-  host_.dialogs().answerDialog(
-      platform::fourCharCode("okok"),
-      {{platform::fourCharCode("name"), platform::ItemValue::ofText(long_)}});
-  Cliquer(*page, liste, Point{20, 16 + 8});
-  Cliquer(*page, liste, Point{20, 16 + 8});
-  EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"A", long_.substr(0, 31)}));
-  EXPECT_TRUE(host_.dialogs().scriptDone());
+  const struct {
+    uint32_t bouton;
+    std::string texte;
+    std::string attendu;
+  } cas[] = {
+      {platform::fourCharCode("okok"), long_, long_.substr(0, 31)},
+      {platform::fourCharCode("okok"), "Walls", "Walls"},
+      {platform::fourCharCode("okok"), "", "B"},
+      {platform::fourCharCode("cncl"), "Walls", "B"},
+  };
+  int32_t x = 20;  // each case's pair of clicks a little to the right of the last one's
+  for (const auto& k : cas) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.bouton << " '" << k.texte << "'");
+    x += 8;
+    auto page = Page(9003);
+    Remplir({"A", "B"});
+    ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+    auto* liste = page->Item<TKiVCalqueList>("layl");
+    host_.dialogs().answerDialog(
+        k.bouton, {{platform::fourCharCode("name"), platform::ItemValue::ofText(k.texte)}});
+    Cliquer(*page, liste, Point{x, 16 + 8});
+    Cliquer(*page, liste, Point{x, 16 + 8});
+    EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"A", k.attendu}));
+    EXPECT_TRUE(host_.dialogs().scriptDone());
+  }
 }
 
 TEST_F(Calques, DeletingEveryLayerKeepsLayerOne) {

@@ -462,17 +462,17 @@ bool FaceDerriere(const BlocGeo& b, int16_t f, const XPlan& plan) {
   return true;
 }
 
-}  // namespace
-
-// Face f moves by `distance` along its outward normal, or through p when the distance is 0; with
-// the opposite face, that one moves by the same amount so the block keeps its size. One retry
-// 100 units further in. A face that would reach or pass its opposite face is refused.
-int16_t BlocGeo::Elargir(XPoint3* p, double distance, int16_t f, uint8_t avecOppose) {
+// Face f moves by `distance` along its outward normal, or through p when the distance is 0 (d is
+// then p's signed distance from the face). The opposite face stays (sens 0), follows by the same d
+// in space so the block keeps its size (sens -1), or moves outward by d along its own normal so the
+// block grows or shrinks by the same amount on both sides (sens 1). One retry 100 units further in.
+// A face that would reach or pass its opposite face is refused; the block is then left as it was.
+int16_t DeplacerFaces(BlocGeo& bloc, XPoint3* p, double distance, int16_t f, int sens) {
   if (f < 0 || f > 5) return -1;
-  const int16_t o = GetFaceOppose(f);
-  const CoinsSauves avant(*this);
+  const int16_t o = BlocGeo::GetFaceOppose(f);
+  const CoinsSauves avant(bloc);
   XPlan plan;
-  GetPlan(plan, static_cast<uint32_t>(f));
+  bloc.GetPlan(plan, static_cast<uint32_t>(f));
   double d = distance;
   if (distance != 0.0) {
     plan.Ecarter(distance);
@@ -483,27 +483,34 @@ int16_t BlocGeo::Elargir(XPoint3* p, double distance, int16_t f, uint8_t avecOpp
   // The opposite face's plane with its outward normal of before the edit (a face that passed it
   // would turn the block's own planes around).
   XPlan q;
-  GetPlan(q, static_cast<uint32_t>(o));
-  if (avecOppose != 0) {
-    q.Ecarter(-d);
-    if (!AjusteSurPlan(&q, o, 1)) return -1;
+  bloc.GetPlan(q, static_cast<uint32_t>(o));
+  if (sens != 0) {
+    q.Ecarter(sens * d);
+    if (!bloc.AjusteSurPlan(&q, o, 1)) return -1;
   }
   auto accepter = [&]() {
-    if (!FaceDerriere(*this, f, q) || (avecOppose != 0 && !FaceDerriere(*this, o, plan)))
-      return false;
-    Modified();
+    if (!FaceDerriere(bloc, f, q) || (sens != 0 && !FaceDerriere(bloc, o, plan))) return false;
+    bloc.Modified();
     return true;
   };
-  const CoinsSauves milieu(*this);
-  if (AjusteSurPlan(&plan, f, 1)) {
+  const CoinsSauves milieu(bloc);
+  if (bloc.AjusteSurPlan(&plan, f, 1)) {
     if (accepter()) return 0;
-    milieu.Remettre(*this);
+    milieu.Remettre(bloc);
   }
   plan.Ecarter(-100.0);
-  if (AjusteSurPlan(&plan, f, 1) && accepter()) return 0;
-  avant.Remettre(*this);
+  if (bloc.AjusteSurPlan(&plan, f, 1) && accepter()) return 0;
+  avant.Remettre(bloc);
   return -1;
 }
+
+}  // namespace
+
+int16_t BlocGeo::Elargir(XPoint3* p, double distance, int16_t f, uint8_t avecOppose) {
+  return DeplacerFaces(*this, p, distance, f, avecOppose != 0 ? -1 : 0);
+}
+
+int16_t BlocGeo::ElargirSym(XPoint3* p, int16_t f) { return DeplacerFaces(*this, p, 0.0, f, 1); }
 
 // The opposite face goes to `largeur` inside face f, parallel to it. 1 when refused.
 int16_t BlocGeo::ForceLargeur(double largeur, int16_t f) {

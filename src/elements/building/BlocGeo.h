@@ -77,6 +77,9 @@ class BlocGeo : public Element3D {
   // ---- Editing core ----
   bool AjusteSurPlan(XPlan* plane, int16_t f, uint8_t check);
   int16_t Elargir(XPoint3* p, double distance, int16_t f, uint8_t avecOppose);
+  // Face f through p and its opposite face moved outward by as much: the block widens or narrows
+  // by the same amount on both sides, about its middle. 0 when applied, -1 otherwise.
+  int16_t ElargirSym(XPoint3* p, int16_t f);
   int16_t ForceLargeur(double largeur, int16_t f);
   int16_t ForceLargeurSym(double largeur, int16_t f);
   int16_t Dep4Faces(XPoint3* p1, XPoint3* p2);

@@ -147,6 +147,11 @@ int16_t ServicesBatiment::Elargir(ElemBase* e, XPoint3* p, double d, int16_t fac
                       : ServicesElements::Elargir(e, p, d, face, mode);
 }
 
+int16_t ServicesBatiment::ElargirSym(ElemBase* e, XPoint3* p, int16_t face) {
+  BlocGeo* b = EnBlocGeo(e);
+  return b != nullptr ? b->ElargirSym(p, face) : ServicesElements::ElargirSym(e, p, face);
+}
+
 int16_t ServicesBatiment::ForceLargeur(ElemBase* e, double largeur, int16_t face) {
   Bloc* b = EnBloc(e);
   return b != nullptr ? b->ForceLargeur(largeur, face)

@@ -38,6 +38,7 @@ class ServicesBatiment : public ServicesElements {
   void BlocGetPtBasHaut(ElemBase* bloc, XPoint3* bas, XPoint3* haut) override;
   void BlocAjusteSurPlan(ElemBase* bloc, XPlan* plan, int16_t face) override;
   int16_t Elargir(ElemBase* e, XPoint3* p, double d, int16_t face, uint8_t mode) override;
+  int16_t ElargirSym(ElemBase* e, XPoint3* p, int16_t face) override;
   int16_t ForceLargeur(ElemBase* e, double largeur, int16_t face) override;
   int16_t ForceLargeurSym(ElemBase* e, double largeur, int16_t face) override;
   int16_t Dep4Faces(ElemBase* e, XPoint3* p1, XPoint3* p2) override;

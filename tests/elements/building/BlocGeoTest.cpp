@@ -171,6 +171,44 @@ TEST_F(BlocGeoTest, ElargirRefusesAFacePastItsOpposite) {
   EXPECT_EQ(c.GetLongeur(), 50);
 }
 
+// The symmetric widening: the face goes through the point, its opposite face outward by as much,
+// so the middle stays; a narrowing that would make the faces meet or cross is refused.
+TEST_F(BlocGeoTest, ElargirSymMovesBothFacesAboutTheMiddle) {
+  const struct {
+    int16_t face;
+    XPoint3 p;
+    int16_t status;
+    double bas, haut;  // the face pair's new positions along its axis (y for 1/3, z for 4/5)
+  } cas[] = {
+      {1, XPoint3(50, 250, 0), 0, -50, 250},   // widened by 50 on both sides
+      {1, XPoint3(0, 150, 999), 0, 50, 150},   // narrowed by 50 on both sides
+      {3, XPoint3(0, -20, 0), 0, -20, 220},    // from the other jamb
+      {5, XPoint3(0, 0, 350), 0, -50, 350},    // head up, sill down
+      {1, XPoint3(0, 90, 0), -1, 0, 200},      // the jambs would cross: nothing moves
+      {1, XPoint3(0, 100, 0), -1, 0, 200},     // the jambs would meet
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(testing::Message() << k.face << " " << k.p.y << " " << k.p.z);
+    Bloc c = b;
+    c.FlagOFF(kElemModifie);
+    XPoint3 p = k.p;
+    EXPECT_EQ(c.ElargirSym(&p, k.face), k.status);
+    const bool z = k.face >= 4;
+    EXPECT_NEAR(z ? c.PtBas(0).z : c.PtBas(0).y, k.bas, 1e-9);
+    EXPECT_NEAR(z ? c.PtHaut(0).z : c.PtBas(1).y, k.haut, 1e-9);
+    // The other faces stay.
+    EXPECT_NEAR(c.PtBas(0).x, 0, 1e-9);
+    EXPECT_NEAR(c.PtBas(2).x, 100, 1e-9);
+    if (!z) {
+      EXPECT_NEAR(c.PtHaut(2).z, 300, 1e-9);
+    }
+    EXPECT_EQ(c.Is(kElemModifie), k.status == 0);
+    if (k.status != 0) {
+      EXPECT_TRUE(Coins(c) == Coins(b));
+    }
+  }
+}
+
 TEST_F(BlocGeoTest, ForcedWidths) {
   Bloc c = b;
   EXPECT_EQ(c.ForceLargeur(40, 0), 0);
