@@ -492,6 +492,12 @@ bool BEditVal::doMenuCommand(platform::CommandNumber command) {
     ChoisirTout();
     return true;
   }
+  // A command chosen while a palette or a page is being typed in acts on what is typed: the text
+  // goes into the value first, as when the field gives up the keys. A text the field would refuse
+  // is left for that moment, which refuses it.
+  if (!platform::inModalState() && fValeur != nullptr && text() != TexteDe(fValeur) &&
+      !HorsLimites() && !SansNombre())
+    Valider();
   return EditText::doMenuCommand(command);
 }
 

@@ -8,7 +8,8 @@
 // label, and keeps the target; on a preference page or a palette it is refused with the same
 // message and the field shows its value again. Reals and angles
 // are shown as the document writes numbers: the length unit's separator and decimals. A click, Tab
-// or Select All selects the whole text, so that the next character typed replaces it.
+// or Select All selects the whole text, so that the next character typed replaces it. A command
+// chosen while the field is typed in, outside a posed dialog, acts on the text typed.
 #pragma once
 
 #include <cstdint>

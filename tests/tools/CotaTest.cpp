@@ -416,6 +416,35 @@ TEST_F(CotaTest, DimensionsWithHistoryAreNotEdited) {
   EXPECT_TRUE(Refuse(100000, 400000));
 }
 
+// An automatic dimension keeps its history, and so refuses the removal of a point, whenever the
+// history toggle or the dimension parameters' flag is on; with both off its middle point goes.
+TEST_F(CotaTest, AnAutomaticDimensionIsEditedOnlyWithoutItsHistory) {
+  PrefSnap& snap = *doc_->GetPrefs()->fPrefSnap;
+  CotaParam& cotes = *doc_->GetPrefs()->fCotaParam;
+  for (double x : {0.0, 100000.0, 250000.0}) Segment(x, -20000, x, 20000);
+  struct Cas {
+    uint8_t bascule, drapeau;
+    bool refusee;
+  };
+  for (const Cas& c : {Cas{0, 1, true}, Cas{1, 0, true}, Cas{0, 0, false}}) {
+    snap.fOption[PrefSnap::kHistorique] = c.bascule;
+    cotes.fHistorique = c.drapeau;
+    ASSERT_TRUE(host_.chooseCommand(kCmdCotaAuto));
+    Clic(-50000, 0);
+    Clic(300000, 0);
+    Clic(300000, 50000);
+    const uint32_t id = Cotes().back();
+    ASSERT_EQ(Lire(id).nbSous, 2u);
+    ASSERT_TRUE(host_.chooseCommand(kCmdSupSousCot));
+    gAfficheMessageBuffer[0] = 0;
+    Clic(100000, 50000);
+    const Lue l = Lire(id);
+    EXPECT_EQ(Ligne() == GetKivMessage(kMessageCotaHistorique), c.refusee) << Ligne();
+    ASSERT_EQ(l.nbSous, c.refusee ? 2u : 1u) << int(c.bascule) << int(c.drapeau);
+    EXPECT_NEAR(l.valeurs[0], c.refusee ? 100000 : 250000, 1);
+  }
+}
+
 TEST_F(CotaTest, MovingAndResettingTexts) {
   const uint32_t id = TroisTravees();
   ASSERT_NE(id, 0u);

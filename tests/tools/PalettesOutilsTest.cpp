@@ -23,6 +23,8 @@
 #include "platform/Resources.h"
 #include "platform/framework/HelpTags.h"
 #include "support/DialogueScripte.h"
+#include "tools/FoncSegment.h"
+#include "tools/FoncTexte.h"
 #include "ui/BEditVal.h"
 #include "ui/FenetrePref.h"
 #include "ui/PagesPalettes.h"
@@ -44,6 +46,8 @@ class PalettesOutils : public DocumentOutils {
     app_.processCommands();
   }
   void TearDown() override {
+    char defaut[] = "Text";
+    gInputTexte.SetStr(defaut);
     DocumentOutils::TearDown();
     ViderDemarrages();
   }
@@ -400,6 +404,32 @@ TEST_F(PalettesOutils, TheOpeningFieldsAreDrawnAtOnceWhenTheComputedValueChanges
   EXPECT_FALSE(host_.drawnAreas(kivtest::Code("lint")).empty());
   EXPECT_FALSE(Item<BEditVal>(p, "aleg")->isEnabled());
   EXPECT_FALSE(host_.drawnAreas(kivtest::Code("aleg")).empty());
+}
+
+// A command chosen while a field of a palette is being typed in acts on what is typed: the text
+// tool is refused for a text just emptied, and places a text just typed.
+TEST_F(PalettesOutils, ACommandChosenWhileTypingActsOnTheTypedText) {
+  PalKiV* p = Ouvrir(1023, kTaillePleine);
+  auto* champ = Item<BEditVal>(p, "text");
+  ASSERT_NE(champ, nullptr);
+  const struct {
+    const char* tape;
+    bool outil;
+  } cas[] = {{"", false}, {"Cuisine", true}};
+  for (const auto& c : cas) {
+    ASSERT_TRUE(host_.chooseCommand(kCmdSeg));
+    champ->becomeTarget();
+    champ->setText(c.tape);
+    gAfficheMessageBuffer[0] = 0;
+    host_.chooseCommand(kCmdTexte);
+    char saisi[64] = "";
+    gInputTexte.Get(saisi, sizeof saisi);
+    EXPECT_STREQ(saisi, c.tape);
+    EXPECT_EQ(dynamic_cast<FoncCrTexte*>(doc_->FonctionActive()) != nullptr, c.outil) << c.tape;
+    EXPECT_EQ(Ligne() == GetKivMessage(kMessageTexteVide), !c.outil) << Ligne();
+    Clic(100000, 100000);
+    EXPECT_EQ(Vivants(kTypeTexte).size(), c.outil ? 1u : 0u) << c.tape;
+  }
 }
 
 TEST_F(PalettesOutils, OpenPalettesAreKeptAndReopened) {
