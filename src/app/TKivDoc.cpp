@@ -314,7 +314,7 @@ uint64_t TKivDoc::EmpreinteSauvegarde() {
   return empreinte;
 }
 
-TKivDoc::Releve TKivDoc::ReleveActuel() {
+TKivDoc::Releve TKivDoc::ReleveActuel(uint64_t octets) {
   Releve r;
   r.contenu = fBase->ModifiedCount();
   r.operation = fBase->GetNOFonc();
@@ -324,13 +324,13 @@ TKivDoc::Releve TKivDoc::ReleveActuel() {
         if (liste != nullptr) *static_cast<int64_t*>(somme) += liste->ModifiedCount();
       },
       &r.listes);
-  r.octets = EmpreinteSauvegarde();
+  r.octets = octets;
   return r;
 }
 
 void TKivDoc::noteChanges() {
   if (fBase == nullptr || isClosing()) return;
-  const Releve r = ReleveActuel();
+  const Releve r = ReleveActuel(EmpreinteSauvegarde());
   if (!fEmpreinteConnue) {
     // The first notice after the document was made or read: what it holds then is what its file
     // holds, unless it already has changes of its own (an untitled document drawn in).
@@ -345,8 +345,9 @@ void TKivDoc::noteChanges() {
   if (!premier && !differe) TKiVView::ModeleChange(*this);
   const bool change = r.octets == 0 || r.octets != fEmpreinteSauvee;
   if (change != isChanged()) {
+    // The mark moves the counts, not what a save would write.
     fBase->Modified(change ? 1 : 0);
-    fReleve = ReleveActuel();
+    fReleve = ReleveActuel(r.octets);
   }
 }
 
@@ -1127,13 +1128,9 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   if (status == 0) {
     if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) EcrireApercuDocument(path, ApercuVue(*vue));
   }
-  // A copy leaves the document as changed as it was; a save is what the document is compared
-  // with from now on.
+  // A copy leaves the document as changed as it was (a save is marked unchanged by the framework,
+  // which makes it what the document is compared with).
   if (makingCopy && modifie) fBase->Modified(1);
-  if (status == 0 && !makingCopy) {
-    fEmpreinteSauvee = EmpreinteSauvegarde();
-    fEmpreinteConnue = true;
-  }
   return status;
 }
 

@@ -461,7 +461,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
     uint64_t octets = 0;
     bool operator==(const Releve&) const = default;
   };
-  Releve ReleveActuel();
+  // The counts now, with the digest `octets` taken by the caller.
+  Releve ReleveActuel(uint64_t octets);
   // The view's camera, the active tool and the page set-up go into the database before a save
   // writes it (and before its digest is taken).
   void PreparerEcriture();

@@ -1090,6 +1090,7 @@ TEST_F(Preferences, ASettingChangedOnAPageMakesTheDocumentChanged) {
   for (const Cas& c : cas) {
     // Saved: what the document now holds is what its file holds.
     ASSERT_EQ(doc_->doWrite(home.root() / "reglages.kiv", false), 0) << c.item;
+    doc_->setChanged(false);  // as the framework marks a save
     app_.processCommands();
     ASSERT_FALSE(doc_->isChanged()) << c.item;
     Commande(c.page);

@@ -139,6 +139,7 @@ class VueEtDocument : public outils_essai::DocumentOutils {
     ASSERT_NE(doc_->GetBase()->GetElemBase(Vivants(kTypeOuverture)[0])->GetIDFils(), 0u)
         << "the frame " << Ligne();
     ASSERT_EQ(doc_->doWrite(Fichier("plan.kiv"), false), 0);
+    doc_->setChanged(false);  // as the framework marks a save
     app_.processCommands();
     sauve_ = Octets(Fichier("plan.kiv"));
     ASSERT_FALSE(doc_->isChanged());
@@ -393,6 +394,7 @@ TEST_F(VueEtFeuille, EveryCommandOnASheetWithAPlacedDrawingLeavesTheViewAsTheDoc
   app_.processCommands();
   ASSERT_EQ(Vivants(kTypeAccessoire2D).size(), 1u) << Ligne();
   ASSERT_EQ(doc_->doWrite(Fichier("feuille.kiv"), false), 0);
+  doc_->setChanged(false);  // as the framework marks a save
   app_.processCommands();
   sauve_ = Octets(Fichier("feuille.kiv"));
   ASSERT_FALSE(doc_->isChanged());
