@@ -258,6 +258,7 @@ class TextDocument : public FileBasedDocument {
     note("document idle " + std::to_string(int(phase)));
     return false;
   }
+  void noteChanges() override { ++notices; }
   void doEvent(int32_t event, EventHandler* source) override {
     note("event " + std::to_string(event) + " from " +
          fourCharText(static_cast<View*>(source)->identifier()));
@@ -279,6 +280,7 @@ class TextDocument : public FileBasedDocument {
   }
   std::string text = "wall";
   int64_t diskNeed = 16;
+  int notices = 0;  // the passes that looked at what changed
 };
 
 class TestApplication : public Application {
@@ -1101,13 +1103,26 @@ TEST_F(FrameworkTest, PostedCommandsRunAfterTheEventAndIdleFollowsTheClock) {
   };
   app_.postCommand(std::make_unique<PostingCommand>(doc));
   EXPECT_TRUE(log_.empty());
-  host_.idle();  // the idle event ends with the posted commands
+  int notices = doc->notices;
+  host_.idle();  // the idle event ends with the posted commands, and the notice of their changes
   EXPECT_EQ(log_, (std::vector<std::string>{"document idle 1", "view idle 1", "now", "later"}));
+  EXPECT_EQ(doc->notices, notices + 1);
 
   log_.clear();
+  notices = doc->notices;
   host_.idle(1, 30);  // the document's period has not run out
   host_.idle(1, 30);
   EXPECT_EQ(log_, (std::vector<std::string>{"view idle 1", "document idle 1", "view idle 1"}));
+  // Idle time and the pointer's moves that ran no command change nothing: no notice (a large
+  // document's look at what changed is no work to repeat while the program waits); a user's
+  // event, or a pass asked for, has one.
+  host_.moveMouse(view, {30, 30});
+  host_.moveMouse(view, {40, 35});
+  EXPECT_EQ(doc->notices, notices);
+  host_.pressKey(KeyEvent::ofChar('x'));
+  EXPECT_EQ(doc->notices, notices + 1);
+  app_.processCommands();
+  EXPECT_EQ(doc->notices, notices + 2);
 
   // Quitting ends idle time with the end phase, once the documents closed.
   log_.clear();

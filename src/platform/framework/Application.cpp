@@ -334,7 +334,7 @@ void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
     view->doMouseMoved(local, modifiers);
     if (windowSystem_ != nullptr) windowSystem_->setCursor(view->cursorAt(local));
   }
-  processCommands();
+  processPosted(false);
   if (!menusValid_ && windowSystem_ != nullptr) setupMenus();
 }
 
@@ -342,7 +342,7 @@ void Application::mouseLeft(Window& window) {
   if (pointerWindow_ != &window || tracking() || dragging_) return;
   pointerWindow_ = nullptr;
   if (View* view = window.findViewAt(pointer_)) view->doMouseLeft();
-  processCommands();
+  processPosted(false);
 }
 
 void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {
@@ -390,7 +390,7 @@ void Application::idle(IdlePhase phase) {
   }
   // Idle time is no user event: the menus are set up again only when something changed them.
   if (phase == IdlePhase::End) return;
-  processCommands();
+  processPosted(false);
   if (!menusValid_ && windowSystem_ != nullptr) setupMenus();
 }
 
@@ -690,22 +690,26 @@ void Application::postCommand(std::unique_ptr<Command> command) {
   if (!processing_ && windowSystem_ != nullptr) windowSystem_->commandsPosted();
 }
 
-void Application::processCommands() {
+void Application::processCommands() { processPosted(true); }
+
+void Application::processPosted(bool notice) {
   if (processing_) return;
   processing_ = true;
+  bool ran = false;
   {
     // A command that fails is dropped; those after it run at the next pass.
     const OnFailure done([this] { processing_ = false; });
     while (!posted_.empty()) {
       std::unique_ptr<Command> command = std::move(posted_.front());
       posted_.pop_front();
+      ran = true;
       runCommand(std::move(command));
     }
   }
   processing_ = false;
   closedWindows_.clear();
   closedDocuments_.clear();
-  noteChanges();
+  if (notice || ran) noteChanges();
   reportHandlerFailures();
 }
 
@@ -861,7 +865,7 @@ void Application::dragMoved(Window* window, Point where, Modifiers modifiers) {
     pointer_ = where;
   }
   dragTo(window, where);
-  processCommands();
+  processPosted(false);
 }
 
 void Application::dragDropped(Window& window, Point where, Modifiers modifiers) {

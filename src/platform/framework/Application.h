@@ -223,7 +223,9 @@ class Application : public EventHandler {
   // windows and documents.
   void processCommands();
   // Every open document looks at what changed in it (Document::noteChanges); processCommands
-  // ends with it, so it follows every event, command, tool step and dialog.
+  // ends with it, so it follows every event, command, tool step and dialog. The passes that
+  // follow no user action (the pointer moving or leaving, idle time, a drag moving) end with it
+  // only when they ran a posted command.
   void noteChanges();
   // Runs a command now: doIt, its document marked changed when it causes a change, kept for undo
   // when it can be undone.
@@ -330,6 +332,8 @@ class Application : public EventHandler {
   bool background_ = false;
 
   std::deque<std::unique_ptr<Command>> posted_;
+  // Runs the posted commands; the notice follows when `notice` or when a command ran.
+  void processPosted(bool notice);
   bool processing_ = false;
   std::unique_ptr<Command> lastCommand_;
   bool undone_ = false;
