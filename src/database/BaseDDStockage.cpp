@@ -175,8 +175,11 @@ int16_t BaseDD::ExecuteHistorique(uint32_t id) {
         e = status == 0 ? GetElemBase(id) : nullptr;
       }
       if (status == 0 && e != nullptr) {
+        // A replay that gives the element back as it was changes nothing: the views and the
+        // caches that follow the database's count keep what they hold.
+        const bool change = nouvelle != taille || std::memcmp(e, zone, nouvelle) != 0;
         std::memcpy(static_cast<void*>(e), zone, nouvelle);
-        ContenuChange();
+        if (change) ContenuChange();
       }
     }
   }

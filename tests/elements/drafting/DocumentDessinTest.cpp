@@ -77,4 +77,28 @@ TEST_F(DocumentDessinTest, SaveReadSaveGivesIdenticalBytes) {
   EXPECT_EQ(Ecrire(lue), premier);
 }
 
+// A replay that gives every element back as it was is no change of the database (the views, and
+// what follows its count, keep what they hold: a hidden-line run replays the whole history); one
+// that puts back an element moved by hand is.
+TEST_F(DocumentDessinTest, AReplayCountsAChangeOnlyWhereItChangedAnElement) {
+  Remplir();
+  const int32_t avant = base.ModifiedCount();
+  ASSERT_EQ(base.ExecuteAllHistorique(1), 0);
+  base.Unlock();
+  EXPECT_EQ(base.ModifiedCount(), avant);
+
+  auto* perpendiculaire = static_cast<Segment3*>(base.GetElemBase(7));
+  ASSERT_EQ(perpendiculaire->GetType(), kTypeSegment3);
+  XPoint3 a;
+  ASSERT_EQ(perpendiculaire->GetPt(&a, 0), 0);
+  const XPoint3 ailleurs(a.x + 5000, a.y, a.z);
+  perpendiculaire->SetPt1(&ailleurs);
+  ASSERT_EQ(base.ExecuteAllHistorique(1), 0);
+  base.Unlock();
+  EXPECT_GT(base.ModifiedCount(), avant);
+  XPoint3 remis;
+  ASSERT_EQ(base.GetElemBase(7)->GetPt(&remis, 0), 0);
+  EXPECT_EQ(remis, a);
+}
+
 }  // namespace
