@@ -252,10 +252,10 @@ class Session {
     d->SetAutoScale(doc_->GetBase());
     Dessiner();
   }
-  // A menu command and the drawing it leaves to be done, as the window shows it.
+  // A menu command and the drawing it leaves to be done, as the window shows it (the choice
+  // ends with the pass over the posted commands that the program makes after every event).
   void Commande(int16_t c) {
     host_.chooseCommand(c);
-    app_.processCommands();
     host_.updateAll();
   }
   // The section plane: the vertical plane through the middle of the building, facing the eye.

@@ -602,8 +602,17 @@ uint64_t EmpreinteDocument(BaseDD& base) {
   const int16_t status = WriteKiVFile(base, &memoire, false);
   memoire.CloseDataFork();
   if (status != 0) return 0;
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (const uint8_t o : octets) h = (h ^ o) * 0x100000001b3ull;
+  // Eight bytes a step: the digest runs after every event, over the whole document.
+  uint64_t h = 0xcbf29ce484222325ull ^ octets.size();
+  const size_t n = octets.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t mot;
+    std::memcpy(&mot, octets.data() + i, sizeof mot);
+    h = (h ^ mot) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 32;
+  }
+  for (; i < n; ++i) h = (h ^ octets[i]) * 0x100000001b3ull;
   return h != 0 ? h : 1;
 }
 
