@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "database/MiseEnPage.h"
 #include "database/Photo.h"
@@ -206,6 +207,9 @@ class BaseDD : public Liste {
   int16_t ExecuteHistorique(uint32_t id);
   static constexpr int16_t kHistoPlaceManque = 0x7F01;
   int16_t ExecuteAllHistorique(uint8_t doIt);
+  // Replays, in identifier order, the actions whose last target is element id and that come
+  // after it, and marks them in `avancee`; the OR of their statuses.
+  int16_t RejouerActionsSur(uint32_t id, std::vector<bool>& avancee);
   int16_t ExecuteAllEnfantMultiFaceHistorique(uint32_t id);
   void Effacer(uint8_t newStep);
   int16_t Transformer(TMatrice4& m, uint32_t n);

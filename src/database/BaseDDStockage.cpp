@@ -1,10 +1,12 @@
 // Element storage of the database: committing a new element (identifier, birth step, uses of the
 // elements its history refers to), replaying construction histories, deleting and transforming the
 // selection, the placement matrix, the bounding box and the size and selection counts.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "database/BaseDD.h"
+#include "database/Action.h"
 #include "database/ElemBase.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
@@ -192,8 +194,14 @@ int16_t BaseDD::ExecuteAllHistorique(uint8_t doIt) {
   if (doIt == 0) return 0;
   const uint32_t nb = GetNbElem();
   int16_t status = 0;
+  // In the first pass the actions on an element (a face widened, a segment end moved, a join)
+  // are replayed as soon as the last element they change is, before the elements built on it
+  // later read it: in identifier order alone, an element built on a segment before that
+  // segment's end was moved would read the segment as it was before the move.
+  std::vector<bool> avancee(nb + 1, false);
   for (int passe = 1; passe <= 4; ++passe) {
     for (uint32_t id = 1; id <= nb; ++id) {
+      if (passe == 1 && avancee[id]) continue;
       ElemBase* e = GetElemBase(id);
       if (e == nullptr) continue;
       const uint32_t type = e->GetType();
@@ -209,10 +217,34 @@ int16_t BaseDD::ExecuteAllHistorique(uint8_t doIt) {
         case 3: rejouer = tardif; break;
         default: rejouer = bas == kTypeBasCotation || type == kTypeContourPiece; break;
       }
-      if (rejouer) status |= ExecuteHistorique(id);
+      if (!rejouer) continue;
+      status |= ExecuteHistorique(id);
+      if (passe == 1) status |= RejouerActionsSur(id, avancee);
     }
   }
   Unlock();
+  return status;
+}
+
+int16_t BaseDD::RejouerActionsSur(uint32_t id, std::vector<bool>& avancee) {
+  ElemBase* e = GetElemBase(id);
+  if (e == nullptr) return 0;
+  std::vector<uint32_t> actions;
+  // A chain holds each element once at most: the bound ends a damaged chain that loops.
+  uint32_t reste = GetNbElem();
+  for (ElemBase* a = e->GetFirstEnfant(kTypeAction); a != nullptr && reste-- > 0;
+       a = e->GetNextEnfant(a, kTypeAction)) {
+    const uint32_t n = a->GetID();
+    if (n <= id || n >= avancee.size() || avancee[n] || a->Is(kElemTardif)) continue;
+    if (std::max(a->GetIDPere(), a->GetIDMere()) != id) continue;  // another target comes later
+    actions.push_back(n);
+  }
+  std::sort(actions.begin(), actions.end());
+  int16_t status = 0;
+  for (const uint32_t n : actions) {
+    avancee[n] = true;
+    status |= ExecuteHistorique(n);
+  }
   return status;
 }
 

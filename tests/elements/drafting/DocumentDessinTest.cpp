@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DessinEssai.h"
+#include "database/Action.h"
 #include "database/FichierKiV.h"
 #include "foundation/TKivFile.h"
 #include "support/DocumentMemoire.h"
@@ -99,6 +100,47 @@ TEST_F(DocumentDessinTest, AReplayCountsAChangeOnlyWhereItChangedAnElement) {
   XPoint3 remis;
   ASSERT_EQ(base.GetElemBase(7)->GetPt(&remis, 0), 0);
   EXPECT_EQ(remis, a);
+}
+
+// An element built on a segment follows the segment's end moved after it was built, when every
+// history is replayed: the move (an action on the segment, added last) is replayed with the
+// segment, before the perpendicular built earlier reads it.
+TEST_F(DocumentDessinTest, AnElementBuiltOnASegmentFollowsTheEndMovedAfterIt) {
+  const uint32_t s = AjouterHisto(kTypeSegment3, sizeof(Segment3), kFnSeg2Pt,
+                                  {Libre(XPoint3(0, 0, 0)), Libre(XPoint3(400000, 0, 0))}, {});
+  const uint32_t perp =
+      AjouterHisto(kTypeSegment3, sizeof(Segment3), kFnSegPerp,
+                   {Sur(XPoint3(200000, 0, 0), s), Libre(XPoint3(200000, 0, 0)),
+                    Libre(XPoint3(200000, 100000, 0))},
+                   {});
+  // The segment's second end moved up by 400000: the segment turns by 45 degrees.
+  const XPoint3 haut(400000, 400000, 0);
+  const uint32_t taille = sizeof(Action) + Historique::GetTaille(1, 1);
+  base.Unlock();
+  auto* action = new (base.GetNouveau(taille)) Action;
+  action->IAction(&base, nullptr, s, 0);
+  action->SetTaille(taille);
+  action->SetTailleMax(taille);
+  Historique* h = nullptr;
+  ASSERT_EQ(action->GetNewHistorique(&h, kActDeplacerFinSeg, 1, 1), 0);
+  h->SetPntC(Libre(haut), 1);
+  h->SetParam(1, 1);
+  ASSERT_EQ(base.AjouterElement(action, 0, 0), 0);
+  base.GetElemBase(s)->MiseAJourFamille(1);
+  base.Unlock();
+
+  for (int fois = 0; fois < 2; ++fois) {
+    ASSERT_EQ(base.ExecuteAllHistorique(1), 0);
+    base.Unlock();
+    XPoint3 a, b, p, q;
+    ASSERT_EQ(base.GetElemBase(s)->GetPt(&a, 0), 0);
+    ASSERT_EQ(base.GetElemBase(s)->GetPt(&b, 1), 0);
+    EXPECT_EQ(b, haut);
+    ASSERT_EQ(base.GetElemBase(perp)->GetPt(&p, 0), 0);
+    ASSERT_EQ(base.GetElemBase(perp)->GetPt(&q, 1), 0);
+    const XVecteur3 u = b - a, v = q - p;
+    EXPECT_NEAR((u.x * v.x + u.y * v.y + u.z * v.z) / (u.Norme() * v.Norme()), 0, 1e-9) << fois;
+  }
 }
 
 }  // namespace
