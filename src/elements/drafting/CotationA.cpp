@@ -30,7 +30,7 @@ int16_t CotationA::ICotationA(BaseDD* base, CotationA* source, Projection* proj)
   ElemParam param;
   source->GetElemParam(&param);
   const int16_t s = IElement3D(base, &param);
-  SetCouleur(source->GetCouleur(0));
+  SetCouleur(source->GetCouleur(1));
   SetStyleIndex(base->CopyStyleCotationFromBase(source->GetBase(),
                                                 static_cast<uint32_t>(source->GetStyleIndex())));
   XPoint3 c;

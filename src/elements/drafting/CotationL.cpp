@@ -68,7 +68,7 @@ int16_t CotationL::ICotationL(BaseDD* base, CotationL* source, Projection* proj)
   const int16_t s = IElement3D(base, &param);
   SetTexture(static_cast<uint32_t>(source->GetTexture()));
   SetEpaisseur(static_cast<uint32_t>(source->GetEpaisseur()));
-  SetCouleur(source->GetCouleur(0));
+  SetCouleur(source->GetCouleur(1));
   SetStyleIndex(base->CopyStyleCotationFromBase(source->GetBase(),
                                                 static_cast<uint32_t>(source->GetStyleIndex())));
   const XPoint3 o = proj->BDDToProj2Z0(source->GetOrigine());

@@ -116,7 +116,7 @@ void ServicesDessin::ExploseCotationL(BaseDD* base, uint32_t id) {
     c->ICotationL(base, &param, 1);
     c->SetTexture(static_cast<uint32_t>(s->GetTexture()));
     c->SetEpaisseur(static_cast<uint32_t>(s->GetEpaisseur()));
-    c->SetCouleur(s->GetCouleur(0));
+    c->SetCouleur(s->GetCouleur(1));
     c->FlagOFF(kElemHistorique);
     c->FlagON(kElemSelect);
     c->Init2(r);

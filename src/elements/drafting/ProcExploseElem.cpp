@@ -55,7 +55,7 @@ E* ProcExploseElem::Nouveau() {
   if (source != nullptr) {
     e->SetTexture(static_cast<uint32_t>(source->GetTexture()));
     e->SetEpaisseur(static_cast<uint32_t>(source->GetEpaisseur()));
-    e->SetCouleur(source->GetCouleur(0));
+    e->SetCouleur(source->GetCouleur(1));
   }
   return e;
 }

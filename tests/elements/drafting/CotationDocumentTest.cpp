@@ -146,6 +146,7 @@ TEST_F(CotationDocumentTest, ChainedDimensionSplitsIntoOneDimensionPerPart) {
   c->GetSousCotL(2)->fLRap = 33;
   c->GetSousCotL(3)->fLRap = 44;
   c->SetCouleur(0x00ABCDEF);
+  c->FlagON(kElemSelect);  // as the user selects it to split it: its own colour goes over
   base.Unlock();
   base.ExploseCotationL(id);
   EXPECT_TRUE(base.GetElemBase(id)->Is(kElemTue));
@@ -232,12 +233,19 @@ TEST_F(CotationDocumentTest, DimensionsParallelToAPlanViewComeOverWhole) {
       {Vecteur(XVecteur3(0, 0, 1000)), Libre(XPoint3(0, 0, 0)), Libre(XPoint3(1000, 0, 0)),
        Libre(XPoint3(0, 1000, 0)), Libre(XPoint3(500, 0, 0)), Libre(XPoint3(300, 300, 0))},
       nullptr, sizeof(CotationA) + 1000);
+  // Selected, as a drawing's elements may be when its view is made: each copy takes the source's
+  // own colour, not the selection's.
+  for (const uint32_t id : {l, a}) {
+    static_cast<Element3D*>(base.GetElemBase(id))->SetCouleur(0x00123456);
+    base.GetElemBase(id)->FlagON(kElemSelect);
+  }
   BaseDD vue;
   ASSERT_EQ(vue.IBaseDD(nullptr, 0, 1), 0);
   ProjZ plan;
   ASSERT_EQ(vue.CreerCotaL(CotL(l), &plan), 0);
   ASSERT_EQ(vue.CreerCotaA(CotA(a), &plan), 0);
   ASSERT_EQ(vue.GetNbElem(), 2u);
+  for (const uint32_t id : {1u, 2u}) EXPECT_EQ(vue.GetElemBase(id)->GetCouleur(1), 0x00123456u);
   auto* pl = static_cast<CotationL*>(vue.GetElemBase(1));
   ASSERT_EQ(pl->GetType(), kTypeCotationL);
   EXPECT_EQ(pl->GetNbSousCotL(), 2u);

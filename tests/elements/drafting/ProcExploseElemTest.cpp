@@ -30,12 +30,14 @@ class ExploseElemTest : public BaseTexte {
     BaseTexte::TearDown();
   }
 
-  // The pen and parameters every new element takes from its source.
+  // The pen and parameters every new element takes from its source; the source is selected, as
+  // the one a user converts is: its own colour, not the selection's, goes over.
   void Habiller(ElemBase* e) {
     e->SetCalque(4);
     e->SetTexture(2);
     e->SetEpaisseur(3);
     e->SetCouleur(0x00AA0000);
+    e->FlagON(kElemSelect);
   }
 
   std::vector<ElemBase*> Elements() {
