@@ -562,8 +562,9 @@ void VolCone::CalculEqV(EqListe& liste, const PVec3& oeil) {
     Signale(855, __LINE__, "VolCone");
     return;
   }
+  // At most nine lateral planes, finite or infinite; the finite cone adds its base.
   XPlan plans[kPlansCone];
-  int32_t m = GetFace(plans, IsFini() ? kPlansCone - 1 : kPlansCone);
+  int32_t m = GetFace(plans, kPlansCone - 1);
   if (IsFini()) m += GetFaceOuv(plans[m]);
   liste.AjouteFac(m, plans);
 }
@@ -590,8 +591,9 @@ void VolCone::CalculAntiEq(EqListe& liste, const PVec3& oeil) {
     Signale(857, __LINE__, "VolCone");
     return;
   }
+  // At most nine lateral planes, finite or infinite; the finite cone adds its base.
   XPlan plans[kPlansCone];
-  int32_t m = GetFace(plans, IsFini() ? kPlansCone - 1 : kPlansCone);
+  int32_t m = GetFace(plans, kPlansCone - 1);
   if (IsFini()) m += GetFaceOuv(plans[m]);
   for (int32_t i = 0; i < m; ++i) plans[i].Inverser();
   liste.AjouteClip(m, plans);

@@ -119,20 +119,25 @@ TEST_F(VolConvexeTest, ConeWithoutEyeIsItsLateralPlanesAndBase) {
   c.CalculAntiEq(*fListe, SansOeil());
   ASSERT_EQ(NbMembres(), 1);
   auto* f = static_cast<Faclip*>(Membre(0));
-  EXPECT_EQ(f->GetNbEq(), 10);
+  EXPECT_EQ(f->GetNbEq(), 9);  // nine lateral planes of the twelve faces, the cone being infinite
   EXPECT_EQ(f->GetVue(), kCodeCA);  // clip form: the inside is lit
   Verifie({{P(0, 0, 5000), kCodeVI}, {P(0, 0, -100), kCodeCA}, {P(3000, 0, 1000), kCodeCA}});
 
   Vider();
   c.SetFini();
   c.CalculAntiEq(*fListe, SansOeil());
-  EXPECT_EQ(static_cast<Faclip*>(Membre(0))->GetNbEq(), 10);
+  EXPECT_EQ(static_cast<Faclip*>(Membre(0))->GetNbEq(), 10);  // and the base
   Verifie({{P(0, 0, 500), kCodeVI}, {P(0, 0, 1500), kCodeCA}});
 
-  // The equation: the inside hidden (face form).
+  // The equation: the inside hidden (face form), of as many planes.
   Vider();
   c.CalculEqV(*fListe, SansOeil());
+  EXPECT_EQ(static_cast<Faclip*>(Membre(0))->GetNbEq(), 10);
   Verifie({{P(0, 0, 500), kCodeCA}, {P(0, 0, 1500), kCodeVI}});
+  Vider();
+  c.SetInfini();
+  c.CalculEqV(*fListe, SansOeil());
+  EXPECT_EQ(static_cast<Faclip*>(Membre(0))->GetNbEq(), 9);
   EXPECT_EQ(Total(), 0);
 }
 
