@@ -528,8 +528,10 @@ int16_t FoncRaccordL::Do() {
   fIdBloc2 = id;
   fFaceBloc2 = f;
   if (fIdBloc1 == fIdBloc2) {
+    // Both ends of one wall: nothing to join, and the user is told why, as by the other joints.
     fIdBloc1 = fIdBloc2 = 0;
-    return -1;
+    PrintMessage("%s", GetKivMessage(kMessageRaccordMemeMur));
+    return 0;
   }
   // The mitre takes the place of each wall's end: a long side (or the top or bottom) moved onto
   // it would turn the wall into a wedge. Such a pair is refused and said so; nothing changes.

@@ -35,14 +35,16 @@ TEST_F(RaccordOutilsTest, LJointByTheEndsReplacesOnlyWithAJointThatHolds) {
   ASSERT_TRUE(host_.chooseCommand(kCmdRaccordL));
   auto* outil = dynamic_cast<FoncRaccordL*>(doc_->FonctionActive());
   ASSERT_NE(outil, nullptr);
-  // Nothing under the click nor near it: said; then the same wall twice: refused, nothing kept.
+  // Nothing under the click nor near it: said; then the same wall twice: said, nothing kept.
   EXPECT_FALSE(Refuse(250000, 300000));
   EXPECT_EQ(Ligne(), GetKivMessage(kMessageRaccordSansMur1));
   EXPECT_FALSE(Refuse(470000, 0));
   EXPECT_EQ(outil->GetIdBloc1(), w1);
   EXPECT_EQ(outil->GetFaceBloc1(), 1);
-  EXPECT_TRUE(Refuse(300000, 0));
+  EXPECT_FALSE(Refuse(300000, 0));
+  EXPECT_EQ(Ligne(), GetKivMessage(kMessageRaccordMemeMur));
   EXPECT_EQ(outil->GetIdBloc1(), 0u);
+  EXPECT_TRUE(Vivants(kTypeRaccordL).empty());
 
   // Near w1's second end and w2's first: both mitred, one joint stored (the join parameters keep
   // it), the joined ends replaced by face meshes; one undo takes it all back.
