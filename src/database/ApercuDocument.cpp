@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -155,15 +158,22 @@ Apercus& LesApercus() {
 
 }  // namespace
 
-std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image) {
+uint32_t DateNoteApercu(int64_t secondesUnix) {
+  // Seconds since 1 January 1904, two hours ahead, as the note has always been dated.
+  constexpr int64_t k1904 = 2082844800;
+  return static_cast<uint32_t>(std::clamp<int64_t>(secondesUnix + k1904 + 7200, 0, UINT32_MAX));
+}
+
+std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image, uint32_t date) {
   static constexpr char kNom[] = "Preview";
   // Data: the note, then the picture, each after its length.
   std::vector<uint8_t> donnees;
-  AjouteLong(donnees, 12);
-  AjouteLong(donnees, 0);  // date of the note
-  AjouteMot(donnees, 0);   // its version
+  AjouteLong(donnees, kTailleNote);
+  AjouteLong(donnees, date);  // date of the note
+  AjouteMot(donnees, 0);      // its version
   AjouteLong(donnees, FourCC("PICT"));
   AjouteMot(donnees, static_cast<uint16_t>(kApercuPict));
+  AjouteMot(donnees, 0);  // reserved
   AjouteLong(donnees, static_cast<uint32_t>(image.size()));
   donnees.insert(donnees.end(), image.begin(), image.end());
   // Map: header copy, handle, file, attributes, type list and name list offsets; two types of
@@ -182,7 +192,7 @@ std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image) {
   AjouteMot(carte, 0);
   AjouteMot(carte, 2 + 2 * 8 + 12);
   for (const auto& [id, place] : {std::pair<int16_t, uint32_t>{kApercuNote, 0},
-                                  std::pair<int16_t, uint32_t>{kApercuPict, 16}}) {
+                                  std::pair<int16_t, uint32_t>{kApercuPict, 4 + kTailleNote}}) {
     AjouteMot(carte, static_cast<uint16_t>(id));
     AjouteMot(carte, 0);      // the name's place in the name list
     AjouteLong(carte, place);  // attributes 0, then the data's place
@@ -219,7 +229,8 @@ std::vector<uint8_t> ImageDeFourche(std::vector<uint8_t> fourche) {
 
 bool EcrireApercuDocument(const fs::path& document, const std::vector<uint8_t>& image) {
   if (image.empty() || document.filename().empty()) return false;
-  const std::vector<uint8_t> fourche = FourcheApercu(image);
+  const std::vector<uint8_t> fourche =
+      FourcheApercu(image, DateNoteApercu(static_cast<int64_t>(std::time(nullptr))));
   std::vector<uint8_t> f;
   AjouteLong(f, kAppleDouble);
   AjouteLong(f, kVersionAppleDouble);

@@ -13,9 +13,14 @@
 constexpr int16_t kApercuPict = -1999;
 constexpr int16_t kApercuNote = 0;
 
+// The note's 14 bytes: date, version 0, 'PICT', the picture's number, a reserved 0.
+inline constexpr uint32_t kTailleNote = 14;
+// The note's date for a time in seconds since 1970: seconds since 1904, plus two hours, within
+// 0 .. 4294967295.
+uint32_t DateNoteApercu(int64_t secondesUnix);
 // The fork of the two preview resources around the picture's bytes (a fork of its own: any other
-// resource beside the file is replaced).
-std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image);
+// resource beside the file is replaced), the note dated `date`.
+std::vector<uint8_t> FourcheApercu(const std::vector<uint8_t>& image, uint32_t date);
 // The picture a fork's first 'pnot' names; empty when the bytes are no fork, hold no note or the
 // picture it names is missing.
 std::vector<uint8_t> ImageDeFourche(std::vector<uint8_t> fourche);

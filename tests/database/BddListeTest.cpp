@@ -305,8 +305,16 @@ TEST_F(BddListeTest, ThePreviewBesideALibraryDocumentIsItsPicture) {
   EXPECT_EQ(e.GetPictHandle(), image);
 
   // A plain fork "name.rsrc" serves too; a note naming a picture the fork lacks gives nothing.
-  std::vector<uint8_t> fourche = FourcheApercu(image);
+  std::vector<uint8_t> fourche = FourcheApercu(image, 0x01020304);
   EXPECT_EQ(ImageDeFourche(fourche), image);
+  // The note: 14 bytes after its length, dated, version 0, 'PICT' -1999, a reserved 0.
+  const std::vector<uint8_t> note(fourche.begin() + 256, fourche.begin() + 256 + 4 + 14);
+  EXPECT_EQ(note, (std::vector<uint8_t>{0, 0, 0, 14, 1, 2, 3, 4, 0, 0, 'P', 'I', 'C', 'T', 0xF8,
+                                        0x31, 0, 0}));
+  // Dated in seconds since 1904, two hours ahead, within the 32 bits.
+  EXPECT_EQ(DateNoteApercu(0), 2082844800u + 7200u);
+  EXPECT_EQ(DateNoteApercu(-2082844800LL - 7200 - 5), 0u);
+  EXPECT_EQ(DateNoteApercu(int64_t{1} << 40), 0xFFFFFFFFu);
   {
     std::ofstream f(root_ / "app" / "Libs" / "Window.kiv.rsrc", std::ios::binary);
     f.write(reinterpret_cast<const char*>(fourche.data()), static_cast<std::streamsize>(fourche.size()));
