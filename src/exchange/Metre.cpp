@@ -302,6 +302,9 @@ int16_t WriteBloc(Bloc& bloc, TKivFile* f) {
   s |= Nombre(f, bloc.GetBase(), MesureVolumeNette(bloc) / kMetre / kMetre / kMetre);
   s |= Tab(f);
   s |= Nombre(f, bloc.GetBase(), MesureSurface(bloc) / kMetre / kMetre);
+  // A sixth field, always 0, closes a block's row: readers of the survey count on it.
+  s |= Tab(f);
+  s |= f->WriteStrLong(0);
   s |= Fin(f);
   return s;
 }

@@ -117,7 +117,7 @@ TEST_F(Metre, NumbersAndLengthsShareOneDecimalSeparator) {
     }
     const std::string texte = Exporter();
     const std::string sep(1, c.attendu);
-    EXPECT_NE(texte.find("\t1" + sep + "000000\t1" + sep + "000000\n"), std::string::npos)
+    EXPECT_NE(texte.find("\t1" + sep + "000000\t1" + sep + "000000\t0\n"), std::string::npos)
         << texte;
     const std::vector<std::string> piece = Champs(Rangees(texte, kMessageMetrePieces).at(0));
     EXPECT_EQ(piece.at(2).substr(0, 3), "12" + sep) << texte;
@@ -151,8 +151,8 @@ TEST_F(Metre, ABlockRowGivesItsVolumeAndArea) {
   const std::string calque = std::to_string(base.GetElemBase(cube)->GetCalque());
   base.Unlock();
   EXPECT_EQ(Rangees(Exporter(), kMessageMetreBlocs),
-            (std::vector<std::string>{"1\t0\t" + calque + "\t1,000000\t1,000000",
-                                      "2\t0\t" + calque + "\t1,000000\t2,000000"}));
+            (std::vector<std::string>{"1\t0\t" + calque + "\t1,000000\t1,000000\t0",
+                                      "2\t0\t" + calque + "\t1,000000\t2,000000\t0"}));
 }
 
 // A block or a room whose quantity is no number (a corner or a point read as NaN or infinite)
@@ -178,10 +178,11 @@ TEST_F(Metre, AQuantityThatIsNoNumberLeavesItsFieldEmpty) {
   EXPECT_EQ(sain, 1u);
   for (size_t i = 1; i < blocs.size(); ++i) {
     const std::vector<std::string> champs = Champs(blocs[i]);
-    ASSERT_EQ(champs.size(), 5u) << blocs[i];
+    ASSERT_EQ(champs.size(), 6u) << blocs[i];
     EXPECT_EQ(champs[0], std::to_string(i + 1));
     EXPECT_EQ(champs[3], "") << blocs[i];
     EXPECT_EQ(champs[4], "") << blocs[i];
+    EXPECT_EQ(champs[5], "0") << blocs[i];
   }
   const std::vector<std::string> pieces = Rangees(texte, kMessageMetrePieces);
   ASSERT_EQ(pieces.size(), 1u);

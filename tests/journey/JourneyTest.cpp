@@ -658,8 +658,9 @@ TEST(Journey, Exports) {
     const double volumes[] = {12, 10, 12, 10};
     for (size_t i = 1; i < blocks.size(); ++i) {
       SCOPED_TRACE("wall " + std::to_string(i));
-      ASSERT_EQ(blocks[i].size(), 5u);
+      ASSERT_EQ(blocks[i].size(), 6u);
       EXPECT_EQ(blocks[i][0], std::to_string(i));
+      EXPECT_EQ(blocks[i][5], "0");
       EXPECT_NEAR(number(blocks[i][3]), volumes[i - 1], 1e-3);
       EXPECT_NEAR(number(blocks[i][4]), volumes[i - 1] * 0.4, 1e-3);
     }
