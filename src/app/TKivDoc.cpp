@@ -407,6 +407,7 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
                      exportation || fenetre || application;
   if (!garde) LibereMemoirePers();
   Fonction* avant = fFonctionActive;
+  const uint32_t messagesAvant = gNbMessages;
   const int16_t r =
       command < kPremiereCommandeEtat ? InitFonction(command) : InitFonctionEtat(command);
   // Whatever the command did, the database no longer holds its display.
@@ -414,7 +415,9 @@ int16_t TKivDoc::DoMenuChoice(int16_t command) {
   if (r != 0) return r;
   if (fFonctionActive != avant && fFonctionActive != nullptr) {
     AfficheInvite(fFonctionActive->GetCommande(), fFonctionActive->GetEtape());
-  } else {
+  } else if (gNbMessages == messagesAvant) {
+    // A command that told its result on the message line (the database report's figures,
+    // history on or off) keeps it there; the others show what they did.
     AfficheInvite(static_cast<uint16_t>(command), 0);
   }
   return 0;

@@ -323,8 +323,10 @@ int16_t RemettreBoite(TKivDoc& doc, int16_t commande) {
 void EcrireInfoBDD(BaseDD& base) {
   FILE* f = fopenTextInPrefDir(kNomInfoBDD, "w");
   if (f == nullptr) return;
+  // Mac Roman like every text the program writes (\x90 is its e circumflex); the file takes UTF-8.
   std::fputs(
-      "tp=type, id=identifier, pr=pere, fp=frere (même pere), mr=mere, fm frere (même mere)\n", f);
+      "tp=type, id=identifier, pr=pere, fp=frere (m\x90me pere), mr=mere, fm frere (m\x90me mere)\n",
+      f);
   std::fputs("f=1er fils,flag,tai=taille, tam=taille maxi,tah=taille historique\n\n", f);
   // Read downwards, the columns of the six legends spell the names of the flag bits.
   static const char* const kLegendes[] = {

@@ -636,7 +636,8 @@ TEST_F(EtatTest, DiagnosticsGoToThePreferencesFolder) {
   const uint32_t taille = Base()->GetTaille();
   const uint32_t tailleChoix = Base()->GetTailleSelection();
   doc_->AfficheMessage("-");
-  ASSERT_EQ(RegistreCommandes::Instance().Executer(*doc_, 32227), 0);
+  // Chosen as the menu chooses it: the figures stay on the message line after the command.
+  ASSERT_EQ(doc_->DoMenuChoice(32227), 0);
   char attendu[256];
   std::snprintf(attendu, sizeof attendu, GetKivMessage(162), 2, static_cast<int>(taille), 1,
                 static_cast<int>(tailleChoix));
@@ -647,7 +648,11 @@ TEST_F(EtatTest, DiagnosticsGoToThePreferencesFolder) {
   std::vector<std::string> lignes;
   for (std::string l; std::getline(in, l);) lignes.push_back(l);
   ASSERT_EQ(lignes.size(), 3u + 6u + 2u + 3u);
-  EXPECT_EQ(lignes[0].rfind("tp=type, id=identifier", 0), 0u);
+  // Written in Mac Roman like every text of the program, received in UTF-8 by the file: the
+  // accented letters come out whole, not as two characters each.
+  EXPECT_EQ(lignes[0],
+            "tp=type, id=identifier, pr=pere, fp=frere (m\xC3\xAAme pere), mr=mere, fm frere "
+            "(m\xC3\xAAme mere)");
   EXPECT_TRUE(lignes[2].empty());
   EXPECT_NE(lignes[3].find("\tflag++++PERSuuuus---pvvvvvvcecss\t"), std::string::npos);
   EXPECT_EQ(lignes[3].rfind("type objet\t", 0), 0u);
