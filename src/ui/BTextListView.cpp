@@ -19,6 +19,19 @@ using platform::Point;
 using platform::Rect;
 using platform::gfx::Surface;
 
+// The width of a list's scroll bar.
+constexpr int32_t kLargeurBarre = 15;
+
+// The scroll bar of a list: its value is the number of rows scrolled off the top.
+class BarreListe : public platform::ScrollBar {
+ public:
+  explicit BarreListe(BTextListView* liste) : fListe(liste) {}
+  void doScroll(int32_t, int32_t nouvelle) override { fListe->Defiler(nouvelle); }
+
+ private:
+  BTextListView* fListe;
+};
+
 // The check mark of Mac Roman.
 constexpr char kCoche = static_cast<char>(0xC3);
 
@@ -67,6 +80,7 @@ void BTextListView::InsererLignes(int32_t avant, int32_t n) {
   fSelection.insert(fSelection.begin() + position, size_t(n), uint8_t{0});
   // The anchor stays on its row, which may have moved down.
   if (fAncre > position) fAncre += n;
+  AjusterBarre();
   invalidateAll();
 }
 
@@ -75,23 +89,80 @@ void BTextListView::SupprimerLignesFin(int32_t n) {
   fSelection.resize(fSelection.size() - size_t(n));
   // An anchor on a row that went is no anchor: the next Shift-click selects its row alone.
   if (fAncre > NbLignes()) fAncre = 0;
+  AjusterBarre();
   invalidateAll();
 }
 
 void BTextListView::SupprimerToutesLignes() {
   fSelection.clear();
   fAncre = 0;
+  AjusterBarre();
   invalidateAll();
 }
 
 Rect BTextListView::RectCellule(int32_t ligne) const {
-  return Rect{0, (ligne - 1) * kHauteurLigne, frame().width(), ligne * kHauteurLigne};
+  const int32_t haut = (ligne - 1 - fDecalage) * kHauteurLigne;
+  return Rect{0, haut, LargeurLignes(), haut + kHauteurLigne};
 }
 
 int32_t BTextListView::LigneA(Point p) const {
-  if (p.y < 0 || p.x < 0 || p.x >= frame().width()) return 0;
-  const int32_t ligne = p.y / kHauteurLigne + 1;
+  if (p.y < 0 || p.x < 0 || p.x >= LargeurLignes()) return 0;
+  const int32_t ligne = p.y / kHauteurLigne + 1 + fDecalage;
   return ligne <= NbLignes() ? ligne : 0;
+}
+
+// ---- Scrolling ------------------------------------------------------------------------------
+
+int32_t BTextListView::NbLignesVisibles() const {
+  return std::max(1, frame().height() / kHauteurLigne);
+}
+
+int32_t BTextListView::LargeurLignes() const {
+  return fBarre != nullptr && fBarre->isShown() ? frame().width() - kLargeurBarre : frame().width();
+}
+
+void BTextListView::Defiler(int32_t decalage) {
+  decalage = std::clamp(decalage, 0, std::max(0, NbLignes() - NbLignesVisibles()));
+  if (decalage == fDecalage) return;
+  fDecalage = decalage;
+  if (fBarre != nullptr && fBarre->value() != decalage) fBarre->setValue(decalage);
+  invalidateAll();
+}
+
+void BTextListView::MontrerLigne(int32_t ligne) {
+  if (ligne < 1 || ligne > NbLignes()) return;
+  if (ligne - 1 < fDecalage)
+    Defiler(ligne - 1);
+  else if (ligne > fDecalage + NbLignesVisibles())
+    Defiler(ligne - NbLignesVisibles());
+}
+
+bool BTextListView::doMouseWheel(Point, int32_t, int32_t deltaY, platform::Modifiers) {
+  if (deltaY == 0 || NbLignes() <= NbLignesVisibles()) return false;
+  // One notch (120 units) scrolls three rows, against the wheel's direction.
+  const int32_t pas = -3 * deltaY / 120;
+  Defiler(fDecalage + (pas != 0 ? pas : (deltaY > 0 ? -1 : 1)));
+  return true;
+}
+
+void BTextListView::frameChanged(const Rect&) { AjusterBarre(); }
+
+void BTextListView::AjusterBarre() {
+  const int32_t surplus = NbLignes() - NbLignesVisibles();
+  if (surplus <= 0) {
+    if (fBarre != nullptr) fBarre->show(false, false);
+    fDecalage = 0;
+    return;
+  }
+  if (fBarre == nullptr)
+    fBarre = static_cast<platform::ScrollBar*>(addSubView(std::make_unique<BarreListe>(this)));
+  fBarre->setFrame(Rect{frame().width() - kLargeurBarre, 0, frame().width(), frame().height()},
+                   false);
+  fBarre->setPageSize(NbLignesVisibles());
+  fBarre->setRange(0, surplus);
+  fBarre->show(true, false);
+  if (fDecalage > surplus) fDecalage = surplus;
+  fBarre->setValue(fDecalage, false);
 }
 
 bool BTextListView::EstSelectionnee(int32_t ligne) const {
@@ -103,7 +174,10 @@ void BTextListView::SelectionnerLigne(int32_t ligne, bool etendre, bool surligne
   if (ligne < 1 || ligne > NbLignes()) return;
   fSelection[size_t(ligne - 1)] = 1;
   fAncre = ligne;
-  if (surligner) HighlightCells({ligne}, true);
+  if (surligner) {
+    MontrerLigne(ligne);
+    HighlightCells({ligne}, true);
+  }
 }
 
 void BTextListView::DeselectionnerLigne(int32_t ligne) {
@@ -185,7 +259,7 @@ void BTextListView::draw(Surface* s, const Rect&) {
   s->setFillColour(1, 1, 1, 1);
   s->fillRect(0, 0, frame().width(), frame().height());
   if (fListe == nullptr) return;
-  for (int32_t r = 1; r <= NbLignes(); ++r) {
+  for (int32_t r = fDecalage + 1; r <= NbLignes(); ++r) {
     const Rect cellule = RectCellule(r);
     if (cellule.top >= frame().height()) break;
     if (cellule.width() > 0) DrawCell(s, r, cellule);

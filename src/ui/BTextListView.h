@@ -54,9 +54,22 @@ class BTextListView : public platform::Control {
   void InsererLignes(int32_t avant, int32_t n);
   void SupprimerLignesFin(int32_t n);
   void SupprimerToutesLignes();
+  // A row's place in the view, the rows scrolled off the top counted.
   platform::Rect RectCellule(int32_t ligne) const;
   // The row under a point of the view; 0 when none.
   int32_t LigneA(platform::Point p) const;
+
+  // ---- Scrolling ----
+  // Rows that do not all fit scroll: by the wheel, by the scroll bar shown at the right edge,
+  // and to bring a row selected from the program into view.
+  int32_t PremiereLigneMontree() const { return fDecalage + 1; }
+  int32_t NbLignesVisibles() const;
+  void Defiler(int32_t decalage);
+  void MontrerLigne(int32_t ligne);
+  // The width the rows take: the view's less the scroll bar's while it shows.
+  int32_t LargeurLignes() const;
+  bool doMouseWheel(platform::Point where, int32_t deltaX, int32_t deltaY,
+                    platform::Modifiers modifiers) override;
 
   // ---- Selection ----
   bool EstSelectionnee(int32_t ligne) const;
@@ -103,6 +116,13 @@ class BTextListView : public platform::Control {
   int32_t fAncre = 0;
   platform::Point fClic;
   int32_t fNbClics = 0;
+
+ private:
+  void frameChanged(const platform::Rect& oldFrame) override;
+  // The bar follows the rows' count and the view's size.
+  void AjusterBarre();
+  int32_t fDecalage = 0;  // rows scrolled off the top
+  platform::ScrollBar* fBarre = nullptr;
 };
 
 class BListElemListe : public BTextListView {

@@ -101,7 +101,7 @@ void TKiVListPrefView::draw(platform::gfx::Surface* s, const platform::Rect&) {
   if (s == nullptr) return;
   s->setFillColour(1, 1, 1, 1);
   s->fillRect(0, 0, frame().width(), frame().height());
-  for (int32_t r = 1; r <= NbLignes(); ++r) {
+  for (int32_t r = PremiereLigneMontree(); r <= NbLignes(); ++r) {
     const platform::Rect cellule = RectCellule(r);
     if (cellule.top >= frame().height()) break;
     DrawCell(s, r, cellule);

@@ -82,7 +82,7 @@ int32_t TKiVCalqueList::NbAffiches() {
 ECalque* TKiVCalqueList::CalqueA(int32_t ligne) { return static_cast<ECalque*>(RecordA(ligne)); }
 
 int16_t TKiVCalqueList::ZoneClic(int32_t h) const {
-  const int32_t R = frame().width();
+  const int32_t R = LargeurLignes();
   if (h <= R - 42) return 0;
   if (h < R - 28) return kCalqueActif;
   if (h < R - 14) return kCalqueVisible;

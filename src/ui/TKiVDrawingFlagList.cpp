@@ -232,7 +232,7 @@ void TKiVDrawingFlagList0::doEvent(int32_t eventNumber, platform::EventHandler* 
     return;
   }
   if (controle) VoirDessin(doc, DerniereSelection());
-  if (!controle && fClic.x <= frame().width() - 14) return;
+  if (!controle && fClic.x <= LargeurLignes() - 14) return;
   if (fJeu != nullptr) {
     for (int16_t i = 0; i < 4; ++i) fJeu->SetFlag(i, 0);
     fJeu->SetON(d);

@@ -3,8 +3,10 @@
 // three-state cycle; the binders' class check and the refresh of bound items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ItemsEssai.h"
 #include "database/BaseDD.h"
@@ -244,6 +246,59 @@ TEST_F(Calques, ClickZonesSetTheStateOfTheClickedLayer) {
   }
   EXPECT_EQ(liste->ZoneClic(R - 50), 0);
   EXPECT_EQ(liste->DerniereSelection(), 2);
+}
+
+// More rows than the list shows: the wheel and the scroll bar scroll them, a click and the click
+// zones take the row under the pointer, and a row selected from the program comes into view.
+TEST_F(Calques, RowsBeyondTheViewScrollAndAClickTakesTheRowShown) {
+  auto page = Page(9003);
+  std::vector<std::string> noms;
+  for (int i = 0; i < 40; ++i) noms.push_back("L" + std::to_string(100 + i));
+  LCalque& l = *base_.GetListeCalque();
+  l.Vider();
+  for (const std::string& n : noms) ASSERT_NE(l.AddECalque(n.c_str()), 0u);
+  l.Trier(0);
+  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+  auto* liste = page->Item<TKiVCalqueList>("layl");
+  ASSERT_EQ(liste->NbLignes(), 40);
+  const int32_t vus = liste->NbLignesVisibles();
+  ASSERT_LT(vus, 40);
+  ASSERT_EQ(liste->PremiereLigneMontree(), 1);
+  // The bar shows at the right edge; the rows give it their width.
+  const auto& sous = liste->subViews();
+  ASSERT_EQ(sous.size(), 1u);
+  auto* barre = dynamic_cast<platform::ScrollBar*>(sous[0].get());
+  ASSERT_NE(barre, nullptr);
+  EXPECT_TRUE(barre->isShown());
+  EXPECT_EQ(barre->maximum(), 40 - vus);
+  const int32_t R = liste->LargeurLignes();
+  EXPECT_EQ(R, liste->frame().width() - barre->frame().width());
+
+  // One notch down: three rows; the top row shown is the fourth, and a click there takes it.
+  app_.mouseWheel(*page->Fenetre(), liste->localToWindow(Point{10, 10}), 0, -120,
+                  platform::kNoModifier);
+  EXPECT_EQ(liste->PremiereLigneMontree(), 4);
+  EXPECT_EQ(liste->RectCellule(4).top, 0);
+  Cliquer(*page, liste, Point{10, 8});
+  EXPECT_EQ(liste->DerniereSelection(), 4);
+  // The hide zone of the top row shown acts on that row's layer.
+  Cliquer(*page, liste, Point{R - 10, 8});
+  EXPECT_EQ(liste->CalqueA(4)->GetState(), kCalqueCache);
+  EXPECT_EQ(liste->CalqueA(1)->GetState(), kCalqueActif);
+  base_.GetListeCalque()->Unlock();
+
+  // The bar's page area below the thumb scrolls by a page; the wheel stops at the last row.
+  barre->trackScrollBar(platform::ScrollBar::kPageDownPart);
+  EXPECT_EQ(liste->PremiereLigneMontree(), std::min(4 + vus, 40 - vus + 1));
+  for (int i = 0; i < 20; ++i)
+    app_.mouseWheel(*page->Fenetre(), liste->localToWindow(Point{10, 10}), 0, -120,
+                    platform::kNoModifier);
+  EXPECT_EQ(liste->PremiereLigneMontree(), 40 - vus + 1);
+  EXPECT_EQ(liste->LigneA(Point{10, (vus - 1) * kHauteurLigne + 2}), 40);
+
+  // A row chosen from the program, out of sight above, is brought into view.
+  liste->SelectionnerLigne(2, false);
+  EXPECT_EQ(liste->PremiereLigneMontree(), 2);
 }
 
 TEST_F(Calques, ShiftActsOnTheSelectedRowsAndOptionOnEveryLayer) {
