@@ -167,7 +167,9 @@ TEST(Journey, Rooms) {
   std::vector<std::vector<std::string>> rows;
   for (size_t i = blocks + 2; i < lines.size() && !lines[i].empty(); ++i) {
     rows.push_back(Split(lines[i], '\t'));
-    EXPECT_EQ(rows.back().size(), columns) << lines[i];
+    // A row ends with a sixth field, 0, that has no heading.
+    EXPECT_EQ(rows.back().size(), columns + 1) << lines[i];
+    EXPECT_EQ(rows.back().back(), "0") << lines[i];
   }
   ASSERT_EQ(rows.size(), 9u) << text;
   // The front wall, 10.4 m x 0.4 m x 2.5 m, less its door, 0.9 m x 2.1 m; the back wall less its

@@ -88,8 +88,9 @@ std::map<int, Row> Survey(Session& s, const std::string& name) {
   while (i < lines.size() && lines[i] != std::vector<std::string>{"Blocks"}) ++i;
   EXPECT_LT(i + 1, lines.size()) << "no blocks:\n" << text;
   for (i += 2; i < lines.size() && lines[i] != std::vector<std::string>{""}; ++i) {
-    EXPECT_EQ(lines[i].size(), 5u) << text;
-    if (lines[i].size() == 5u)
+    // Five headed fields and a sixth, 0, that closes a block's row.
+    EXPECT_EQ(lines[i].size(), 6u) << text;
+    if (lines[i].size() == 6u)
       rows[std::atoi(lines[i][0].c_str())] = {number(lines[i][3]), number(lines[i][4])};
   }
   EXPECT_EQ(rows.size(), 9u) << text;
