@@ -11,6 +11,7 @@
 
 #include "database/AttributElement.h"
 #include "database/BaseDD.h"
+#include "database/FamillePers.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
 #include "elements/building/BlocGeo.h"
@@ -153,6 +154,23 @@ void ServicesPersResultats::TraceFaceSupport(PersFace& face, DessinPers* d) {
   BaseDD* base = face.GetAttribut().GetBase();
   ElemBase* origine = face.GetAttribut().GetElemOrigine();
   const uint32_t type = origine != nullptr ? origine->GetType() : 0;
+  // A run that draws every line in one colour gave it to the face: the element draws in it, as
+  // a selected family draws in the selection colour (the base's forced colour for the drawing).
+  const uint32_t couleurRun = face.GetAttribut().GetCouleurSeg();
+  const bool forcer =
+      base != nullptr && origine != nullptr && couleurRun != GetAttributPers(*origine).GetCouleurSeg();
+  uint32_t couleurAvant = 0;
+  const uint8_t forceeAvant = forcer ? base->GetCouleurForcee(&couleurAvant) : 0;
+  if (forcer) base->SetCouleurForcee(1, couleurRun);
+  struct Remise {
+    BaseDD* base;
+    bool active;
+    uint8_t on;
+    uint32_t couleur;
+    ~Remise() {
+      if (active) base->SetCouleurForcee(on, couleur);
+    }
+  } remise{base, forcer, forceeAvant, couleurAvant};
   if (type == kTypeTexte) {
     auto* t = static_cast<Texte*>(origine);
     // Into a sink the text goes as its own explosion, at its place in the model.
@@ -168,7 +186,7 @@ void ServicesPersResultats::TraceFaceSupport(PersFace& face, DessinPers* d) {
     double interligne = 0.0, paragraphe = 0.0;
     t->GetParamDessin(style, o, hauteur, largeur, interligne, paragraphe);
     dessin->SetStyleTexte(style);
-    dessin->SelectPen(0, 0, t->GetCouleur(0));
+    dessin->SelectPen(0, 0, forcer ? couleurRun : t->GetCouleur(0));
     if (t->GetEncadrement() == kTexteCadre) {
       XPoint3 coins[4];
       t->Get4Pt(coins, nullptr);

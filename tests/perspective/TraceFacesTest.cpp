@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Raccourcis.h"
+#include "database/FamillePers.h"
 #include "database/StyleHachure.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/TexteEssai.h"
@@ -225,6 +226,52 @@ TEST_F(TraceFaces, DimensionFaceDrawsItsDimension) {
   EXPECT_TRUE(dessin_essai::Lignes(port).empty());
   EXPECT_EQ(gBilanPers.GetNbBug(), 1);
   EXPECT_FALSE(base.IsLocked());
+}
+
+// A run that draws every line in one colour gave it to its faces: a text face and a dimension
+// face draw in it (the frame, the dimension's lines); in a run of own colours each draws in its
+// element's. The document's forced colour is as it was afterwards.
+TEST_F(TraceFaces, OneColourRunDrawsTextsAndDimensionsInIt) {
+  Style(fStyle)->SetHauteurTexte(100000);
+  base.GetListeStyleTxt()->Unlock();
+  const uint32_t texte = AjouterTexte(u"Coupe", XPoint3(kM, kM, 0));
+  Txt(texte)->SetEncadrement(kTexteCadre);
+  base.Unlock();
+  const uint32_t cote = Ajouter(kTypeCotationL, sizeof(CotationL) + sizeof(SousCotL), [&](ElemBase* e) {
+    auto* c = static_cast<CotationL*>(e);
+    c->ICotationL(&base, nullptr, 1);
+    c->SetCotation(XPoint3(0, 0, 0), XPoint3(kM, 0, 0), XVecteur3(0, 0, 1000), 1);
+    c->Init2(0);
+    c->Init3(1, 5 * kM, 0, nullptr, "^0");
+  });
+  PTexte cadre;
+  cadre.Init(XPoint3(kM, kM, 0), XVecteur3(kM, 0, 0), XVecteur3(0, kM, 0), 1.25 * kM);
+  const platform::gfx::RGB16 vert{0, 0xFFFF, 0};
+  for (bool unique : {false, true}) {
+    for (uint32_t id : {texte, cote}) {
+      SCOPED_TRACE(std::string(unique ? "one colour, " : "own colours, ") +
+                   (id == texte ? "text" : "dimension"));
+      PersFace f;
+      Face(f, id);
+      Attribut a = GetAttributPers(*base.GetElemBase(id));
+      base.Unlock();
+      if (unique) a.SetCouleurSeg(0x0000FF00);
+      f.SetAttribut(a);
+      if (id == texte) {
+        f.SetTexte();
+        f.MAJTexte(cadre);
+      } else {
+        f.SetCotation();
+      }
+      Tracer([&](DessinPers* s) { f.TraceLin(s); });
+      const std::vector<dessin_essai::Ligne> lignes = dessin_essai::Lignes(port);
+      ASSERT_FALSE(lignes.empty());
+      for (const dessin_essai::Ligne& l : lignes) EXPECT_EQ(l.couleur == vert, unique);
+      uint32_t forcee = 0;
+      EXPECT_EQ(base.GetCouleurForcee(&forcee), 0);
+      EXPECT_FALSE(base.IsLocked());
+    }
+  }
 }
 
 // A point of the result draws as a point element of its size, in its attribute's line colour: a

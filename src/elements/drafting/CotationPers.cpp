@@ -46,7 +46,7 @@ void Cotation::CreeSeg(PrmPers& prm) {
   XPoint3 coins[4];
   if (!GetContour(coins)) return;
   PersFace f;
-  f.Init(coins, GetAttributPers(*this));
+  f.Init(coins, GetAttributPers(*this, prm));
   f.SetTypeFace(kTypeFaceCotation);
   prm.GetObjet()->Ajoute(f);
 }
