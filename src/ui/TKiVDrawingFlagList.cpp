@@ -245,6 +245,9 @@ void TKiVDrawingFlagList0::doEvent(int32_t eventNumber, platform::EventHandler* 
   base->SetDrawingCourant(static_cast<int32_t>(d));
   base->GetDrawingSet().SetON(d);
   doc->UpdatePictButtonState(FourCC("DRWG"), base->GetDrawingCourant() > 0);
+  // Which elements show changed, not what the file keeps of them: the views are drawn again,
+  // as the page's All button has them.
+  doc->Tracer(2);
 }
 
 // The drawing's saved view on the document's drawing device; with the page's automatic flag, the

@@ -25,6 +25,7 @@
 #include "platform/framework/Commands.h"
 #include "platform/qt/QtSurface.h"
 #include "database/BddListe.h"
+#include "database/ElemD.h"
 #include "database/ElemTypes.h"
 #include "elements/building/Accessoire2D.h"
 #include "foundation/TFileName.h"
@@ -37,6 +38,7 @@
 #include "tools/FoncHui.h"
 #include "tools/FoncOuv.h"
 #include "tools/OutilsEssai.h"
+#include "ui/TKiVDrawingFlagList.h"
 #include "ui/UIAtLaunch.h"
 
 namespace {
@@ -354,6 +356,41 @@ TEST_F(VueEtDocument, EveryCommandUndoneAndRedoneLeavesTheViewAsTheDocument) {
   // The second wall selected first, for the commands that act on the selection.
   ParcourirCommandes(std::vector<std::pair<double, double>>(std::begin(kClics), std::end(kClics)),
                      {10000, 250000}, {150000, 250000}, true);
+}
+
+// The drawings page: a click on a drawing's mark shows that drawing alone; the view shows it at
+// once, as a full redraw does (the plan's elements, which are not in it, go).
+TEST_F(VueEtDocument, ADrawingShownAloneFromItsPageShowsAtOnce) {
+  Plan();
+  if (HasFatalFailure()) return;
+  ElemD dessin;
+  dessin.IElemD("Drawing 2");
+  const uint32_t d = base_->GetDrawingListe()->Ajouter(&dessin);
+  base_->GetDrawingListe()->Unlock();
+  ASSERT_NE(d, 0u);
+  ASSERT_TRUE(host_.chooseCommand(32108));
+  app_.processCommands();
+  TKiVDrawingFlagList0* liste = nullptr;
+  platform::Window* page = nullptr;
+  for (platform::Window* w : app_.windows())
+    if (platform::View* v = w->findSubView(FourCC("LIST")))
+      if (auto* l = dynamic_cast<TKiVDrawingFlagList0*>(v)) {
+        liste = l;
+        page = w;
+      }
+  ASSERT_NE(liste, nullptr);
+  int32_t ligne = 0;
+  for (int32_t r = 1; r <= liste->NbLignes(); ++r)
+    if (liste->DessinA(r) == d) ligne = r;
+  ASSERT_NE(ligne, 0);
+  ASSERT_TRUE(VueJuste("before"));
+  const platform::Rect cellule = liste->RectCellule(ligne);
+  const platform::Point mark = liste->localToWindow(platform::Point{liste->LargeurLignes() - 7, cellule.top + 8});
+  app_.mouseDown(*page, mark, platform::kNoModifier);
+  app_.mouseUp(*page, mark, platform::kNoModifier);
+  app_.processCommands();
+  ASSERT_EQ(base_->GetDrawingCourant(), static_cast<int32_t>(d));
+  EXPECT_TRUE(VueJuste("drawing 2 shown alone"));
 }
 
 // Suites of their own, so that each long run has the whole of a test's time.
