@@ -328,7 +328,8 @@ bool GetPtOnObj(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
   base.GetEncombrement(&mini, &maxi);
   Viseur viseur = proj.GetViseurProj(*p, radius, mini, maxi);
   const XPoint3 oeil = viseur.GetObservateur();
-  XVecteur3 u = viseur.GetCible() - oeil;
+  const XPoint3 cible = viseur.GetCible();
+  XVecteur3 u = cible - oeil;
   const double longueur = u.Norme();
   if (longueur > 0.0) u = u * (1.0 / longueur);
   viseur.CalculMasque();
@@ -342,10 +343,11 @@ bool GetPtOnObj(BaseDD& base, XPoint3* p, TDessin* device, XPoint3* out, uint32_
     const uint32_t type = e->GetType();
     if (type == kTypeBloc) {
       // The block and its family: the meshes that stand in for its faces are met along the line
-      // as the block is.
+      // as the block is. The line runs from the eye to the sight's target: the queries answer
+      // distances from the eye, and two points a unit apart would be one point to them.
       double t[32];
-      const int32_t n = section != nullptr ? FInterDroiteCoupe(*e, oeil, oeil + u, t, 32, *section)
-                                           : FInterDroite(*e, oeil, oeil + u, t, 32);
+      const int32_t n = section != nullptr ? FInterDroiteCoupe(*e, oeil, cible, t, 32, *section)
+                                           : FInterDroite(*e, oeil, cible, t, 32);
       for (int32_t k = 0; k < n; ++k) {
         if ((conique && t[k] < 0.0) || !(t[k] < profondeur)) continue;
         XPoint3 q = oeil + u * t[k];

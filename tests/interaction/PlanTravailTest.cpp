@@ -224,6 +224,46 @@ TEST_F(PlanTravailTest, TheSnappedFace) {
   EXPECT_DOUBLE_EQ(Origine().z, 25000);
 }
 
+// Through the view: the tools' own snap set puts the press on the surface of the wall under the
+// pointer, whatever the document's snaps, so the face seen there gives the plane: the top seen
+// from above in plan, the side facing the eye in axonometry.
+TEST_F(PlanTravailTest, TheSnappedFaceThroughTheView) {
+  AjouterBloc(kMurA, kMurB);
+  PrefSnap* snap = doc_->GetPrefs()->fPrefSnap;
+  struct Cas {
+    int16_t vue;
+    int16_t commande;
+    XPoint3 presse;
+    XPoint3 origine;
+    XVecteur3 normale;  // up to its side
+  } cas[] = {
+      {32200, FoncChoixGreen::kFaceCalee, {0, -5000, 0}, {0, 0, 150000}, {0, 0, 1}},
+      {32200, FoncChoixGreen::kMedianeCalee, {0, -5000, 0}, {0, 0, 25000}, {0, 0, 1}},
+      {32201, FoncChoixGreen::kFaceCalee, {20000, -10000, 0}, {0, -10000, 0}, {0, 1, 0}},
+      {32201, FoncChoixGreen::kMedianeCalee, {20000, -10000, 0}, {0, 0, 0}, {0, 1, 0}},
+  };
+  for (uint8_t tout : {0, 1}) {
+    // The document's snaps all off, or all on.
+    for (uint8_t& o : snap->fOption) o = tout;
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(testing::Message() << c.vue << " " << c.commande << " snaps " << int(tout));
+      ASSERT_TRUE(host_.chooseCommand(c.vue));
+      Dessin()->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+      ASSERT_EQ(doc_->DoMenuChoice(c.commande), 0);
+      gAfficheMessageBuffer[0] = 0;
+      const platform::Point p = Pixel(c.presse);
+      host_.moveMouse(*vue_, p);
+      host_.pressMouse(*vue_, p);
+      EXPECT_NE(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+      host_.releaseMouse(*vue_, p);
+      XPlan plan(Origine(), Normale());
+      EXPECT_TRUE(Proche(plan.Projette(c.origine), c.origine, 1.0)) << "the plane holds the point";
+      const XVecteur3 n = Unitaire(Normale());
+      EXPECT_NEAR(std::fabs(n * c.normale), 1, 1e-9);
+    }
+  }
+}
+
 // Through a point: the element point near the click (a segment's end above the plane), else the
 // click itself; horizontal, or keeping the plane's direction.
 TEST_F(PlanTravailTest, ThroughAPoint) {
