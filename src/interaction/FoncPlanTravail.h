@@ -116,8 +116,8 @@ class FoncCoup : public FoncChoixGreenPer {
   uint32_t Emplacement() const { return fCommande == kCoupe ? 3u : 4u; }
 };
 
-// The plan is shown again: a working plane seen edge-on from above (the section plane left by
-// the section-plane tool) gives no point of the plan, so the plan takes back the previous working
+// The plan is shown again after a cut or section view: a working plane seen edge-on from above
+// (the section plane left by the section-plane tool) gives no point of the plan, so the plan takes back the previous working
 // plane when that one is seen from above, else the horizontal plane through the origin. The plane
 // left is kept as the previous one.
 void PlanTravailDuPlan(TKivDoc& doc, TDessin& d);

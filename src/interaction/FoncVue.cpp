@@ -27,6 +27,8 @@ namespace {
 constexpr uint32_t kSlotPlan = 0;
 constexpr uint32_t kSlotAxo = 1;
 constexpr uint32_t kSlotPerspective = 2;
+constexpr uint32_t kSlotCoupe = 3;    // the cut view
+constexpr uint32_t kSlotSection = 4;  // the section view
 constexpr uint32_t kSlotElevationX = 5;
 constexpr uint32_t kSlotElevationY = 6;
 
@@ -135,8 +137,11 @@ void RafraichirClips(TKivDoc& doc) {
 }
 
 void MontrerSlot(TKivDoc& doc, TDessin& d, uint32_t slot) {
+  const uint32_t avant = d.GetIndexPhoto();
   d.SelectPhoto(slot);
-  if (slot == kSlotPlan) PlanTravailDuPlan(doc, d);
+  // Only the plane a cut or section view left is taken back: a plane the user chose stays, with
+  // the previous one, whatever the views shown since.
+  if (slot == kSlotPlan && (avant == kSlotCoupe || avant == kSlotSection)) PlanTravailDuPlan(doc, d);
   RafraichirClips(doc);
   doc.UpdateScrolls();
   doc.Retracer();

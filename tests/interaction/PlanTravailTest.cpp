@@ -448,6 +448,44 @@ TEST_F(PlanTravailTest, AClickInThePlanAfterASectionStartsANewPlane) {
   }
 }
 
+// The working plane carries over from view to view, and no view change touches the previous
+// plane: after the plane of a face, however the views were switched, the swap command gives back
+// the plane before the face, and a second swap the face again.
+TEST_F(PlanTravailTest, TheViewsKeepTheWorkingPlaneAndThePreviousOne) {
+  AjouterBloc(kMurA, kMurB);
+  const struct {
+    const char* nom;
+    std::vector<int16_t> vues;
+  } cas[] = {
+      {"the plan alone", {}},
+      {"plan, axonometry", {32201}},
+      {"plan, axonometry, plan", {32201, 32200}},
+      {"plan, axonometry, perspective, plan", {32201, 32202, 32200}},
+      {"plan, elevation, plan", {32205, 32200}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_TRUE(host_.chooseCommand(32200));
+    ASSERT_TRUE(host_.chooseCommand(32220));  // horizontal, through the origin
+    ASSERT_EQ(doc_->DoMenuChoice(FoncChoixGreen::kFace), 0);
+    ASSERT_EQ(Presser(XPoint3(0, -9000, 0)), 0);
+    Relacher(XPoint3(0, -9000, 0));
+    const XPoint3 face = Origine();
+    const XVecteur3 normaleFace = Normale();
+    ASSERT_DOUBLE_EQ(face.y, -10000);
+    for (int16_t vue : c.vues) {
+      ASSERT_TRUE(host_.chooseCommand(vue));
+      EXPECT_TRUE(Proche(Origine(), face)) << vue;
+      EXPECT_TRUE(MemeDirection(Normale(), normaleFace)) << vue;
+    }
+    ASSERT_TRUE(host_.chooseCommand(32007));
+    EXPECT_TRUE(Proche(Origine(), XPoint3(0, 0, 0)));
+    EXPECT_TRUE(MemeDirection(Normale(), XVecteur3(0, 0, 1))) << "the plane before the face";
+    ASSERT_TRUE(host_.chooseCommand(32007));
+    EXPECT_TRUE(MemeDirection(Normale(), normaleFace)) << "the face again";
+  }
+}
+
 // Back in the plan after a section view, the plan takes back a working plane seen from above, so
 // that the pointer snaps to points of the plan again (the clicks and double clicks of the selection
 // reach it): the plane before the section when there is one, else the horizontal plane through the
@@ -472,6 +510,7 @@ TEST_F(PlanTravailTest, ThePlanTakesBackAPlaneSeenFromAbove) {
          Dessin()->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 1, 0));
          Dessin()->ChangeOldGreen();
          Dessin()->SetPlanTravail(XPoint3(5000, 0, 0), XVecteur3(1, 0, 0));
+         ASSERT_EQ(Dessin()->SelectPhoto(4), 0);  // left by a section view
        },
        XPoint3(0, 0, 0)},
   };
