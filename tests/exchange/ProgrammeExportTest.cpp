@@ -53,10 +53,11 @@ TEST(ProgrammeExport, AChainIsExportedInEveryFormatFromTheExportMenu) {
             0)
       << lu;
   EXPECT_GT(fs::file_size(d / "plan.png"), 0u);
-  // The survey starts with its rooms' title, not with an empty line.
+  // The survey opens on an empty line and ends its lines with a carriage return alone.
   const std::string metre = LireTout(d / "plan.txt");
   ASSERT_FALSE(metre.empty());
-  EXPECT_NE(metre[0], '\n') << metre;
+  EXPECT_EQ(metre[0], '\r') << metre;
+  EXPECT_EQ(metre.find('\n'), std::string::npos) << metre;
 
   for (const char* nom : {"bitmap.pict", "vecteurs.pict"}) {
     SCOPED_TRACE(nom);
