@@ -144,8 +144,11 @@ bool DecoderJPEG(const std::vector<uint8_t>& jpeg, PixelsRGB* image) {
   return true;
 }
 
+// The file's 512-byte header is a copy of the picture's first 512 bytes; a picture shorter than
+// that fills the rest of it with zeros.
 int16_t EcrirePICT(TKivFile* file, const std::vector<uint8_t>& picture) {
-  const std::vector<uint8_t> entete(512, 0);
+  std::vector<uint8_t> entete(512, 0);
+  std::copy_n(picture.begin(), std::min(picture.size(), entete.size()), entete.begin());
   int32_t n = static_cast<int32_t>(entete.size());
   int16_t s = file->Write(entete.data(), &n);
   n = static_cast<int32_t>(picture.size());

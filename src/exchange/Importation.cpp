@@ -45,7 +45,8 @@ void OuvrirJournal(const char* fileName) {
   } else {
     gImportLogFile = fopenInPrefDir("KivImport.txt", "a");
   }
-  if (gImportLogFile != nullptr) std::fprintf(gImportLogFile, "\nFile : %s\n", fileName);
+  if (gImportLogFile != nullptr && fileName != nullptr)
+    std::fprintf(gImportLogFile, "\nFile : %s\n", fileName);
 }
 
 void FermerJournal() {
@@ -53,7 +54,8 @@ void FermerJournal() {
   gImportLogFile = nullptr;
 }
 
-// The file's entry in the log: its name, then what was told of it.
+// The file's entry in the log: its name (none for a text that names it already), then what was
+// told of it.
 void Journaliser(const char* fileName, const std::string& texte) {
   OuvrirJournal(fileName);
   if (gImportLogFile != nullptr) std::fputs(texte.c_str(), gImportLogFile);
@@ -204,7 +206,8 @@ int16_t ImporterFichier(BaseDD& base, PreferenceDoc* prefs, const std::filesyste
   if (status != 0) return status;
   TKivFile* f = fichier.GetFichier();
   const std::string nom = path.filename().string();
-  // The log names the file once and tells the try that read it, or every try when none could.
+  // The log names the file once and tells the try that read it; when none could, it tells every
+  // try, each under the file's name, even a try refused before it read anything.
   std::string tous;
   for (int essai = 0; essai < 2; ++essai) {
     status = f->OpenDataFork(kPermRead);
@@ -228,9 +231,9 @@ int16_t ImporterFichier(BaseDD& base, PreferenceDoc* prefs, const std::filesyste
       Journaliser(nom.c_str(), texte);
       return 0;
     }
-    tous += texte;
+    tous += "\nFile : " + nom + "\n" + texte;
   }
-  if (!tous.empty()) Journaliser(nom.c_str(), tous);
+  if (!tous.empty()) Journaliser(nullptr, tous);
   base.Vider();
   return status;
 }

@@ -1,5 +1,6 @@
-// The quantity survey's sections and rows, in UTF-8 with a line feed after each. Every single write
-// ORs its status into the result; a failed write does not stop the survey.
+// The quantity survey's sections and rows, in UTF-8, each line ended by a carriage return alone
+// (no line feed), the file opening on an empty line. Every single write ORs its status into the
+// result; a failed write does not stop the survey.
 #include "exchange/Metre.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ namespace {
 constexpr double kMetre = 100000.0;
 
 int16_t Tab(TKivFile* f) { return f->Write('\t'); }
-int16_t Fin(TKivFile* f) { return f->Write('\n'); }
+int16_t Fin(TKivFile* f) { return f->Write('\r'); }
 
 // A text of the model or of the messages (8-bit, names in shown spans) as the file's UTF-8.
 int16_t EnUtf8(TKivFile* f, const char* texte) {
@@ -325,7 +326,8 @@ int16_t WriteMetreFile(BaseDD& base, TKivFile* f, TKivDoc*) {
     int16_t s = EnUtf8(f, GetKivMessage(n));
     return static_cast<int16_t>(s | Fin(f));
   };
-  int16_t s = titre(kMessageMetrePieces);
+  int16_t s = Fin(f);
+  s |= titre(kMessageMetrePieces);
   s |= TitresPieces(f, base);
   s |= pourChaque([&](ElemBase& e) -> int16_t {
     return e.GetType() == kTypeContourPiece ? WritePiece(static_cast<ContourPiece&>(e), f) : 0;

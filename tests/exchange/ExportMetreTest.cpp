@@ -1,4 +1,4 @@
-// The quantity survey: the titles of an empty drawing, UTF-8 lines ended by a line feed, one decimal
+// The quantity survey: the titles of an empty drawing, UTF-8 lines ended by a carriage return, one decimal
 // separator for lengths and numbers, frame rows (turned or not, with or without their opening),
 // which elements are listed, and a room's row under its column headings.
 #include <gtest/gtest.h>
@@ -41,12 +41,12 @@ class Metre : public BaseExport {
   // The rows between a section's title and the next empty line.
   std::vector<std::string> Rangees(const std::string& texte, int16_t titre) {
     std::vector<std::string> out;
-    size_t i = texte.find(std::string(GetKivMessage(titre)) + "\n");
+    size_t i = texte.find(std::string(GetKivMessage(titre)) + "\r");
     if (i == std::string::npos) return out;
-    i = texte.find('\n', i) + 1;
-    if (titre == kMessageMetreBlocs || titre == kMessageMetrePieces) i = texte.find('\n', i) + 1;
-    while (i < texte.size() && texte[i] != '\n') {
-      const size_t fin = texte.find('\n', i);
+    i = texte.find('\r', i) + 1;
+    if (titre == kMessageMetreBlocs || titre == kMessageMetrePieces) i = texte.find('\r', i) + 1;
+    while (i < texte.size() && texte[i] != '\r') {
+      const size_t fin = texte.find('\r', i);
       out.push_back(texte.substr(i, fin - i));
       i = fin + 1;
     }
@@ -81,15 +81,16 @@ class Metre : public BaseExport {
   }
 };
 
-// The first line is the rooms' title; each column heading names its unit, the lengths' from the
-// document's length unit, and no heading line ends with a tab.
+// An empty first line, then the rooms' title; each column heading names its unit, the lengths'
+// from the document's length unit, and no heading line ends with a tab.
 TEST_F(Metre, AnEmptyDrawingGivesOnlyTheTitles) {
-  auto m = [](int16_t n) { return std::string(GetKivMessage(n)) + "\n"; };
-  EXPECT_EQ(Exporter(), m(309) + "Mean height (cm)\tPerimeter (cm)\tArea (m2)\tVolume (m3)\tLabel\n" +
-                            "\n" + m(425) + "\n" + m(426) + "\n" + m(427) +
-                            "Number\tReference\tLayer\tVolume (m3)\tArea (m2)\n");
+  auto m = [](int16_t n) { return std::string(GetKivMessage(n)) + "\r"; };
+  EXPECT_EQ(Exporter(), "\r" + m(309) +
+                            "Mean height (cm)\tPerimeter (cm)\tArea (m2)\tVolume (m3)\tLabel\r" +
+                            "\r" + m(425) + "\r" + m(426) + "\r" + m(427) +
+                            "Number\tReference\tLayer\tVolume (m3)\tArea (m2)\r");
   base.GetUniteLongeur()->Initm1000();
-  EXPECT_EQ(Exporter().find("Mean height (m)\tPerimeter (m)\t"), m(309).size());
+  EXPECT_EQ(Exporter().find("Mean height (m)\tPerimeter (m)\t"), 1 + m(309).size());
   base.GetUniteLongeur()->Initcm();
 }
 
@@ -117,7 +118,7 @@ TEST_F(Metre, NumbersAndLengthsShareOneDecimalSeparator) {
     }
     const std::string texte = Exporter();
     const std::string sep(1, c.attendu);
-    EXPECT_NE(texte.find("\t1" + sep + "000000\t1" + sep + "000000\t0\n"), std::string::npos)
+    EXPECT_NE(texte.find("\t1" + sep + "000000\t1" + sep + "000000\t0\r"), std::string::npos)
         << texte;
     const std::vector<std::string> piece = Champs(Rangees(texte, kMessageMetrePieces).at(0));
     EXPECT_EQ(piece.at(2).substr(0, 3), "12" + sep) << texte;
@@ -130,15 +131,15 @@ TEST_F(Metre, NumbersAndLengthsShareOneDecimalSeparator) {
   unite.Initcm();
 }
 
-// Lines end with a line feed alone; texts of the model are written in UTF-8.
-TEST_F(Metre, TheSurveyIsUtf8WithLineFeeds) {
+// Lines end with a carriage return alone; texts of the model are written in UTF-8.
+TEST_F(Metre, TheSurveyIsUtf8WithCarriageReturns) {
   Piece(base,
         {XPoint3(0, 0, 0), XPoint3(400000, 0, 0), XPoint3(400000, 300000, 0),
          XPoint3(0, 300000, 0)},
         "Entr\x8E" "e");  // "Entrée" in the model's 8-bit characters
   const std::string texte = Exporter();
-  EXPECT_EQ(texte.find('\r'), std::string::npos);
-  EXPECT_NE(texte.find("\tEntr\xC3\xA9" "e\n"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find('\n'), std::string::npos);
+  EXPECT_NE(texte.find("\tEntr\xC3\xA9" "e\r"), std::string::npos) << texte;
 }
 
 TEST_F(Metre, ABlockRowGivesItsVolumeAndArea) {
@@ -262,8 +263,8 @@ TEST_F(Metre, ARoomRowGivesItsQuantitiesAndLabel) {
   EXPECT_EQ(champs[2], "12,000000");  // the separator of the lengths
   // As many headings as fields.
   const std::string texte = Exporter();
-  const size_t titres = texte.find('\n') + 1;
-  EXPECT_EQ(Champs(texte.substr(titres, texte.find('\n', titres) - titres)).size(), champs.size());
+  const size_t titres = texte.find('\r', texte.find(GetKivMessage(kMessageMetrePieces))) + 1;
+  EXPECT_EQ(Champs(texte.substr(titres, texte.find('\r', titres) - titres)).size(), champs.size());
   EXPECT_EQ(champs[4], "Salon");
 }
 

@@ -55,6 +55,29 @@ TEST(ImagePICT, APictureOfPixelsIsReadBackPixelForPixel) {
   }
 }
 
+// The file's header is the picture's first 512 bytes, then comes the whole picture; a picture
+// shorter than the header leaves the rest of it zero.
+TEST(ImagePICT, TheFileHeaderCopiesTheStartOfThePicture) {
+  PixelsRGB image;
+  image.largeur = 64;
+  image.hauteur = 16;
+  for (int32_t i = 0; i < 64 * 16; ++i) image.pixels.push_back(static_cast<uint32_t>(i) * 2654435761u);
+  const std::vector<uint8_t> pixels = PictureDePixels(image);
+  const std::vector<uint8_t> vide = SurfacePICT(100, 50).Picture();
+  ASSERT_GT(pixels.size(), 512u);
+  ASSERT_LT(vide.size(), 512u);
+  for (const std::vector<uint8_t>* p : {&pixels, &vide}) {
+    SCOPED_TRACE(p->size());
+    const std::string picture(p->begin(), p->end());
+    const std::string fichier = Fichier(*p);
+    ASSERT_EQ(fichier.size(), 512 + picture.size());
+    EXPECT_EQ(fichier.substr(512), picture);
+    std::string entete = picture.substr(0, 512);
+    entete.resize(512, '\0');
+    EXPECT_EQ(fichier.substr(0, 512), entete);
+  }
+}
+
 TEST(ImagePICT, TheRecordingSurfaceMakesAVersion2Picture) {
   // Nothing drawn: the head (size, frame, version 2, extended header at 72 dpi), the clip, the
   // colours and the end.

@@ -297,6 +297,39 @@ TEST_F(Import, DamagedFilesFailWithTheLoadingErrorInTheLog) {
   EXPECT_NE(Ouvrir(home.root() / "absent.drw"), 0);
 }
 
+// A file that neither loader reads is named in the log once for each try, each name followed by
+// what that try told: a file refused before anything was read (a text) and a drawing of
+// attributes only, which both loaders read to its end without finding anything to import.
+TEST_F(Import, AFileNoLoaderReadsIsNamedForEachTry) {
+  const std::string texte = "not a drawing at all\n";
+  const Octets attributs =
+      ancien::Dessin2D({ancien::Attributs(0x05, 0xFFFF, 0, 0), ancien::Attributs(0x01, 0, 0, 0)});
+  const struct {
+    const char* nom;
+    Octets octets;
+  } cas[] = {{"texte.dat", Octets(texte.begin(), texte.end())}, {"attributs.drw", attributs}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::ofstream(home.root() / c.nom, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.octets.data()),
+               static_cast<std::streamsize>(c.octets.size()));
+    EXPECT_NE(Ouvrir(home.root() / c.nom), 0);
+    const std::string journal = Journal();
+    const std::string nom = std::string("\nFile : ") + c.nom + "\n";
+    const size_t premier = journal.find(nom), second = journal.rfind(nom);
+    ASSERT_NE(premier, std::string::npos) << journal;
+    ASSERT_NE(second, premier) << journal;
+    EXPECT_EQ(journal.find(nom, premier + 1), second) << journal;
+    EXPECT_EQ(journal.find("Translated Objects", premier), std::string::npos) << journal;
+  }
+  // The drawing's two tries each read its records.
+  const std::string journal = Journal();
+  const size_t premier = journal.find("\nFile : attributs.drw\n");
+  const size_t lus = journal.find("Read Objects", premier);
+  EXPECT_LT(lus, journal.rfind("\nFile : attributs.drw\n")) << journal;
+  EXPECT_NE(journal.find("Read Objects", journal.rfind("\nFile : ")), std::string::npos) << journal;
+}
+
 // Answers the open dialog with the library and counts how often it was asked.
 class Bibliotheque : public platform::FileDialogHost {
  public:

@@ -442,7 +442,7 @@ TEST(Journey, OddSurvey) {
   // The rooms' rows, between their headings and the next empty line: five fields each.
   std::vector<std::vector<std::string>> lignes(1, std::vector<std::string>(1));
   for (char c : text) {
-    if (c == '\n')
+    if (c == '\r')
       lignes.emplace_back(1);
     else if (c == '\t')
       lignes.back().emplace_back();
@@ -451,7 +451,7 @@ TEST(Journey, OddSurvey) {
   }
   ASSERT_GE(lignes.size(), 4u) << text;
   std::vector<std::vector<std::string>> pieces;
-  for (size_t i = 2; i < lignes.size() && lignes[i].size() > 1; ++i) pieces.push_back(lignes[i]);
+  for (size_t i = 3; i < lignes.size() && lignes[i].size() > 1; ++i) pieces.push_back(lignes[i]);
   ASSERT_EQ(pieces.size(), 1u) << text;
   ASSERT_EQ(pieces[0].size(), 5u) << text;
   EXPECT_EQ(pieces[0][2], "") << "the area: " << text;

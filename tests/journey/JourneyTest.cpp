@@ -623,10 +623,9 @@ TEST(Journey, Exports) {
     const std::string survey = journey::ReadBytes(d / "house.txt");
     size_t begin = 0;
     for (size_t end; begin < survey.size(); begin = end + 1) {
-      end = survey.find('\n', begin);
+      end = survey.find('\r', begin);
       if (end == std::string::npos) end = survey.size();
-      std::string line = survey.substr(begin, end - begin);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const std::string line = survey.substr(begin, end - begin);
       if (line.empty()) {
         section.clear();
       } else if (section.empty()) {

@@ -110,12 +110,15 @@ TEST(Journey, Rooms) {
 
   std::ifstream in(survey, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<std::string> lines = Split(text, '\n');
-  ASSERT_GE(lines.size(), 3u) << text;
-  // The rooms' title first, then their headings, each naming its unit.
-  EXPECT_EQ(lines[0], "Rooms") << text;
-  const std::vector<std::string> headings = Split(lines[1], '\t');
-  ASSERT_EQ(headings.size(), 5u) << lines[1];
+  // Lines end with a carriage return alone.
+  EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+  const std::vector<std::string> lines = Split(text, '\r');
+  ASSERT_GE(lines.size(), 4u) << text;
+  // An empty line, the rooms' title, then their headings, each naming its unit.
+  EXPECT_EQ(lines[0], "") << text;
+  EXPECT_EQ(lines[1], "Rooms") << text;
+  const std::vector<std::string> headings = Split(lines[2], '\t');
+  ASSERT_EQ(headings.size(), 5u) << lines[2];
   auto unit = [](const std::string& heading) {
     const size_t open = heading.find('('), close = heading.rfind(')');
     return open == std::string::npos || close < open ? std::string()
@@ -129,7 +132,7 @@ TEST(Journey, Rooms) {
 
   // One row per room; one decimal separator in the numbers and in the labels.
   std::vector<std::vector<std::string>> rooms;
-  for (size_t i = 2; i < lines.size() && !lines[i].empty(); ++i)
+  for (size_t i = 3; i < lines.size() && !lines[i].empty(); ++i)
     rooms.push_back(Split(lines[i], '\t'));
   ASSERT_EQ(rooms.size(), 2u) << text;
   char separator = 0;

@@ -71,12 +71,12 @@ std::map<int, Row> Survey(Session& s, const std::string& name) {
   std::vector<std::vector<std::string>> lines;
   std::vector<std::string> fields(1);
   for (char c : text) {
-    if (c == '\n') {
+    if (c == '\r') {
       lines.push_back(fields);
       fields.assign(1, "");
     } else if (c == '\t') {
       fields.emplace_back();
-    } else if (c != '\r') {
+    } else {
       fields.back() += c;
     }
   }
