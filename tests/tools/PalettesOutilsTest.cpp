@@ -12,6 +12,7 @@
 #include "app/CommandesKiV.h"
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
+#include "database/ECalque.h"
 #include "database/ElemCoupe.h"
 #include "database/ElemTypes.h"
 #include "database/StyleHachure.h"
@@ -26,6 +27,7 @@
 #include "tools/FoncSegment.h"
 #include "tools/FoncTexte.h"
 #include "ui/BEditVal.h"
+#include "ui/BPopMenu.h"
 #include "ui/FenetrePref.h"
 #include "ui/PagesPalettes.h"
 #include "ui/PalKiV.h"
@@ -364,6 +366,47 @@ TEST_F(PalettesOutils, TheWallPageSetsTheNextWall) {
   Blocs().fHauteur.Set(300000.0);
   doc_->UpdatePalKiV(1003, 0);
   EXPECT_EQ(Item<BEditVal>(p, "haut")->text().substr(0, 3), "300");
+}
+
+// The layer pop-up's first item opens the destination dialog and chooses no layer: the pop-up
+// shows a layer again afterwards, the block keeps its layer (or takes the first one shown when
+// its own is gone), and the next wall lands on it.
+TEST_F(PalettesOutils, TheLayerPopUpsDialogItemLeavesTheBlockOnARealLayer) {
+  LCalque& calques = *base_->GetListeCalque();
+  const uint32_t murs = calques.AddECalque("WALLS");
+  ASSERT_NE(murs, 0u);
+  calques.Unlock();
+  PalKiV* p = Ouvrir(1003, kTaillePleine);
+  auto* pop = Item<BPopMenu>(p, "lmnu");
+  ASSERT_NE(pop, nullptr);
+  const uint32_t premier = pop->IdentifiantItem(3);
+  ASSERT_NE(premier, 0u);
+  const struct {
+    uint32_t avant;
+    const char* bouton;
+    uint32_t attendu;
+  } cas[] = {{murs, "okok", murs}, {murs, "cncl", murs}, {0, "okok", premier}, {999, "cncl", premier}};
+  for (const auto& c : cas) {
+    Blocs().fCalque.Set(static_cast<uint16_t>(c.avant));
+    pop->RestoreValue();
+    kivtest::DialogueScripte script(app_);
+    script.Presser(c.bouton);
+    pop->SetItemCourant(1, false);
+    pop->doEvent(platform::kPopupHit, pop);
+    EXPECT_EQ(script.Posees(), std::vector<int16_t>{1049}) << c.avant;
+    EXPECT_EQ(Blocs().fCalque.GetValeur(), c.attendu) << c.avant << c.bouton;
+    EXPECT_EQ(pop->IdentifiantItem(pop->ItemCourant()), c.attendu) << c.avant << c.bouton;
+  }
+  Blocs().fCalque.Set(static_cast<uint16_t>(murs));
+  pop->RestoreValue();
+  kivtest::DialogueScripte script(app_);
+  script.Presser("okok");
+  pop->SetItemCourant(1, false);
+  pop->doEvent(platform::kPopupHit, pop);
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  EXPECT_EQ(base_->GetElemBase(mur)->GetCalquePropre(), murs);
+  base_->Unlock();
 }
 
 TEST_F(PalettesOutils, TheOpeningPageComputesTheLintel) {
