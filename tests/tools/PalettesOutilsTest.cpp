@@ -16,11 +16,13 @@
 #include "database/ElemCoupe.h"
 #include "database/ElemTypes.h"
 #include "database/StyleHachure.h"
+#include "elements/drafting/Texte.h"
 #include "foundation/FourCC.h"
 #include "params/ElemParam.h"
 #include "params/CoupeParam.h"
 #include "params/OuvParam.h"
 #include "params/PreferenceApp.h"
+#include "params/TexteParam.h"
 #include "platform/Resources.h"
 #include "platform/framework/HelpTags.h"
 #include "support/DialogueScripte.h"
@@ -473,6 +475,41 @@ TEST_F(PalettesOutils, ACommandChosenWhileTypingActsOnTheTypedText) {
     Clic(100000, 100000);
     EXPECT_EQ(Vivants(kTypeTexte).size(), c.outil ? 1u : 0u) << c.tape;
   }
+}
+
+// The text page offers the attach points and frames of the text dialog, and the next text takes
+// the ones chosen there.
+TEST_F(PalettesOutils, TheTextPageChoosesTheAttachPointAndFrameOfTheNextText) {
+  PalKiV* p = Ouvrir(1023, kTaillePleine);
+  const platform::ViewTemplate* dialogue = app_.bundle().findView(1041);
+  ASSERT_NE(dialogue, nullptr);
+  const struct {
+    const char* id;
+    int16_t position;
+    int16_t attendu;
+  } cas[] = {{"atch", 5, 4}, {"enca", 2, 2}};
+  for (const auto& c : cas) {
+    auto* pop = Item<BPopMenu>(p, c.id);
+    ASSERT_NE(pop, nullptr) << c.id;
+    const platform::ViewNode* item = dialogue->root.find(kivtest::Code(c.id));
+    ASSERT_NE(item, nullptr) << c.id;
+    std::string textes;
+    for (const ui::ItemMenu& i : pop->Items()) textes += (textes.empty() ? "" : ";") + i.texte;
+    EXPECT_EQ(textes, item->textSetting("items")) << c.id;
+    pop->SetItemCourant(c.position, false);
+    pop->doEvent(platform::kPopupHit, pop);
+  }
+  const TexteParam& t = *doc_->GetPrefs()->fTexteParam;
+  EXPECT_EQ(t.fAttache.GetValeur(), 4);
+  EXPECT_EQ(t.fCadre.GetValeur(), 2);
+  ASSERT_TRUE(host_.chooseCommand(kCmdTexte));
+  Clic(100000, 100000);
+  const std::vector<uint32_t> textes = Vivants(kTypeTexte);
+  ASSERT_EQ(textes.size(), 1u);
+  auto* texte = static_cast<Texte*>(base_->GetElemBase(textes[0]));
+  EXPECT_EQ(texte->GetAttachPt(), 4);
+  EXPECT_EQ(texte->GetEncadrement(), 2);
+  base_->Unlock();
 }
 
 TEST_F(PalettesOutils, OpenPalettesAreKeptAndReopened) {
