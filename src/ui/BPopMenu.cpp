@@ -146,6 +146,7 @@ bool BPopMenu::doMouseCommand(platform::Point where, const platform::MouseEvent&
 
 void BPopMenu::doEvent(int32_t eventNumber, platform::EventHandler* source) {
   if (source == this) {
+    fValeurAvantChoix = GetVal();
     StoreValue();
     if (eventNumber == platform::kPopupHit && fProc != nullptr) fProc(this);
   }
@@ -196,6 +197,7 @@ void BPopMenu::CopierDans(BPopMenu& copie) const {
   copie.fUserRef = fUserRef;
   copie.fGriseVide = fGriseVide;
   copie.fIdentifiants = fIdentifiants;
+  copie.fValeurAvantChoix = fValeurAvantChoix;
 }
 
 std::unique_ptr<BPopMenu> BPopMenu::Clone() const {

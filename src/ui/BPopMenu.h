@@ -53,6 +53,8 @@ class BPopMenu : public ui::TPopup {
 
   Liste* GetListe() const { return fListe; }
   EValue* GetValCur() const { return fValeur; }
+  // The value the menu was bound to before its last choice was stored.
+  uint32_t ValeurAvantChoix() const { return fValeurAvantChoix; }
   char* GetUserRef() const { return fUserRef; }
   void SetProcPtr(ProcItem proc) { fProc = proc; }
   int16_t GetNbFixes() const { return fNbFixes; }
@@ -83,6 +85,7 @@ class BPopMenu : public ui::TPopup {
   uint8_t fGriseVide = 0;
   std::vector<uint32_t> fIdentifiants;  // per item, the record it stands for
   std::optional<EUShort> fValeurPropre;
+  uint32_t fValeurAvantChoix = 0;
 };
 
 class BPopMenuAttach : public BPopMenu {

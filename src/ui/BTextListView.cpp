@@ -226,9 +226,15 @@ void BTextListView::ClicCellule(int32_t ligne, platform::Modifiers modifiers) {
 
 // ---- Drawing --------------------------------------------------------------------------------
 
+bool BTextListView::DessineeChoisie(int32_t ligne) const {
+  if (fSurlignage != 0 &&
+      std::find(fLignesSurlignees.begin(), fLignesSurlignees.end(), ligne) != fLignesSurlignees.end())
+    return fSurlignage == 2;
+  return EstSelectionnee(ligne);
+}
+
 CouleurLigne BTextListView::CouleurFond(int32_t ligne) const {
-  const bool choisie = fSurlignage == 2 || (fSurlignage == 0 && EstSelectionnee(ligne));
-  if (choisie) return kSurligne;
+  if (DessineeChoisie(ligne)) return kSurligne;
   return ligne % 2 == 1 ? kBlanc : kBleuPale;
 }
 
@@ -248,10 +254,14 @@ void BTextListView::DrawCell(Surface* s, int32_t ligne, const Rect& r) {
 }
 
 void BTextListView::HighlightCells(const std::vector<int32_t>& lignes, bool selectionne) {
+  // The update may draw more than these rows (the whole list when it was all to be drawn
+  // anyway): only these take the look of the pass.
   fSurlignage = selectionne ? 2 : 1;
+  fLignesSurlignees = lignes;
   for (int32_t r : lignes) invalidate(RectCellule(r));
   if (window() != nullptr) update();
   fSurlignage = 0;
+  fLignesSurlignees.clear();
 }
 
 void BTextListView::draw(Surface* s, const Rect&) {

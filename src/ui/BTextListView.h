@@ -91,6 +91,9 @@ class BTextListView : public platform::Control {
   // Repaints rows towards the selected (true) or unselected look.
   void HighlightCells(const std::vector<int32_t>& lignes, bool selectionne);
   int16_t GetEtatSurlignage() const { return fSurlignage; }
+  // Whether a row is drawn selected now: a row of a highlight pass by the look it is repainted
+  // towards, any other row (the rest of an area drawn during the pass too) by its selection.
+  bool DessineeChoisie(int32_t ligne) const;
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
 
   // The text of a row; empty without a list or a record there.
@@ -112,6 +115,7 @@ class BTextListView : public platform::Control {
  protected:
   Liste* fListe = nullptr;
   int16_t fSurlignage = 0;
+  std::vector<int32_t> fLignesSurlignees;  // the rows of the highlight pass under way
   std::vector<uint8_t> fSelection;  // per row, selected
   int32_t fAncre = 0;
   platform::Point fClic;

@@ -279,9 +279,22 @@ void ActionEditDestination(void* popup) {
   // afterwards the pop-up shows the bound layer again. Other items are already stored.
   auto* menu = static_cast<BPopMenu*>(popup);
   if (menu == nullptr || menu->ItemCourant() != 1) return;
+  // Choosing the item stored no layer: the block keeps the one it had.
+  menu->SetVal(menu->ValeurAvantChoix());
   if (auto* bloc = reinterpret_cast<ElemParam*>(menu->GetUserRef()))
     Edit(*bloc, dynamic_cast<TKivDoc*>(menu->document()));
   menu->RestoreValue();
+  // A block on no layer that exists takes the first one the menu shows, so that the pop-up never
+  // rests on the dialog's item and the next element lands on a real layer.
+  if (menu->IdentifiantItem(menu->ItemCourant()) == 0) {
+    for (int32_t p = 1; p <= menu->NbItems(); ++p) {
+      if (const uint32_t id = menu->IdentifiantItem(p); id != 0) {
+        menu->SetVal(id);
+        menu->RestoreValue();
+        break;
+      }
+    }
+  }
 }
 
 void ActionCheckBoxValue(void* boite) {

@@ -88,8 +88,7 @@ void TKiVListPrefView::DrawCell(platform::gfx::Surface* s, int32_t ligne, const 
   if (s == nullptr || r.width() <= 0) return;
   s->setFillColour(1, 1, 1, 1);
   s->fillRect(r.left, r.top, r.width(), r.height());
-  const bool choisie = fSurlignage != 0 ? fSurlignage == 2 : EstSelectionnee(ligne);
-  if (choisie) {
+  if (DessineeChoisie(ligne)) {
     const CouleurLigne c = kSurligne;
     s->setFillColour(c.r, c.g, c.b, 1);
     s->fillRect(r.left, r.top, r.width(), r.height());

@@ -12,20 +12,24 @@
 #include "app/CommandesKiV.h"
 #include "app/PreparationPalette.h"
 #include "app/RegistreCommandes.h"
+#include "database/ECalque.h"
 #include "database/ElemCoupe.h"
 #include "database/ElemTypes.h"
 #include "database/StyleHachure.h"
+#include "elements/drafting/Texte.h"
 #include "foundation/FourCC.h"
 #include "params/ElemParam.h"
 #include "params/CoupeParam.h"
 #include "params/OuvParam.h"
 #include "params/PreferenceApp.h"
+#include "params/TexteParam.h"
 #include "platform/Resources.h"
 #include "platform/framework/HelpTags.h"
 #include "support/DialogueScripte.h"
 #include "tools/FoncSegment.h"
 #include "tools/FoncTexte.h"
 #include "ui/BEditVal.h"
+#include "ui/BPopMenu.h"
 #include "ui/FenetrePref.h"
 #include "ui/PagesPalettes.h"
 #include "ui/PalKiV.h"
@@ -366,6 +370,47 @@ TEST_F(PalettesOutils, TheWallPageSetsTheNextWall) {
   EXPECT_EQ(Item<BEditVal>(p, "haut")->text().substr(0, 3), "300");
 }
 
+// The layer pop-up's first item opens the destination dialog and chooses no layer: the pop-up
+// shows a layer again afterwards, the block keeps its layer (or takes the first one shown when
+// its own is gone), and the next wall lands on it.
+TEST_F(PalettesOutils, TheLayerPopUpsDialogItemLeavesTheBlockOnARealLayer) {
+  LCalque& calques = *base_->GetListeCalque();
+  const uint32_t murs = calques.AddECalque("WALLS");
+  ASSERT_NE(murs, 0u);
+  calques.Unlock();
+  PalKiV* p = Ouvrir(1003, kTaillePleine);
+  auto* pop = Item<BPopMenu>(p, "lmnu");
+  ASSERT_NE(pop, nullptr);
+  const uint32_t premier = pop->IdentifiantItem(3);
+  ASSERT_NE(premier, 0u);
+  const struct {
+    uint32_t avant;
+    const char* bouton;
+    uint32_t attendu;
+  } cas[] = {{murs, "okok", murs}, {murs, "cncl", murs}, {0, "okok", premier}, {999, "cncl", premier}};
+  for (const auto& c : cas) {
+    Blocs().fCalque.Set(static_cast<uint16_t>(c.avant));
+    pop->RestoreValue();
+    kivtest::DialogueScripte script(app_);
+    script.Presser(c.bouton);
+    pop->SetItemCourant(1, false);
+    pop->doEvent(platform::kPopupHit, pop);
+    EXPECT_EQ(script.Posees(), std::vector<int16_t>{1049}) << c.avant;
+    EXPECT_EQ(Blocs().fCalque.GetValeur(), c.attendu) << c.avant << c.bouton;
+    EXPECT_EQ(pop->IdentifiantItem(pop->ItemCourant()), c.attendu) << c.avant << c.bouton;
+  }
+  Blocs().fCalque.Set(static_cast<uint16_t>(murs));
+  pop->RestoreValue();
+  kivtest::DialogueScripte script(app_);
+  script.Presser("okok");
+  pop->SetItemCourant(1, false);
+  pop->doEvent(platform::kPopupHit, pop);
+  const uint32_t mur = Mur(0, 0, 500000, 0);
+  ASSERT_NE(mur, 0u);
+  EXPECT_EQ(base_->GetElemBase(mur)->GetCalquePropre(), murs);
+  base_->Unlock();
+}
+
 TEST_F(PalettesOutils, TheOpeningPageComputesTheLintel) {
   PalKiV* p = Ouvrir(1004, kTaillePleine);
   ASSERT_NE(p, nullptr);
@@ -430,6 +475,41 @@ TEST_F(PalettesOutils, ACommandChosenWhileTypingActsOnTheTypedText) {
     Clic(100000, 100000);
     EXPECT_EQ(Vivants(kTypeTexte).size(), c.outil ? 1u : 0u) << c.tape;
   }
+}
+
+// The text page offers the attach points and frames of the text dialog, and the next text takes
+// the ones chosen there.
+TEST_F(PalettesOutils, TheTextPageChoosesTheAttachPointAndFrameOfTheNextText) {
+  PalKiV* p = Ouvrir(1023, kTaillePleine);
+  const platform::ViewTemplate* dialogue = app_.bundle().findView(1041);
+  ASSERT_NE(dialogue, nullptr);
+  const struct {
+    const char* id;
+    int16_t position;
+    int16_t attendu;
+  } cas[] = {{"atch", 5, 4}, {"enca", 2, 2}};
+  for (const auto& c : cas) {
+    auto* pop = Item<BPopMenu>(p, c.id);
+    ASSERT_NE(pop, nullptr) << c.id;
+    const platform::ViewNode* item = dialogue->root.find(kivtest::Code(c.id));
+    ASSERT_NE(item, nullptr) << c.id;
+    std::string textes;
+    for (const ui::ItemMenu& i : pop->Items()) textes += (textes.empty() ? "" : ";") + i.texte;
+    EXPECT_EQ(textes, item->textSetting("items")) << c.id;
+    pop->SetItemCourant(c.position, false);
+    pop->doEvent(platform::kPopupHit, pop);
+  }
+  const TexteParam& t = *doc_->GetPrefs()->fTexteParam;
+  EXPECT_EQ(t.fAttache.GetValeur(), 4);
+  EXPECT_EQ(t.fCadre.GetValeur(), 2);
+  ASSERT_TRUE(host_.chooseCommand(kCmdTexte));
+  Clic(100000, 100000);
+  const std::vector<uint32_t> textes = Vivants(kTypeTexte);
+  ASSERT_EQ(textes.size(), 1u);
+  auto* texte = static_cast<Texte*>(base_->GetElemBase(textes[0]));
+  EXPECT_EQ(texte->GetAttachPt(), 4);
+  EXPECT_EQ(texte->GetEncadrement(), 2);
+  base_->Unlock();
 }
 
 TEST_F(PalettesOutils, OpenPalettesAreKeptAndReopened) {

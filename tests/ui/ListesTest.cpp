@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
+#include "platform/gfx/Recorder.h"
 #include "ui/BControles.h"
 #include "ui/BPopItem.h"
 #include "ui/BTextListView.h"
@@ -134,6 +135,37 @@ TEST_F(Calques, RowsAlternateWhiteAndPaleBlueAndTheSelectionIsHighlighted) {
         << r;
   liste->SelectionnerLigne(2, false);
   EXPECT_EQ(liste->CouleurFond(2), BTextListView::kSurligne);
+}
+
+// A list bound while its whole window is still to be drawn (a window shown again): the update
+// that highlights the selected row draws every row, and only that row looks selected.
+TEST_F(Calques, BindingAListInAWindowToDrawHighlightsOnlyTheSelectedRow) {
+  auto page = Page(9003);
+  LCalque& l = Remplir({"A", "B", "C", "D", "E", "F"});
+  platform::gfx::Recorder port;
+  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+    return v.identifier() == Code("LIST") ? &port : nullptr;
+  });
+  for (uint16_t choisie : {1, 4}) {
+    port.clearLog();
+    page->Fenetre()->invalidateAll();
+    EUShort courant(choisie);
+    ASSERT_EQ(IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr), 0);
+    auto* liste = page->Item<BListElemListe>("LIST");
+    ASSERT_EQ(liste->NbLignes(), 6);
+    // The fill of each row as drawn (the first fill is the list's white ground).
+    std::vector<CouleurLigne> fonds;
+    for (const platform::gfx::Record& r : port.only("fillRect"))
+      if (r.args.size() >= 4 && r.args[3] == kHauteurLigne)
+        fonds.push_back(CouleurLigne{r.fill[0], r.fill[1], r.fill[2]});
+    ASSERT_EQ(fonds.size(), 6u) << choisie;
+    for (int32_t r = 1; r <= 6; ++r)
+      EXPECT_EQ(fonds[size_t(r - 1)], r == choisie ? BTextListView::kSurligne
+                                     : r % 2 == 1   ? BTextListView::kBlanc
+                                                    : BTextListView::kBleuPale)
+          << choisie << " row " << r;
+  }
+  host_.setSurfaceSource(nullptr);
 }
 
 // A Shift-click extends the selection from the anchor row: the anchor follows its row when rows
