@@ -279,6 +279,35 @@ TEST_F(TraceFaces, OneColourRunDrawsTextsAndDimensionsInIt) {
   }
 }
 
+// An observer standing in a solid greys the whole result (the run's grey-shading override, its
+// colour fixed, applied to every object): a framed text draws its frame in the grey-shading colour.
+TEST_F(TraceFaces, GreyShadingReachesTexts) {
+  Style(fStyle)->SetHauteurTexte(100000);
+  base.GetListeStyleTxt()->Unlock();
+  const uint32_t id = AjouterTexte(u"Coupe", XPoint3(kM, kM, 0));
+  Txt(id)->SetEncadrement(kTexteCadre);
+  base.Unlock();
+  PersFace f;
+  Face(f, id);
+  f.SetAttribut(GetAttributPers(*base.GetElemBase(id)));
+  base.Unlock();
+  f.SetTexte();
+  PTexte cadre;
+  cadre.Init(XPoint3(kM, kM, 0), XVecteur3(kM, 0, 0), XVecteur3(0, kM, 0), 1.25 * kM);
+  f.MAJTexte(cadre);
+  ModifAttribut grisaille;
+  grisaille.SetAttribut();
+  grisaille.SetFlagsVariable();
+  grisaille.SetCouleurFixe(0x0000FF00);
+  f.Modifier(grisaille);
+  Tracer([&](DessinPers* s) { f.TraceLin(s); });
+  const std::vector<dessin_essai::Ligne> lignes = dessin_essai::Lignes(port);
+  ASSERT_EQ(lignes.size(), 4u);
+  for (const dessin_essai::Ligne& l : lignes)
+    EXPECT_TRUE(l.couleur == (platform::gfx::RGB16{0, 0xFFFF, 0}));
+  EXPECT_FALSE(base.IsLocked());
+}
+
 // A text or a dimension lying in a cast shadow is drawn as it is in the sun, once: wholly in
 // the shadow of a roof over the whole face, partly in the shadow of a roof over half of it
 // (light from overhead), and with no roof at all.
