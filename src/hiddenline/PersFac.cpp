@@ -797,6 +797,18 @@ void PersFace::SaveNewDecoupage(PersGroupe& out, CoupFac& coupe) {
   AjouteDecoupage(*this, out, coupe);
 }
 
+void PersFace::PartieVisibleCache(PersGroupe& vis, PersGroupe& cac, EqPers& masque) {
+  if (fType != kFaceTexte && fType != kFaceCotation) {
+    PersSur::PartieVisibleCache(vis, cac, masque);
+    return;
+  }
+  if (VisibleGlobal() == kCodeCA) return;
+  auto w = Travail();
+  masque.Couper(fCoin, *w);
+  w->AjouterCA(*fCoupure);
+  SaveNewDecoupage(w->VisibleGlobal() != kCodeCA ? vis : cac, *fCoupure);
+}
+
 void PersFace::TraceSupport(DessinPers* d) {
   if (fType == kFaceTexte && VisibleGlobal() != kCodeVI) return;
   if (ServicesPers* s = GetServicesPers()) s->TraceFaceSupport(*this, d);

@@ -306,6 +306,9 @@ class PersFace final : public PersSur {
   void TraceLin(DessinPers* d) override;
   void TraceSur(DessinPers* d, uint8_t eclaire) override;
   void SaveNewDecoupage(PersGroupe& out, CoupFac& coupe) override;
+  // A light does not split a text or a dimension: the face goes whole, as the eye sees it, to
+  // the lit group when any of it is lit, else to the shadowed one. Other faces split.
+  void PartieVisibleCache(PersGroupe& vis, PersGroupe& cac, EqPers& masque) override;
 
   void GetBDD(BaseDD* b) override { GetBDD(b, nullptr); }
   void GetBDD(BaseDD* b, Projection* p) override;

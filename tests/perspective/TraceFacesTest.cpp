@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "elements/drafting/TexteEssai.h"
 #include "foundation/BilanPers.h"
 #include "hiddenline/PersFac.h"
+#include "hiddenline/PersGroupe.h"
+#include "hiddenline/VolPers.h"
+#include "perspective/Light.h"
 #include "perspective/ParcoursPers.h"
 #include "perspective/ServicesPersResultats.h"
 #include "platform/gfx/Recorder.h"
@@ -270,6 +275,112 @@ TEST_F(TraceFaces, OneColourRunDrawsTextsAndDimensionsInIt) {
       uint32_t forcee = 0;
       EXPECT_EQ(base.GetCouleurForcee(&forcee), 0);
       EXPECT_FALSE(base.IsLocked());
+    }
+  }
+}
+
+// An observer standing in a solid greys the whole result (the run's grey-shading override, its
+// colour fixed, applied to every object): a framed text draws its frame in the grey-shading colour.
+TEST_F(TraceFaces, GreyShadingReachesTexts) {
+  Style(fStyle)->SetHauteurTexte(100000);
+  base.GetListeStyleTxt()->Unlock();
+  const uint32_t id = AjouterTexte(u"Coupe", XPoint3(kM, kM, 0));
+  Txt(id)->SetEncadrement(kTexteCadre);
+  base.Unlock();
+  PersFace f;
+  Face(f, id);
+  f.SetAttribut(GetAttributPers(*base.GetElemBase(id)));
+  base.Unlock();
+  f.SetTexte();
+  PTexte cadre;
+  cadre.Init(XPoint3(kM, kM, 0), XVecteur3(kM, 0, 0), XVecteur3(0, kM, 0), 1.25 * kM);
+  f.MAJTexte(cadre);
+  ModifAttribut grisaille;
+  grisaille.SetAttribut();
+  grisaille.SetFlagsVariable();
+  grisaille.SetCouleurFixe(0x0000FF00);
+  f.Modifier(grisaille);
+  Tracer([&](DessinPers* s) { f.TraceLin(s); });
+  const std::vector<dessin_essai::Ligne> lignes = dessin_essai::Lignes(port);
+  ASSERT_EQ(lignes.size(), 4u);
+  for (const dessin_essai::Ligne& l : lignes)
+    EXPECT_TRUE(l.couleur == (platform::gfx::RGB16{0, 0xFFFF, 0}));
+  EXPECT_FALSE(base.IsLocked());
+}
+
+// A text or a dimension lying in a cast shadow is drawn as it is in the sun, once: wholly in
+// the shadow of a roof over the whole face, partly in the shadow of a roof over half of it
+// (light from overhead), and with no roof at all.
+TEST_F(TraceFaces, TextsAndDimensionsInACastShadowAreDrawnWhole) {
+  Style(fStyle)->SetHauteurTexte(100000);
+  base.GetListeStyleTxt()->Unlock();
+  const uint32_t texte = AjouterTexte(u"Coupe", XPoint3(kM, kM, 0));
+  Txt(texte)->SetEncadrement(kTexteCadre);
+  base.Unlock();
+  const uint32_t cote =
+      Ajouter(kTypeCotationL, sizeof(CotationL) + sizeof(SousCotL), [&](ElemBase* e) {
+        auto* c = static_cast<CotationL*>(e);
+        c->ICotationL(&base, nullptr, 1);
+        c->SetCotation(XPoint3(0, 0, 0), XPoint3(kM, 0, 0), XVecteur3(0, 0, 1000), 1);
+        c->Init2(0);
+        c->Init3(1, 5 * kM, 0, nullptr, "^0");
+      });
+  PTexte cadre;
+  cadre.Init(XPoint3(kM, kM, 0), XVecteur3(kM, 0, 0), XVecteur3(0, kM, 0), 1.25 * kM);
+  // What the line pass draws of a group: the characters and the lines.
+  struct Trace {
+    std::u16string texte;
+    size_t lignes;
+  };
+  const auto tracer = [&](PersObj& o) {
+    Tracer([&](DessinPers* s) { o.TraceLin(s); });
+    Trace t{u"", dessin_essai::Lignes(port).size()};
+    for (const auto& r : port.only("showText")) t.texte += r.text;
+    for (const auto& r : port.only("drawChar")) t.texte += r.text;
+    return t;
+  };
+  const struct {
+    const char* quoi;
+    double toitDe, toitA;  // the roof over x, 1 m above the ground (none when equal)
+  } cas[] = {{"wholly in shadow", -kM, 11 * kM}, {"half in shadow", -kM, 5 * kM}, {"lit", 0, 0}};
+  constexpr uint32_t kOctets = 200000;
+  std::vector<uint64_t> zoneObjets(kOctets / 8), zoneVolumes(kOctets / 8);
+  for (uint32_t id : {texte, cote}) {
+    PersFace f;
+    Face(f, id);
+    if (id == texte) {
+      f.SetTexte();
+      f.MAJTexte(cadre);
+    } else {
+      f.SetCotation();
+    }
+    const Trace seule = tracer(f);
+    ASSERT_GT(seule.lignes, 0u);
+    if (id == texte) {
+      ASSERT_EQ(seule.texte, u"Coupe");
+    }
+    for (const auto& c : cas) {
+      SCOPED_TRACE(std::string(id == texte ? "text, " : "dimension, ") + c.quoi);
+      auto* objets = new (zoneObjets.data()) PersGroupe;
+      objets->Init(kOctets);
+      ASSERT_TRUE(objets->Ajoute(f));
+      auto* volumes = new (zoneVolumes.data()) VolGroupe;
+      volumes->Init(kOctets);
+      if (c.toitDe != c.toitA) {
+        const XPoint3 toit[4] = {P(c.toitDe, -kM, kM), P(c.toitA, -kM, kM), P(c.toitA, 11 * kM, kM),
+                                 P(c.toitDe, 11 * kM, kM)};
+        ASSERT_TRUE(volumes->AjouteFac4(toit));
+      }
+      Light l;
+      l.InitTest();
+      l.SetSource(XVecteur3(0, 0, 1));
+      l.Ombrer(*volumes, *objets);
+      const Trace t = tracer(*objets);
+      EXPECT_EQ(t.texte, seule.texte);
+      EXPECT_EQ(t.lignes, seule.lignes);
+      EXPECT_FALSE(base.IsLocked());
+      objets->~PersGroupe();
+      volumes->~VolGroupe();
     }
   }
 }
