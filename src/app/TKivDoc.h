@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "database/Photo.h"
+#include "geometry/Rect2.h"
 #include "geometry/XPoint3.h"
 #include "params/PreferenceDoc.h"
 #include "platform/gfx/LongRect.h"
@@ -280,6 +282,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void CreateNewDrawing();
   // The parameters of the last run, while its result memory is held; none otherwise.
   PrmPers* GetPrmPers() const;
+  // Whether the drawing device shows the view the last run was computed for: the same camera
+  // slot and camera and the same rectangle of the drawing. A view zoomed, scrolled, turned or
+  // resized since no longer shows that result.
+  bool ResultatPourVue(const TDessin& d) const;
   // The result of the last run (0 computed, 1 stopped, 2 no arena memory, 3 no result memory).
   int16_t GetResultatPers() const { return fResultatPers; }
 
@@ -485,6 +491,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   ArenePers* fAreneGardee = nullptr;
   PrmPers* fPrmPers = nullptr;              // owned; the main view's, made on first use
   int16_t fResultatPers = 0;
+  // The view the last run was computed for (see ResultatPourVue).
+  uint32_t fSlotPers = 0;
+  Photo fCameraPers;
+  Rect2 fRectPers;
   TKiVPrintHandler* fPrintHandler = nullptr;  // owned; made on first use
   bool fImageLiee = false;
   bool fImporte = false;  // read from an older program's file: never saved over it

@@ -553,6 +553,24 @@ int16_t CalculPersBase(BaseDD& base, PrmPers& prm, ArenePers& arene, int32_t* no
 
 PrmPers* TKivDoc::GetPrmPers() const { return fMemoirePers != nullptr ? fPrmPers : nullptr; }
 
+bool TKivDoc::ResultatPourVue(const TDessin& d) const {
+  Photo camera;
+  d.GetCurrentPhoto(&camera);
+  return d.GetIndexPhoto() == fSlotPers && camera == fCameraPers && d.GetUserRect() == fRectPers;
+}
+
+namespace {
+
+// The view as a run takes it, once any automatic centring is done.
+void NoterVuePers(const TDessin* d, uint32_t& slot, Photo& camera, Rect2& rect) {
+  if (d == nullptr) return;
+  slot = d->GetIndexPhoto();
+  d->GetCurrentPhoto(&camera);
+  rect = d->GetUserRect();
+}
+
+}  // namespace
+
 PrmPers* TKivDoc::MakeNewPrmPers(bool entier) {
   TDessin* d = Dessin(*this);
   PersParam* reglages = Reglages(*this);
@@ -756,6 +774,7 @@ void TKivDoc::CalculPers(RunPers& run) {
       // The library documents take part whole, whatever a drawing of them left outside its view.
       fBase->SetAccListeVisibleClip();
       if (reglages != nullptr) UpdateScreenClipping(*fBase, d, reglages->fCentrageAuto);
+      NoterVuePers(d, fSlotPers, fCameraPers, fRectPers);
       LibereMemoirePers();
       // The block of the last result, kept, is the arena's first choice.
       fMemoirePers = AreneDuRun(fAreneGardee);
@@ -858,6 +877,7 @@ int16_t TKivDoc::CalculPersEntier() {
       UpdateScreenClipping(*fBase, d, 0);
       return resultat;
     }
+    NoterVuePers(d, fSlotPers, fCameraPers, fRectPers);
     LibereMemoirePers();
     fMemoirePers = AreneDuRun(fAreneGardee);
     RapportPers rapport(this);
@@ -919,7 +939,12 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
   // another long run serves the windows (a print, a shaded view being built): the view shows the
   // wire-frame until that run is over, then is drawn again and computes.
   const PersParam* reglages = Reglages(doc);
-  if (prm == nullptr && reglages != nullptr && reglages->fPersAffichee != 0 && CameraPers(d)) {
+  // A result computed for another view (zoomed, scrolled, turned or resized since) is not this
+  // view's picture: a view whose settings show the result computes its own, any other shows its
+  // wire-frame.
+  const bool autreVue = prm != nullptr && !doc.ResultatPourVue(d);
+  if ((prm == nullptr || autreVue) && reglages != nullptr && reglages->fPersAffichee != 0 &&
+      CameraPers(d)) {
     if (platform::BusyScope::active()) {
       RedessinerApresRun(doc);
       return false;
@@ -927,6 +952,8 @@ bool TracerVuePers(TKivDoc& doc, TDessin& d) {
     doc.CalculPers(demandee);
     run = &demandee;
     prm = doc.GetPrmPers();
+  } else if (autreVue) {
+    return false;
   }
   if (prm == nullptr || !d.IsPers() || prm->GetObjet() == nullptr) return false;
   // The picture the run traced, shown whole when the view still has its size.

@@ -196,6 +196,59 @@ TEST_F(PerspectiveDocTest, ARunShowsItsResultUntilTheNextCommand) {
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
 }
 
+// A zoom by its key ('<', which takes no menu command's road and so leaves the result held) draws
+// the view as View > Redraw then does: the wire-frame at the new scale, or, with the settings
+// showing the hidden-line result, that result computed again for the view as it now is; never the
+// earlier picture shrunk and cut where the view's edges were. Drawn again, the view stays so.
+TEST_F(PerspectiveDocTest, AZoomAfterARunDrawsWhatARedrawDraws) {
+  Maison();
+  auto lignes = [&] {
+    std::vector<std::vector<double>> l;
+    for (const auto& r : port_.log())
+      if (r.op == "lineTo" || r.op == "addLineToPoint" || r.op == "moveToPoint") l.push_back(r.args);
+    return l;
+  };
+  auto redessin = [&] {
+    port_.clearLog();
+    vue_->invalidateAll();
+    host_.updateAll();
+    return lignes();
+  };
+  for (uint8_t affichee : {0, 1}) {
+    SCOPED_TRACE(affichee != 0 ? "result shown by the settings" : "plain run");
+    TDessin* d = vue_->GetDessin();
+    const XPoint2 centre = d->GetCentre();
+    ASSERT_EQ(d->SetScale(&centre, 1, 200, 1), 0);
+    doc_->GetPrefs()->fPersParam->fPersAffichee = affichee;
+    ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+    ASSERT_NE(doc_->GetPrmPers(), nullptr);
+    host_.updateAll();
+    ASSERT_TRUE(d->IsPers());
+    const auto avant = redessin();
+    port_.clearLog();
+    // What the zoom-out key does, past the menus: the new scale, recorded, and the view redrawn.
+    ASSERT_EQ(d->SetScale(&centre, 1, 400, 1), 0);
+    d->SetPhotoScale();
+    doc_->Retracer();
+    host_.updateAll();
+    const auto zoom = lignes();
+    const auto ensuite = redessin();
+    EXPECT_EQ(d->IsPers(), affichee != 0);
+    doc_->DoMenuChoice(32228);
+    host_.updateAll();
+    const auto juste = redessin();
+    ASSERT_FALSE(juste.empty());
+    EXPECT_NE(juste, avant);
+    // The screen after the zoom: its last drawing (a run made by the drawing draws once more).
+    ASSERT_GE(zoom.size(), juste.size());
+    EXPECT_EQ(std::vector<std::vector<double>>(zoom.end() - static_cast<std::ptrdiff_t>(juste.size()),
+                                               zoom.end()),
+              juste)
+        << "the zoom's own drawing";
+    EXPECT_EQ(ensuite, juste) << "the view drawn again after the zoom";
+  }
+}
+
 // A run takes the loaded library documents whole: elements that a drawing of a library left
 // outside its view are inside again, so that the accessories placed from it lose no part.
 TEST_F(PerspectiveDocTest, ARunTakesTheLibraryDocumentsWhole) {
