@@ -379,6 +379,8 @@ void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area)
   const platform::LongRect vue{0, 0, e.width(), e.height()};
   fEnDessin = true;
   fDessin->SetPreference(doc->GetPrefs());
+  // The view is cleared in the document's background colour.
+  if (doc->GetBase() != nullptr) fDessin->SetBackGroundColor(doc->GetBase()->AdresseCouleurFond());
   fDessin->GetDrawPort(surface, 0);
   OublierBandePerimee();
   // Through OpenGL the band is the database's band list, drawn within the frame: a band alone
@@ -391,6 +393,11 @@ void TKiVView::draw(platform::gfx::Surface* surface, const platform::Rect& area)
     surface->copyBits(*fImage, vue, vue);
   } else {
     AjusterAire();
+    // The model is traced on the document's background colour (OpenGL clears its frame in it).
+    if (!gl) {
+      fDessin->ApplyBackGroundColor();
+      surface->eraseRect(platform::LongRect{area.left, area.top, area.right, area.bottom});
+    }
     doc->Tracer(*this);
     GarderImage(*surface, area == e);
   }

@@ -164,6 +164,8 @@ class BaseDD : public Liste {
   // View, print and OpenGL state kept with the document.
   uint32_t GetCouleurFondGL() const { return fCouleurFondGL; }
   void SetCouleurFondGL(uint32_t colour) { fCouleurFondGL = colour; }
+  // The background colour itself, which the document's drawing devices erase with.
+  uint32_t* AdresseCouleurFond() { return &fCouleurFondGL; }
   void GetBoite(XPoint3* min, XPoint3* max) const;
   void SetBoite(const XPoint3* min, const XPoint3* max);
   uint8_t GetBoiteVisible() const { return fBoiteVisible; }

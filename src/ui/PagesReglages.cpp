@@ -538,6 +538,7 @@ void ActionBGColor(void*) {
   (void)front;
   if (doc == nullptr || doc->GetBase() == nullptr || gPref == nullptr) return;
   doc->GetBase()->SetCouleurFondGL(gPref->fCouleurFond.GetValeur());
+  doc->Tracer(2);
 }
 
 }  // namespace

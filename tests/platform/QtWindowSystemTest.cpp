@@ -716,6 +716,32 @@ TEST_F(QtWindowSystemTest, MaximiseAndRestoreFollowTheWindowSystem) {
   EXPECT_EQ(window->frame(), contentFrame());
 }
 
+// A palette maximised by the window manager (its title bar's zoom button) is not filled out to the
+// screen: it leaves the maximised state and the framework's zoom gives it its frame, here the
+// largest its resize limits allow.
+TEST_F(QtWindowSystemTest, APalettesZoomButtonRunsTheFrameworksZoom) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* palette = app_.makeWindow(601, app_.documents().front().get());
+  ASSERT_NE(palette, nullptr);
+  palette->setResizeLimits(Point{120, 40}, Point{150, 130});
+  palette->select();
+  QWidget* widget = system_->widget(*palette);
+  ASSERT_TRUE(waitFor([&] { return widget->isVisible(); }));
+  const Rect avant = palette->frame();
+  widget->setWindowState(widget->windowState() | Qt::WindowMaximized);
+  waitFor([] { return false; }, 300);
+  EXPECT_FALSE(widget->windowState() & Qt::WindowMaximized) << "the palette stayed maximised";
+  EXPECT_TRUE(palette->zoomed());
+  EXPECT_EQ(palette->frame().width(), 150);
+  EXPECT_EQ(palette->frame().height(), 130);
+  EXPECT_EQ(widget->size(), QSize(150, 130));
+  // The zoom button again gives the palette back the frame it had.
+  widget->setWindowState(widget->windowState() | Qt::WindowMaximized);
+  waitFor([] { return false; }, 300);
+  EXPECT_FALSE(palette->zoomed());
+  EXPECT_EQ(palette->frame(), avant);
+}
+
 // The program goes to the background once another program's window has the keyboard; the
 // keyboard left on none (as a window manager may leave it while a palette is dragged by its title
 // bar) keeps it in front.

@@ -38,6 +38,10 @@
 #include "tools/FoncHui.h"
 #include "tools/FoncOuv.h"
 #include "tools/OutilsEssai.h"
+#include "params/PreferenceApp.h"
+#include "ui/BPopItem.h"
+#include "ui/FenetrePref.h"
+#include "ui/PagesPreferences.h"
 #include "ui/TKiVDrawingFlagList.h"
 #include "ui/UIAtLaunch.h"
 
@@ -391,6 +395,46 @@ TEST_F(VueEtDocument, ADrawingShownAloneFromItsPageShowsAtOnce) {
   app_.processCommands();
   ASSERT_EQ(base_->GetDrawingCourant(), static_cast<int32_t>(d));
   EXPECT_TRUE(VueJuste("drawing 2 shown alone"));
+}
+
+// The background colour chosen on the application page (through the picker, an option-click on
+// its swatch) is the front document's: its view is drawn again on that colour at once, and the
+// document is changed (its file keeps the colour).
+TEST_F(VueEtDocument, TheBackgroundColourChosenInThePreferencesFillsTheView) {
+  struct Jaune : ServiceCouleur {
+    bool Choisir(uint32_t, uint32_t* choisie) override {
+      *choisie = 0x00FFFF00;
+      return true;
+    }
+    bool PixelSous(platform::Point, uint32_t*) override { return false; }
+  } jaune;
+  ServiceCouleur* avant = ServiceCouleurInstalle();
+  InstallerServiceCouleur(&jaune);
+  const uint32_t fondAvant = gPref->fCouleurFond.GetValeur();
+  host_.updateAll();
+  const auto jaunes = [&] {
+    const QImage image = ecran_.Image();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == qRgb(255, 255, 0);
+    return image.isNull() ? 0.0 : double(n) / (image.width() * image.height());
+  };
+  EXPECT_LT(jaunes(), 0.01);
+  SelectPalPrefCoul(32119);
+  platform::Window* page = FenetrePref(nullptr, FourCC("PRFA"));
+  ASSERT_NE(page, nullptr);
+  platform::View* nuancier = page->findSubView(FourCC("coul"));
+  ASSERT_NE(nuancier, nullptr);
+  const platform::Point milieu = nuancier->localToWindow(platform::Point{5, 5});
+  app_.mouseDown(*page, milieu, platform::kOptionKey);
+  app_.mouseUp(*page, milieu, platform::kOptionKey);
+  app_.processCommands();
+  host_.updateAll();
+  EXPECT_EQ(base_->GetCouleurFondGL(), 0x00FFFF00u);
+  EXPECT_GT(jaunes(), 0.9) << "the view is not drawn on the chosen colour";
+  EXPECT_TRUE(doc_->isChanged());
+  gPref->fCouleurFond = EULong(fondAvant);
+  InstallerServiceCouleur(avant);
 }
 
 // Suites of their own, so that each long run has the whole of a test's time.

@@ -453,6 +453,21 @@ void QtContentWidget::closeEvent(QCloseEvent* event) {
   }
 }
 
+void QtContentWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (window_ == nullptr || !isWindow() || event->type() != QEvent::WindowStateChange) return;
+  // Maximised by the window manager (its title bar's button or a double click on the bar), a
+  // palette is not filled out to the screen: it is given back its own state and frame, and the
+  // framework's zoom chooses the frame (a tool palette swaps its two sizes).
+  constexpr Qt::WindowStates kAgrandie = Qt::WindowMaximized | Qt::WindowFullScreen;
+  const Qt::WindowStates avant = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+  if ((windowState() & kAgrandie) == 0 || (avant & kAgrandie) != 0) return;
+  setWindowState(windowState() & ~kAgrandie);
+  window_->zoom();
+  // The zoom may leave the frame as it was: the widget takes it back from the window manager's.
+  system_.windowChanged(*window_);
+}
+
 void QtContentWidget::resizeEvent(QResizeEvent*) { syncSize(); }
 
 void QtContentWidget::moveEvent(QMoveEvent* event) {

@@ -59,6 +59,8 @@ class QtContentWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  // A palette's zoom control (the window manager's maximise button): the framework's zoom.
+  void changeEvent(QEvent* event) override;
   // A palette's close control (the widget is then a window of its own).
   void closeEvent(QCloseEvent* event) override;
   // A drag of the program's own, from one of its views, over this window.
