@@ -70,6 +70,10 @@ void TKiVWin::simpleStagger(platform::Point offset, int32_t count) {
     setFrame(platform::Rect{f.left, f.top, f.left + largeur, f.top + hauteur}, true);
 }
 
+void TKiVWin::mouseEventArriving() {
+  if (auto* doc = dynamic_cast<TKivDoc*>(document())) doc->AutoSave();
+}
+
 void TKiVWin::activate(bool active) {
   auto* doc = dynamic_cast<TKivDoc*>(document());
   if (doc == nullptr) return;

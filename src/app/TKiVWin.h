@@ -14,6 +14,9 @@ class TKiVWin : public platform::Window {
   TKiVWin() { setIdleFrequency(6); }
   void setFrame(const platform::Rect& frame, bool invalidate = true) override;
   void activate(bool active) override;
+  // Every mouse event of the window first lets the document check its automatic save, so that
+  // work done with the mouse alone is saved too.
+  void mouseEventArriving() override;
   // The framework's cascade, the size then cut to what the screen holds from the window's place.
   void simpleStagger(platform::Point offset, int32_t count) override;
   // Collapsed, the document's palettes go with the window; expanded, they come back with it and the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
@@ -230,13 +231,29 @@ void TKiVCalqueList::Delete() {
   TKivDoc* doc = Document();
   const PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
   int32_t partis = 0;
+  // The names of the layers kept, by reason: new elements go on them, or elements are on them.
+  std::string parDefaut;
+  std::string occupes;
+  auto nommer = [](std::string& liste, ECalque* c) {
+    char nom[kTailleNomCalque + 1] = {};
+    c->GetName(nom);
+    if (!liste.empty()) liste += ", ";
+    liste += "\"";
+    liste += nom;
+    liste += "\"";
+  };
   for (int32_t r = 1; r <= NbLignes(); ++r) {
     if (!EstSelectionnee(r)) continue;
     ECalque* c = CalqueA(r);
     if (c == nullptr) continue;
     const uint32_t id = c->GetID();
     const bool utilise = id == 1 || (prefs != nullptr && prefs->UseCalque(uint16_t(id)));
-    if (!utilise && c->Effacer() != 0) ++partis;
+    if (utilise)
+      nommer(parDefaut, c);
+    else if (c->Effacer() != 0)
+      ++partis;
+    else
+      nommer(occupes, c);
   }
   fListe->Unlock();
   fListe->Compacter();
@@ -246,6 +263,8 @@ void TKiVCalqueList::Delete() {
     fListe->Modified(1);
   }
   fListe->Trier(3);
+  if (!parDefaut.empty()) Alerte(kMessageCalquesParDefaut, parDefaut.c_str());
+  if (!occupes.empty()) Alerte(kMessageCalquesOccupes, occupes.c_str());
 }
 
 void TKiVCalqueList::CacheSelection() {

@@ -25,6 +25,10 @@ inline constexpr int16_t kGabaritNomCalque = 1042;
 inline constexpr int16_t kVueQuestionCalque = 1057;
 inline constexpr int16_t kMessageDeplacerCalque = 761;
 inline constexpr int16_t kMessageRienSelectionne = 760;
+// The messages naming the selected layers that were kept: layers that new elements go on, and
+// layers that still hold elements.
+inline constexpr int16_t kMessageCalquesParDefaut = 766;
+inline constexpr int16_t kMessageCalquesOccupes = 767;
 
 class TKiVCalqueList : public BTextListView {
  public:
@@ -42,6 +46,7 @@ class TKiVCalqueList : public BTextListView {
   ECalque* CalqueA(int32_t ligne);
 
   void Add();
+  // Deletes the selected layers that can go; the user is told which were kept, and why.
   void Delete();
   // The name dialog; true with the new name (at most 31 characters) when confirmed. A layer has
   // a name: OK on an empty field is taken as a cancel and leaves `nom` as it was.

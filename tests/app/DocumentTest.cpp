@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -958,6 +959,40 @@ TEST_F(DocumentTest, AutomaticSaveOnlyForChangedDocumentsWithAFile) {
   titled->AutoSave();
   app_.processCommands();
   EXPECT_TRUE(titled->isChanged());
+}
+
+// Work done with the mouse alone is saved too: a pointer move, a press and a wheel turn in the
+// document's window each check the automatic save.
+TEST_F(DocumentTest, AutomaticSaveIsCheckedOnEveryMouseEventOfTheWindow) {
+  ASSERT_NE(gPref, nullptr);
+  gPref->fSauvegardeAuto = 1;
+  TKivDoc::ResetAutoSave();
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  const fs::path plan = Home() / "souris.kiv";
+  ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+  platform::View* vue = doc->GetKiVView();
+  ASSERT_NE(vue, nullptr);
+  const struct {
+    const char* nom;
+    std::function<void()> geste;
+  } cas[] = {
+      {"move", [&] { host_.moveMouse(*vue, {120, 90}); }},
+      {"click", [&] { host_.click(*vue, {130, 95}); }},
+      {"wheel", [&] { host_.turnWheel(*vue, {140, 100}, 0, 1); }},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.nom);
+    kivtest::ChangerDocument(*doc, app_);
+    ASSERT_TRUE(doc->isChanged());
+    const std::string avant = ReadAll(plan);
+    host_.advanceClock(700);
+    k.geste();
+    app_.processCommands();
+    EXPECT_FALSE(doc->isChanged());
+    EXPECT_NE(ReadAll(plan), avant) << "the change was written";
+  }
+  gPref->fSauvegardeAuto = 0;
 }
 
 TEST_F(DocumentTest, WindowMenuNamesMainWindowsAndHoldsThirtyTwo) {

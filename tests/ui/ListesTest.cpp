@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ItemsEssai.h"
@@ -17,6 +18,7 @@
 #include "foundation/DFlag.h"
 #include "foundation/EValue.h"
 #include "foundation/ListeTrier.h"
+#include "foundation/Messages.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
@@ -527,6 +529,45 @@ TEST_F(Calques, DeletingEveryLayerKeepsLayerOne) {
   // Without a selection nothing goes.
   liste->Delete();
   EXPECT_EQ(liste->NbLignes(), 1);
+}
+
+// The layers that deleting keeps are named to the user with the reason: layer 1, which new
+// elements go on, and a layer that still holds an element.
+TEST_F(Calques, DeletingTellsWhichLayersWereKeptAndWhy) {
+  ResSTR messages(1999);
+  ResSTR* messagesAvant = std::exchange(gMess, &messages);
+  auto page = Page(9003);
+  Remplir({"A", "B", "C", "D"});
+  base_.Unlock();
+  auto* e = new (base_.GetNouveau(sizeof(ElementGenre))) ElementGenre;
+  e->SetTaille(sizeof(ElementGenre));
+  e->SetTailleMax(sizeof(ElementGenre));
+  e->IElemBase(&base_, nullptr);
+  e->SetCalque(3);
+  ASSERT_EQ(base_.AjouterElement(e, 0, 0), 0);
+  base_.Unlock();
+  ICalqueList(page->Fenetre(), Code("layl"), &base_, nullptr, nullptr);
+  auto* liste = page->Item<TKiVCalqueList>("layl");
+  for (int32_t r = 1; r <= 4; ++r) liste->SelectionnerLigne(r, true);
+  const size_t avant = host_.dialogs().posedDialogs().size();
+  liste->Delete();
+  EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"A", "C"}));
+  const auto& poses = host_.dialogs().posedDialogs();
+  ASSERT_EQ(poses.size(), avant + 2);
+  const std::string defaut = poses[avant].initial.at(Code("stat")).text;
+  const std::string occupe = poses[avant + 1].initial.at(Code("stat")).text;
+  EXPECT_NE(defaut.find("\"A\""), std::string::npos) << defaut;
+  EXPECT_EQ(defaut.find("\"C\""), std::string::npos) << defaut;
+  EXPECT_NE(occupe.find("\"C\""), std::string::npos) << occupe;
+  EXPECT_NE(occupe.find("elements are still on"), std::string::npos) << occupe;
+  // Deleting only layers that can go says nothing.
+  Remplir({"A", "B"});
+  liste->InitCalqueList(&base_, nullptr, nullptr);
+  liste->SelectionnerLigne(2, false);
+  liste->Delete();
+  EXPECT_EQ(Affiches(liste), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(host_.dialogs().posedDialogs().size(), avant + 2);
+  gMess = messagesAvant;
 }
 
 TEST(CompterDessins, TheSelectedElementsMakeADrawingAllNoneOrMixed) {

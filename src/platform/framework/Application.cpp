@@ -268,6 +268,7 @@ void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bo
   pointerWindow_ = &window;
   pointer_ = where;
   if (tracking()) endTracking();
+  window.mouseEventArriving();
   if (!window.isFloating() && !window.isActive()) window.select();
   const uint32_t now = frameworkTicks();
   const Point h = hysteresis();
@@ -316,6 +317,7 @@ void Application::mouseMoved(Window& window, Point where, Modifiers modifiers) {
   keyboardState().setModifiers(modifiers);
   pointerWindow_ = &window;
   pointer_ = where;
+  window.mouseEventArriving();
   // Pointer movements are frequent: the menus are set up again only when something changed them.
   if (tracking() && !dragging_ && &window != trackView_->window() && trackView_->willDrag()) {
     // Over another window the press becomes a drag of what its view gives.
@@ -347,6 +349,7 @@ void Application::mouseLeft(Window& window) {
 
 void Application::mouseUp(Window& window, Point where, Modifiers modifiers) {
   keyboardState().setModifiers(modifiers);
+  window.mouseEventArriving();
   if (dragging_) {
     dragTo(&window, where);
     endDrag(true);
@@ -369,6 +372,7 @@ void Application::sendMouseMoved() {
 void Application::mouseWheel(Window& window, Point where, int32_t deltaX, int32_t deltaY,
                              Modifiers modifiers) {
   keyboardState().setModifiers(modifiers);
+  window.mouseEventArriving();
   View* view = window.findViewAt(where);
   if (view != nullptr) view->doMouseWheel(view->windowToLocal(where), deltaX, deltaY, modifiers);
   afterEvent();

@@ -41,6 +41,9 @@ class Window : public View {
   // Escape reaching a settings window (floating, taking the keyboard, with a close box) closes it
   // as its close box does; outside a posed dialog only.
   bool doKeyEvent(const KeyEvent& event) override;
+  // Called before every mouse event of the window (press, move, release, wheel) goes to its
+  // views; nothing by default.
+  virtual void mouseEventArriving() {}
 
   // The subview `id`, which must be of class `signature` (any class when 0). Null, with the error
   // naming the template, the view and the class, when the window lacks it.
