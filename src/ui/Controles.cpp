@@ -18,20 +18,22 @@ namespace {
 ChoixMenu* gChoixMenu = nullptr;
 
 // Follows a press: `suivre` for every position (in the view's coordinates), `lacher` at the
-// release when it falls in the view.
+// release when it falls in the view, or wherever it falls when `partout`.
 class SuiviControle : public platform::Tracker {
  public:
   SuiviControle(platform::Control* control, platform::Point start,
                 std::function<void(platform::Point)> suivre,
-                std::function<void(platform::Point)> lacher)
+                std::function<void(platform::Point)> lacher, bool partout = false)
       : Tracker(0, control, false, false, control, start),
         fControle(control),
         fSuivre(std::move(suivre)),
-        fLacher(std::move(lacher)) {}
+        fLacher(std::move(lacher)),
+        fPartout(partout) {}
   Tracker* trackMouse(platform::TrackPhase phase, platform::Point, platform::Point,
                       platform::Point next, bool) override {
     if (fSuivre) fSuivre(next);
-    if (phase == platform::TrackPhase::End && fLacher && fControle->extent().contains(next))
+    if (phase == platform::TrackPhase::End && fLacher &&
+        (fPartout || fControle->extent().contains(next)))
       fLacher(next);
     return this;
   }
@@ -40,6 +42,7 @@ class SuiviControle : public platform::Tracker {
   platform::Control* fControle;
   std::function<void(platform::Point)> fSuivre;
   std::function<void(platform::Point)> fLacher;
+  bool fPartout;
 };
 
 std::vector<std::string> Decouper(const std::string& texte) {
@@ -171,9 +174,11 @@ bool TSlider::doMouseCommand(platform::Point where, const platform::MouseEvent& 
                              platform::Point) {
   if (!isEnabled()) return true;
   setValue(ValeurA(where.x));
+  // The knob follows the pointer past either end and stays at that end: a release anywhere
+  // reports the place where the knob stands.
   trackMouse(std::make_unique<SuiviControle>(
                  this, where, [this](platform::Point p) { setValue(ValeurA(p.x)); },
-                 [this](platform::Point p) { Deplacer(ValeurA(p.x)); }),
+                 [this](platform::Point p) { Deplacer(ValeurA(p.x)); }, true),
              event);
   return true;
 }

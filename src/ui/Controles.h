@@ -83,7 +83,7 @@ class TPopup : public platform::Control {
 };
 
 // A horizontal slider: its value within its range follows the pointer while pressed; the release
-// reports kControlChanged.
+// reports kControlChanged wherever it falls.
 class TSlider : public platform::Control {
  public:
   uint32_t controlKind() const override { return kSliderKind; }

@@ -1,7 +1,7 @@
 // The library object and frame tools in the document, on the checked-in library folder: the
 // refusal without a library, the history each placing tool writes, copy counts, the insertion-point
 // keys, swapping through the library list and opening a library document, and the frames put into
-// an opening, turned, swapped and deleted, each command one undo step.
+// an opening, tournes, swapped and deleted, each command one undo step.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -560,6 +560,74 @@ TEST_F(HuiTest, TwoTurnsGiveAHalfTurnAndFourRestoreEachAnUndoStep) {
   // The last turn is undone by itself.
   Annuler();
   EXPECT_TRUE(Acc(id).Is(kAccMiroir));
+}
+
+// With history recording on, the opening keeps its history: the quarter turn still turns the
+// frame and the opening's corners, shows at once, and is one undo step. Only the stored corners
+// turn: a replay of the opening's history builds them again without the turn.
+TEST_F(HuiTest, AQuarterTurnInAnOpeningThatKeepsItsHistory) {
+  Historique1();
+  ASSERT_TRUE(host_.chooseCommand(kCmdOuv));
+  Poser(400000, 10000);
+  std::vector<uint32_t> ouvs = Vivants(kTypeOuverture);
+  ASSERT_EQ(ouvs.size(), 2u);
+  const uint32_t ouv = ouvs[0] == ouv_ ? ouvs[1] : ouvs[0];
+  ASSERT_NE(FonctionHisto(ouv), 0u) << "the opening keeps its history";
+  const auto coins = [this, ouv] {
+    std::vector<XPoint3> c;
+    auto* o = static_cast<BlocGeo*>(base_->GetElemBase(ouv));
+    for (uint32_t i = 0; o != nullptr && i < 4; ++i) c.push_back(o->GetPtBas(i));
+    for (uint32_t i = 0; o != nullptr && i < 4; ++i) c.push_back(o->GetPtHaut(i));
+    base_->Unlock();
+    return c;
+  };
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseHui));
+  Poser(330000, 20000);
+  ASSERT_EQ(Objets().size(), 1u);
+  const uint32_t id = Objets()[0];
+  const Accessoire3D avant = Acc(id);
+  const std::vector<XPoint3> droits = coins();
+  ASSERT_EQ(droits.size(), 8u);
+
+  ASSERT_TRUE(host_.chooseCommand(kCmdRot2Hui));
+  host_.updateAll();
+  auto* image = dynamic_cast<platform::gfx::Recorder*>(vue_->ImageModele());
+  ASSERT_NE(image, nullptr);
+  const auto prises = [image] {
+    size_t n = 0;
+    for (const platform::gfx::Record& r : image->log()) n += r.op == "copyBits" ? 1 : 0;
+    return n;
+  };
+  const size_t prisesAvant = prises();
+  Poser(400000, 0);
+  const Accessoire3D tourne = Acc(id);
+  EXPECT_TRUE(Proche(XPoint3() + tourne.GetDirZ(), XPoint3() + avant.GetDirX(), 1e-6));
+  EXPECT_NEAR(tourne.GetDirX().Norme(), 1200.0, 1e-6) << "X spans the 1.2 m height";
+  const std::vector<XPoint3> tournes = coins();
+  // Front face b0 b1 t1 t0 tournes by one corner.
+  EXPECT_TRUE(Proche(tournes[0], droits[1]));
+  EXPECT_TRUE(Proche(tournes[1], droits[5]));
+  EXPECT_TRUE(Proche(tournes[4], droits[0]));
+  EXPECT_TRUE(Proche(tournes[5], droits[4]));
+  // The view's picture is taken again with the tournes frame.
+  host_.moveMouse(*vue_, Pixel(900000, -300000));
+  host_.updateAll();
+  EXPECT_TRUE(vue_->ImageModeleValide());
+  EXPECT_GT(prises(), prisesAvant) << "the view's picture is the one from before the turn";
+
+  // One undo takes the turn back, and only the turn.
+  Annuler();
+  EXPECT_TRUE(Proche(XPoint3() + Acc(id).GetDirX(), XPoint3() + avant.GetDirX(), 1e-6));
+  EXPECT_TRUE(Proche(coins()[0], droits[0]));
+  EXPECT_EQ(Objets().size(), 1u);
+
+  // Turned again, then the opening's history replayed: its corners come back unturned.
+  Poser(400000, 0);
+  EXPECT_TRUE(Proche(coins()[0], droits[1]));
+  EXPECT_EQ(base_->ExecuteHistorique(ouv), 0);
+  base_->Unlock();
+  const std::vector<XPoint3> rejoue = coins();
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(Proche(rejoue[i], droits[i])) << i;
 }
 
 TEST_F(HuiTest, SwapAndDeleteActOnTheFrameOfTheOpening) {

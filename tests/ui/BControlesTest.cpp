@@ -95,6 +95,40 @@ TEST_F(Items, TheSliderOfARealIsLogarithmic) {
   EXPECT_NEAR(vingt.Get(), std::exp(-5.0), 1e-12);
 }
 
+// A knob dragged past an end of the slider stays at that end, and the release there stores the
+// end's value (clamped to the value's limits) as a release on the slider would.
+TEST_F(Items, ASliderDraggedPastAnEndStoresThatEnd) {
+  auto page = Page();
+  BSlider* curseur = page->Item<BSlider>("slid");
+  EReel reel(0.5);
+  reel.SetLimits(0.001, 10.0);
+  Appels::Zero();
+  curseur->Init(&reel, &Appels::Proc);
+  const struct {
+    const char* nom;
+    bool droite;
+    int32_t position;
+    double valeur;
+  } cas[] = {{"right end", true, 50, 10.0}, {"left end", false, -50, std::exp(-5.0)}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    page->Etape([&] {
+      const platform::Rect r = curseur->frame();
+      const platform::Point milieu{r.width() / 2, r.height() / 2};
+      const platform::Point dehors{c.droite ? r.width() + 30 : -30, r.height() / 2};
+      platform::Window& w = *page->Fenetre();
+      app_.mouseDown(w, curseur->localToWindow(milieu), platform::kNoModifier);
+      app_.mouseMoved(w, curseur->localToWindow(dehors), platform::kNoModifier);
+      app_.mouseUp(w, curseur->localToWindow(dehors), platform::kNoModifier);
+    });
+    page->Poser();
+    EXPECT_EQ(curseur->value(), c.position);
+    EXPECT_NEAR(reel.Get(), c.valeur, 1e-12);
+    EXPECT_EQ(reel.Max(), 10.0);
+  }
+  EXPECT_EQ(Appels::n, 2);
+}
+
 TEST_F(Items, TheClipRadioButtonWithoutADrawingDoesNothing) {
   auto page = Page();
   auto bouton = std::make_unique<BRadio1>();

@@ -52,9 +52,6 @@ enum : uint32_t {
   kFnHuisserie = 1750,
 };
 
-// Message shown when a frame is turned in an opening that keeps its history.
-constexpr int16_t kMsgOuvertureAvecHistorique = 5;
-
 class Accessoire : public Element3D {
  public:
   Accessoire();

@@ -13,7 +13,6 @@
 #include "database/Historique.h"
 #include "elements/building/Accessoire.h"
 #include "elements/building/Bloc.h"
-#include "foundation/Messages.h"
 
 namespace {
 
@@ -424,15 +423,11 @@ void Accessoire3D::RotHui(uint32_t k) {
 
 // Outline: the opening's front and back faces turn by one corner, so that its width and height
 // edges exchange roles; X and Z of the frame follow, auto-size runs again and the insertion index
-// moves one step along its cycle. An opening that keeps its history would rebuild its corners at
-// the next replay without the turn: it is refused and the user told.
+// moves one step along its cycle. Only the opening's stored corners turn: an opening that keeps
+// its history rebuilds them from its construction at its next replay, without the turn.
 int16_t Accessoire3D::Rot2Hui(uint32_t) {
   ElemBase* e = Element(GetIDPere());
   if (e == nullptr || e->GetType() != kTypeOuverture) return -1;
-  if (e->HasHistorique()) {
-    Alerte(kMsgOuvertureAvecHistorique);
-    return -1;
-  }
   auto* ouverture = static_cast<BlocGeo*>(e);
   XPoint3 b[4], t[4];
   ouverture->GetCoins(b, t);

@@ -291,18 +291,23 @@ TEST_F(HuisserieTest, FourQuarterTurnsBringOpeningAndInsertionPointBack) {
   EXPECT_EQ(alertes.nombre, 0);
 }
 
-// An opening that keeps its history would lose the turn at its next replay: refused, told.
-TEST_F(HuisserieTest, QuarterTurnInAnOpeningWithHistoryIsRefused) {
+// In an opening that keeps its history the frame turns as in any other, its opening's stored
+// corners with it, and nothing is asked of the user.
+TEST_F(HuisserieTest, QuarterTurnInAnOpeningWithHistoryTurnsFrameAndCorners) {
   const uint32_t avecHisto =
       AjouterOuverture(XPoint3(0, 0, 0), XPoint3(90000, 20000, 210000), true);
   const uint32_t id = Cadre(0, 1000, nullptr, avecHisto);
   building_essai::Coins avant(*static_cast<BlocGeo*>(base.GetElemBase(avecHisto)));
-  const XVecteur3 x = Acc(id)->GetDirX();
-  EXPECT_EQ(Acc(id)->Rot2Hui(0), -1);
-  EXPECT_TRUE(building_essai::Coins(*static_cast<BlocGeo*>(base.GetElemBase(avecHisto))) == avant);
-  EXPECT_TRUE(Proche(V(Acc(id)->GetDirX()), V(x)));
-  EXPECT_EQ(Acc(id)->GetInsertPtType(), 8);
-  EXPECT_EQ(alertes.nombre, 1);
+  const XVecteur3 x = Acc(id)->GetDirX(), z = Acc(id)->GetDirZ();
+  EXPECT_EQ(Acc(id)->Rot2Hui(0), 0);
+  building_essai::Coins apres(*static_cast<BlocGeo*>(base.GetElemBase(avecHisto)));
+  EXPECT_TRUE(Proche(apres.c[0], avant.c[1]));
+  EXPECT_TRUE(Proche(apres.c[4], avant.c[0]));
+  EXPECT_TRUE(Proche(V(Acc(id)->GetDirZ()), V(x)));
+  EXPECT_TRUE(Proche(V(Acc(id)->GetDirX()), V(-z)));
+  EXPECT_EQ(Acc(id)->GetInsertPtType(), 12);
+  EXPECT_TRUE(base.GetElemBase(avecHisto)->HasHistorique());
+  EXPECT_EQ(alertes.nombre, 0);
   base.Unlock();
 }
 
