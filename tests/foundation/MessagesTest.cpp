@@ -357,6 +357,8 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 1028}, "s"},            // library document unreadable: its name
       {{1999, 1029}, "i"},  // too many library documents in one reading: how many were read
       {{1999, 1100}, "i"},  // libraries not found past those named: how many
+      {{1999, 766}, "s"},   // layers kept as tools put new elements on them: their names
+      {{1999, 767}, "s"},   // layers kept as elements are on them: their names
   };
   const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
   for (int16_t liste : {int16_t{1999}, int16_t{2000}}) {
