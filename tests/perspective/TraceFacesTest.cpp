@@ -54,6 +54,17 @@ class TraceFaces : public dessin_essai::BaseTexte {
     BaseTexte::TearDown();
   }
 
+  // A linear dimension of 1 m along x from the origin, its line 5 m off.
+  uint32_t AjouterCote() {
+    return Ajouter(kTypeCotationL, sizeof(CotationL) + sizeof(SousCotL), [&](ElemBase* e) {
+      auto* c = static_cast<CotationL*>(e);
+      c->ICotationL(&base, nullptr, 1);
+      c->SetCotation(XPoint3(0, 0, 0), XPoint3(kM, 0, 0), XVecteur3(0, 0, 1000), 1);
+      c->Init2(0);
+      c->Init3(1, 5 * kM, 0, nullptr, "^0");
+    });
+  }
+
   uint32_t StyleHach(uint8_t genre, double pas) {
     SHachureListe* l = base.GetListeHachure();
     char nom[32];
@@ -208,13 +219,7 @@ TEST_F(TraceFaces, TextFaceDrawsItsText) {
 // A dimension face draws its dimension, whatever part of it is hidden; a face whose origin is
 // neither a text nor a dimension draws nothing and is reported.
 TEST_F(TraceFaces, DimensionFaceDrawsItsDimension) {
-  const uint32_t id = Ajouter(kTypeCotationL, sizeof(CotationL) + sizeof(SousCotL), [&](ElemBase* e) {
-    auto* c = static_cast<CotationL*>(e);
-    c->ICotationL(&base, nullptr, 1);
-    c->SetCotation(XPoint3(0, 0, 0), XPoint3(kM, 0, 0), XVecteur3(0, 0, 1000), 1);
-    c->Init2(0);
-    c->Init3(1, 5 * kM, 0, nullptr, "^0");
-  });
+  const uint32_t id = AjouterCote();
   PersFace f;
   Partielle(f, id);
   f.SetCotation();
@@ -242,13 +247,7 @@ TEST_F(TraceFaces, OneColourRunDrawsTextsAndDimensionsInIt) {
   const uint32_t texte = AjouterTexte(u"Coupe", XPoint3(kM, kM, 0));
   Txt(texte)->SetEncadrement(kTexteCadre);
   base.Unlock();
-  const uint32_t cote = Ajouter(kTypeCotationL, sizeof(CotationL) + sizeof(SousCotL), [&](ElemBase* e) {
-    auto* c = static_cast<CotationL*>(e);
-    c->ICotationL(&base, nullptr, 1);
-    c->SetCotation(XPoint3(0, 0, 0), XPoint3(kM, 0, 0), XVecteur3(0, 0, 1000), 1);
-    c->Init2(0);
-    c->Init3(1, 5 * kM, 0, nullptr, "^0");
-  });
+  const uint32_t cote = AjouterCote();
   PTexte cadre;
   cadre.Init(XPoint3(kM, kM, 0), XVecteur3(kM, 0, 0), XVecteur3(0, kM, 0), 1.25 * kM);
   const platform::gfx::RGB16 vert{0, 0xFFFF, 0};
@@ -317,14 +316,7 @@ TEST_F(TraceFaces, TextsAndDimensionsInACastShadowAreDrawnWhole) {
   const uint32_t texte = AjouterTexte(u"Coupe", XPoint3(kM, kM, 0));
   Txt(texte)->SetEncadrement(kTexteCadre);
   base.Unlock();
-  const uint32_t cote =
-      Ajouter(kTypeCotationL, sizeof(CotationL) + sizeof(SousCotL), [&](ElemBase* e) {
-        auto* c = static_cast<CotationL*>(e);
-        c->ICotationL(&base, nullptr, 1);
-        c->SetCotation(XPoint3(0, 0, 0), XPoint3(kM, 0, 0), XVecteur3(0, 0, 1000), 1);
-        c->Init2(0);
-        c->Init3(1, 5 * kM, 0, nullptr, "^0");
-      });
+  const uint32_t cote = AjouterCote();
   PTexte cadre;
   cadre.Init(XPoint3(kM, kM, 0), XVecteur3(kM, 0, 0), XVecteur3(0, kM, 0), 1.25 * kM);
   // What the line pass draws of a group: the characters and the lines.
