@@ -516,6 +516,13 @@ TEST_F(HuiTest, AFrameGivenAnotherLibraryInItsDialogFillsItsOpening) {
   EXPECT_TRUE(Proche(mx, XPoint3(270000, 20000, 200000), 1.0)) << mx.x << " " << mx.y << " " << mx.z;
 }
 
+// How many times the view's picture of the model was taken (copied into its kept image).
+size_t PrisesDuModele(const platform::gfx::Recorder& image) {
+  size_t n = 0;
+  for (const platform::gfx::Record& r : image.log()) n += r.op == "copyBits" ? 1 : 0;
+  return n;
+}
+
 // A frame placed shows at once, while its tool stays active: the view's picture of the model is
 // taken again with the frame in it.
 TEST_F(HuiTest, APlacedFrameShowsAtOnce) {
@@ -523,11 +530,7 @@ TEST_F(HuiTest, APlacedFrameShowsAtOnce) {
   host_.updateAll();
   auto* image = dynamic_cast<platform::gfx::Recorder*>(vue_->ImageModele());
   ASSERT_NE(image, nullptr);
-  const auto prises = [image] {
-    size_t n = 0;
-    for (const platform::gfx::Record& r : image->log()) n += r.op == "copyBits" ? 1 : 0;
-    return n;
-  };
+  const auto prises = [image] { return PrisesDuModele(*image); };
   const size_t avant = prises();
   Poser(130000, 20000);
   ASSERT_EQ(Objets().size(), 1u);
@@ -593,11 +596,7 @@ TEST_F(HuiTest, AQuarterTurnInAnOpeningThatKeepsItsHistory) {
   host_.updateAll();
   auto* image = dynamic_cast<platform::gfx::Recorder*>(vue_->ImageModele());
   ASSERT_NE(image, nullptr);
-  const auto prises = [image] {
-    size_t n = 0;
-    for (const platform::gfx::Record& r : image->log()) n += r.op == "copyBits" ? 1 : 0;
-    return n;
-  };
+  const auto prises = [image] { return PrisesDuModele(*image); };
   const size_t prisesAvant = prises();
   Poser(400000, 0);
   const Accessoire3D tourne = Acc(id);
