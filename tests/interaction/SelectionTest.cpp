@@ -317,6 +317,72 @@ TEST_F(SelectionTest, EscapeDeselectsQuietlyWhateverIsSelected) {
   }
 }
 
+// The view drawn again after an Escape, while the hand still holds the key, shows the whole model:
+// Escape twice quickly from another tool (the selection tool comes), Escape in the selection tool
+// with something selected (deselected). The key delivered stops no redraw; once it is let go, an
+// Escape seen down on the keyboard, its event not yet come, stops one again.
+TEST_F(SelectionTest, AnEscapeStillHeldStopsNotTheRedrawItBringsAbout) {
+  Segment(XPoint3(0, 0, 0), XPoint3(200000, 0, 0));
+  Segment(XPoint3(0, 100000, 0), XPoint3(200000, 100000, 0));
+  Segment(XPoint3(0, 200000, 0), XPoint3(200000, 200000, 0));
+  // The keys are polled at every check (no time passes in the headless host).
+  gPref->fIntervalleClavier = EReel(0.0);
+  const platform::KeyEvent echap = platform::KeyEvent::ofChar(
+      platform::kEscapeChar, platform::kNoModifier, platform::kEscapeKeyCode);
+  // The strokes of the view's next update; of a whole redraw.
+  const auto traits = [&] {
+    port_.clearLog();
+    host_.updateAll();
+    return port_.only("lineTo").size();
+  };
+  const auto redessin = [&] {
+    vue_->invalidateAll();
+    return traits();
+  };
+  const size_t tout = redessin();
+  ASSERT_GE(tout, 3u);
+  platform::KeyboardState& clavier = platform::keyboardState();
+  bool tenue = false;
+  clavier.liveKeys = [&tenue](platform::KeyboardState::KeyMap& touches) {
+    const uint8_t bit = static_cast<uint8_t>(1u << (platform::kEscapeKeyCode % 8));
+    uint8_t& octet = touches[platform::kEscapeKeyCode / 8];
+    octet = static_cast<uint8_t>(tenue ? octet | bit : octet & ~bit);
+  };
+  const struct {
+    const char* quoi;
+    std::function<void()> avant;
+    int appuis;
+  } cas[] = {
+      {"twice quickly from Move", [&] { ASSERT_EQ(doc_->DoMenuChoice(11000), 0); }, 2},
+      {"once with a segment selected", [&] { Clic(XPoint3(100000, 100000, 0)); }, 1},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    c.avant();
+    host_.updateAll();
+    host_.advanceClock(platform::doubleClickTicks() + 1);
+    for (int i = 0; i < c.appuis; ++i) {
+      if (i > 0) {
+        tenue = false;
+        host_.releaseKey(echap);
+        host_.advanceClock(2);
+      }
+      tenue = true;
+      host_.pressKey(echap);
+    }
+    app_.processCommands();
+    EXPECT_EQ(doc_->FonctionActive()->GetCommande(), 9997u);
+    EXPECT_EQ(traits(), tout) << "the key still held stopped the redraw";
+    tenue = false;
+    host_.releaseKey(echap);
+    EXPECT_EQ(redessin(), tout);
+  }
+  tenue = true;
+  EXPECT_LT(redessin(), tout) << "an Escape pressed during a redraw no longer stops it";
+  tenue = false;
+  clavier.liveKeys = nullptr;
+}
+
 TEST_F(SelectionTest, BoxesRightToLeftTakeBoxesLeftToRightUseTheInsideTest) {
   const uint32_t s = Segment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   const uint32_t loin = Segment(XPoint3(0, 300000, 0), XPoint3(100000, 300000, 0));

@@ -223,6 +223,11 @@ void Application::keyDown(const KeyEvent& event) {
   if (keyboardState().pressHeldOver(event.keyCode, event.autoRepeat, event.when)) return;
   keyboardState().setModifiers(event.modifiers);
   if (event.keyCode != 0) keyboardState().press(event.keyCode);
+  // An Escape delivered is a key for its receiver, not a stop of the redraw it brings about (two
+  // quick Escapes take the selection tool, the second still held as the view is drawn again).
+  // The arrows stay stop keys: a held arrow turns the view at each repeat and cuts each of those
+  // redraws short to the model's bounding box.
+  if (event.keyCode == kEscapeKeyCode) keyboardState().pressDelivered(kEscapeKeyCode);
   if (event.has(kCommandKey)) {
     doCommandKeyEvent(event);
   } else {

@@ -25,15 +25,19 @@ KeyboardState::KeyMap KeyboardState::keysDownNow() {
   for (uint8_t k : down_)
     if (k < 128) map[k / 8] = static_cast<uint8_t>(map[k / 8] | (1u << (k % 8)));
   if (liveKeys) liveKeys(map);
-  if (heldOver_ != 0 && heldOver_ < 128) {
-    const uint8_t bit = static_cast<uint8_t>(1u << (heldOver_ % 8));
-    if ((map[heldOver_ / 8] & bit) != 0) {
-      map[heldOver_ / 8] = static_cast<uint8_t>(map[heldOver_ / 8] & ~bit);
-    } else {
-      heldOver_ = 0;
-      heldReleased_ = 0;
-    }
+  // Whether the key is down, taken out of the map when it is.
+  const auto leaveOut = [&map](uint8_t keyCode) {
+    if (keyCode == 0 || keyCode >= 128) return true;
+    const uint8_t bit = static_cast<uint8_t>(1u << (keyCode % 8));
+    const bool down = (map[keyCode / 8] & bit) != 0;
+    map[keyCode / 8] = static_cast<uint8_t>(map[keyCode / 8] & ~bit);
+    return down;
+  };
+  if (heldOver_ != 0 && !leaveOut(heldOver_)) {
+    heldOver_ = 0;
+    heldReleased_ = 0;
   }
+  if (delivered_ != 0 && !leaveOut(delivered_)) delivered_ = 0;
   return map;
 }
 

@@ -49,6 +49,7 @@ class KeyboardState {
   // `when`: the release's own time on the display's clock (KeyEvent::when), 0 when unknown.
   void release(uint8_t keyCode, uint32_t when = 0) {
     down_.erase(keyCode);
+    if (keyCode == delivered_) delivered_ = 0;
     if (keyCode != heldOver_) return;
     // A release and a press at the same moment are a repeat of a held key: the press tells.
     if (when != 0) {
@@ -67,6 +68,7 @@ class KeyboardState {
     owned_ = 0;
     ownedPressQueued_ = false;
     ownedReleased_ = 0;
+    delivered_ = 0;
   }
   bool isDown(uint8_t keyCode) const { return down_.count(keyCode) != 0; }
   // The modifiers held now: asked of the back end when it gives a source (it knows them even
@@ -77,7 +79,8 @@ class KeyboardState {
   // The keys down at this very moment. Events are not delivered while long work runs, so a poll
   // during that work asks the keyboard itself through `liveKeys` when the back end gives it: the
   // source overwrites, in a map filled from the events, the keys it can see.
-  // A key held from the stop it made is left out (see holdOver).
+  // A key held from the stop it made is left out (see holdOver), and so is one whose press was
+  // delivered (see pressDelivered).
   KeyMap keysDownNow();
   std::function<void(KeyMap&)> liveKeys;
   // The key that has just stopped long work, while the hand still holds it: it stopped that work
@@ -100,6 +103,11 @@ class KeyboardState {
     heldReleased_ = 0;
     return false;
   }
+  // A key whose press has been delivered as a key event and handled (an Escape that left a tool or
+  // dropped the selection): what it asked for is done, and the drawing that follows while the
+  // hand still holds the key is not stopped by it. The maps of keysDownNow leave it out until its
+  // release comes or it is seen up there; a press after that is seen again.
+  void pressDelivered(uint8_t keyCode) { delivered_ = keyCode; }
   bool escapeDown() const { return isDown(kEscapeKeyCode); }
   // The display's clock now, in milliseconds: the clock of the key events' own times
   // (KeyEvent::when). The back end that knows it installs `eventClock`; else the framework's ticks
@@ -200,6 +208,7 @@ class KeyboardState {
   uint8_t owned_ = 0;
   bool ownedPressQueued_ = false;
   uint32_t ownedReleased_ = 0;  // the time of a release of the owned key, when a press may follow
+  uint8_t delivered_ = 0;
 };
 
 KeyboardState& keyboardState();
