@@ -153,6 +153,28 @@ TEST_F(DessinPersTest, ContourFillsAsSegmentsOrOneFacet) {
   EXPECT_EQ(gBilanPers.GetNbBug(), 0);
 }
 
+// A drawn outline takes the line colour of a run that draws every line in one, else the
+// contour's own.
+TEST_F(DessinPersTest, ContourOutlineTakesTheRunsOneColour) {
+  const uint32_t id = Carre(10000, 0, kContourTrace);
+  E(id)->SetCouleur(0x00FF6600);
+  base.Unlock();
+  for (bool unique : {false, true}) {
+    SCOPED_TRACE(unique ? "one colour" : "own colours");
+    PrmPers prm = Contexte(XPoint3(5000, 5000, 50000), true, false, false);
+    if (unique) prm.SetCouleurSegFixe(0x00FF00FF);
+    E(id)->CreeObj(prm);
+    base.Unlock();
+    int32_t n = 0;
+    pers_essai::Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+      if (!o.IsType(kTypePersSeg)) return;
+      ++n;
+      EXPECT_EQ(o.GetAttribut().GetCouleurSeg(), unique ? 0x00FF00FFu : 0x00FF6600u);
+    });
+    EXPECT_EQ(n, 4);
+  }
+}
+
 // A pattern fill hides what lies behind it from the eye, an L-shaped one only behind its own
 // shape; a line hatch hides nothing; a contour seen edge-on makes no mask.
 TEST_F(DessinPersTest, OpaqueContourHidesWhatLiesBehindIt) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "DocumentPers.h"
@@ -297,6 +299,50 @@ TEST_F(FamillesPersTest, BlockEdgesOrFacesAloneTakeEveryOpeningsReveals) {
                    (m.y < 1 || m.y > 0.2 * kM - 1));
     }
   }
+  base.Unlock();
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+}
+
+// In a run that draws every line in one colour, a wall's edges, its window's reveal outlines and
+// the lines of its section take that colour; its faces, reveal faces and cut face keep their own
+// (the wall's, or the section plane's where its settings fix one). A run of own colours draws the
+// lines in those too.
+TEST_F(FamillesPersTest, OneColourRunGivesTheBlocksLinesItsColourAndLeavesItsFaces) {
+  constexpr uint32_t kMur = 0x00FF6600, kRun = 0x00FF00FF;
+  const uint32_t mur = Bloc3D(XPoint3(0, 0, 0), XPoint3(4.8 * kM, 0.2 * kM, 2.5 * kM));
+  Ouverture(mur, true, 0, 0.2 * kM, 0.5 * kM, 1.9 * kM, 0.8 * kM, 2 * kM);
+  GetBloc(mur)->SetCouleur(kMur);
+  base.Unlock();
+  for (bool coupe : {false, true})
+    for (bool unique : {false, true}) {
+      SCOPED_TRACE(std::string(unique ? "one colour, " : "own colours, ") +
+                   (coupe ? "section" : "objects"));
+      PrmPers prm = Prm(true);
+      if (unique) prm.SetCouleurSegFixe(kRun);
+      uint32_t ligne = kMur, face = kMur;
+      if (coupe) {
+        prm.SetCoupe(XPlan(XPoint3(0, 0, 1.2 * kM), XVecteur3(0, 0, 1)));
+        const ModifAttribut& plan = prm.GetCoupe().AttributPlan(0);
+        ligne = plan.GetCouleurSeg(kMur);
+        face = plan.GetCouleurFac(kMur);
+        FCreeFaceCoupe(*GetBloc(mur), prm, 0);
+      } else {
+        GetBloc(mur)->CreeObj(prm);
+      }
+      int32_t lignes = 0, faces = 0;
+      Parcourt(*prm.GetObjet(), [&](PersObj& o, int32_t) {
+        if (o.IsType(kTypePersGroupe) || o.EstVide()) return;
+        if (o.IsType(kTypePersSeg)) {
+          ++lignes;
+          EXPECT_EQ(o.GetAttribut().GetCouleurSeg(), unique ? kRun : ligne);
+        } else {
+          ++faces;
+          EXPECT_EQ(o.GetAttribut().GetCouleurFac(), face);
+        }
+      });
+      EXPECT_GT(lignes, 0);
+      EXPECT_GT(faces, 0);
+    }
   base.Unlock();
   EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
 }

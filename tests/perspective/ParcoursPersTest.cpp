@@ -526,7 +526,7 @@ class MultiFacePersTest : public DocumentPers {};
 
 // A free mesh of one quadrilateral, one triangle and two edges (one of them degenerate): a nested
 // volume group of its two facets, a mask sub-list for an eye and none without, its edges and
-// facets as the filter asks.
+// facets as the filter asks: in a run of one line colour the edges in it, the facets in their own.
 TEST_F(MultiFacePersTest, FreeMeshVolumesMasksAndObjects) {
   const uint32_t id = Ajouter(kTypeMultiFace, MultiFace::EvalueTaille(5, 2, 1, 1), [&](ElemBase* e) {
     auto* mf = static_cast<MultiFace*>(e);
@@ -558,9 +558,18 @@ TEST_F(MultiFacePersTest, FreeMeshVolumesMasksAndObjects) {
   EXPECT_EQ(NbBug(174), 1);
   EXPECT_EQ(prm.GetMasque()->GetNbElem(), 2);
 
+  mf->SetCouleur(0x00FF6600);
+  prm.SetCouleurSegFixe(0x00FF00FF);
   mf->CreeObj(prm);
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersSeg), 1);
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersFac), 2);
+  Parcourt(*prm.GetObjet(), [](PersObj& o, int32_t) {
+    if (o.IsType(kTypePersSeg)) {
+      EXPECT_EQ(o.GetAttribut().GetCouleurSeg(), 0x00FF00FFu);
+    } else if (o.IsType(kTypePersFac)) {
+      EXPECT_EQ(o.GetAttribut().GetCouleurFac(), 0x00FF6600u);
+    }
+  });
   base.Unlock();
 }
 

@@ -377,6 +377,41 @@ TEST_F(DialoguesDessin, ARoomWithoutLabelTextKeepsItsNewTemplate) {
   EXPECT_DOUBLE_EQ(p->GetHauteurMoyenne(), 250000.0);
 }
 
+// A label placed by the room tools is built on its room: the template and mean height given in
+// the room's dialog show in it at OK, its fields expanded.
+TEST_F(DialoguesDessin, ARoomsLabelShowsTheNewTemplateAtOK) {
+  const uint32_t piece = Ajouter(kTypeContourPiece, sizeof(ContourPiece), [](ElemBase* e) {
+    static_cast<ContourPiece*>(e)->SetTexteBase("Room ^S");
+  });
+  const XVecteur3 normale(0, 0, 1);
+  const XPoint3 origine(0, 0, 0);
+  std::vector<PntC> refs(3);
+  refs[0].Init(&normale);
+  refs[1].Init(&origine);
+  refs[2].Init(eSurElement, &origine, piece, 0, 0, 0);
+  const std::vector<double> params{1000};
+  const uint32_t total = sizeof(Texte) + kivtest::PlaceHistorique(refs, params);
+  const uint32_t etiquette = Ajouter(kTypeTexte, total, [&](ElemBase* e) {
+    auto* t = static_cast<Texte*>(e);
+    t->SetTaille(total);
+    t->SetStyleIndex(1);
+    EXPECT_EQ(t->ExecuteHisto(kivtest::EcrireHistorique(t, kFnTxtPiece, refs, params)), 0);
+  });
+  auto genere = [&] {
+    char texte[kTailleTextePiece] = {};
+    Elem<ContourPiece>(piece)->GenererTexte(texte);
+    return platform::macRomanToUtf16(texte);
+  };
+  ASSERT_EQ(Elem<Texte>(etiquette)->GetTexte(), genere());
+  kivtest::DialogueScripte script(app_);
+  script.Mettre("text", "Kitchen ^V / ^S").Mettre("haut", Texte_(250000)).Presser("okok");
+  EXPECT_EQ(Editer(piece), 1);
+  const std::u16string apres = Elem<Texte>(etiquette)->GetTexte();
+  EXPECT_EQ(apres, genere());
+  EXPECT_EQ(apres.rfind(u"Kitchen ", 0), 0u);
+  EXPECT_EQ(apres.find(u'^'), std::u16string::npos);
+}
+
 // A mean height outside the field's limits (a negative one, one of a thousand kilometres) is
 // refused as the field is left and at OK: the dialog stays and the room keeps its height; one
 // inside is taken.

@@ -202,6 +202,16 @@ void Bloc::CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t 
   PHachure h;
   HachureCoupe(attrPlan, h);
   const bool hachure = h.GetIndex() != 0;
+  // The cut's lines take the plane's settings too, but a run that draws every line in one colour
+  // keeps that colour over the plane's.
+  const Attribut aSeg = GetAttributPers(*this, prm);
+  ModifAttribut planSeg;
+  const ModifAttribut* attrSeg = attrPlan;
+  if (attrPlan != nullptr && prm.IsCouleurSegFixe()) {
+    planSeg.Init(*attrPlan);
+    planSeg.SetCouleurFixe(prm.GetCouleurSegFixe());
+    attrSeg = &planSeg;
+  }
   alignas(8) unsigned char zone[kTailleListeCoupe];
   auto filtre = [&]() {
     EqListe* l = ListeDans(zone, sizeof(zone));
@@ -222,8 +232,8 @@ void Bloc::CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t 
     // A hatched cut face shows in a line drawing too.
     if (prm.IsFac() || (prm.IsSeg() && hachure)) groupe->Ajoute(face);
     if (prm.IsSeg()) {
-      face.SetAttribut(GetAttributPers(*this));
-      if (attrPlan != nullptr) face.Modifier(*attrPlan);
+      face.SetAttribut(aSeg);
+      if (attrSeg != nullptr) face.Modifier(*attrSeg);
       EqListe* l = filtre();
       if (l->EstVide())
         face.GetSegContour(*groupe);
@@ -238,17 +248,16 @@ void Bloc::CreeFaceCoupeSeuleBis(PrmPers& prm, int32_t i, EqPers* clip, uint8_t 
   PersSeg pose, coupe;
   const bool aPose = AretePose(pose, plan);
   const bool aCoupe = AreteCoupe(coupe, plan);
-  const Attribut a = GetAttributPers(*this);
   if (aPose && !(aCoupe && MemesBouts(pose, coupe))) {
-    pose.SetAttribut(a);
-    if (attrPlan != nullptr) pose.Modifier(*attrPlan);
+    pose.SetAttribut(aSeg);
+    if (attrSeg != nullptr) pose.Modifier(*attrSeg);
     EqListe* l = filtre();
     if (!l->EstVide()) l->PartVisible(pose);
     if (!pose.EstVide()) groupe->AjouteSeg(pose);
   }
   if (aCoupe) {
-    coupe.SetAttribut(a);
-    if (attrPlan != nullptr) coupe.Modifier(*attrPlan);
+    coupe.SetAttribut(aSeg);
+    if (attrSeg != nullptr) coupe.Modifier(*attrSeg);
     groupe->AjouteSeg(coupe);
   }
 }
@@ -265,6 +274,15 @@ void Bloc::CreeFaceCoupeSeule(PrmPers& prm, int32_t plane) {
   if (attrPlan != nullptr) face.Modifier(*attrPlan);
   if (prm.IsFac()) groupe->Ajoute(face);
   if (!prm.IsSeg()) return;
+  // A run that draws every line in one colour keeps it over the plane's for the outline.
+  if (prm.IsCouleurSegFixe()) {
+    face.SetAttribut(GetAttributPers(*this, prm));
+    if (attrPlan != nullptr) {
+      ModifAttribut m(*attrPlan);
+      m.SetCouleurFixe(prm.GetCouleurSegFixe());
+      face.Modifier(m);
+    }
+  }
   // The outline is kept off the faces the block leaves to face meshes, and only off those.
   alignas(8) unsigned char zone[kTailleListeCoupe];
   EqListe* l = ListeDans(zone, sizeof(zone));

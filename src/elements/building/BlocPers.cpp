@@ -723,9 +723,10 @@ void Bloc::CreeObjBis(PrmPers& prm, EqPers* clip, uint8_t /*flag*/) {
     Bug(570, __LINE__);
     return;
   }
-  // Faces and segments take the same attribute.
+  // The faces keep the block's own colours; the edges and reveal outlines take the run's line
+  // colour when it draws every line in one.
   const Attribut fac = GetAttributPers(*this);
-  const Attribut& seg = fac;
+  const Attribut seg = GetAttributPers(*this, prm);
   VolPers* retenu = clip == nullptr ? VolPers::Retenu(static_cast<const ElemBase*>(this), nullptr)
                                      : nullptr;
   const TrousBloc trous(*this, static_cast<VolBloc*>(retenu));

@@ -132,7 +132,7 @@ void MultiFace::CreeMasque(PrmPers& prm) {
 void MultiFace::CreeSeg(PrmPers& prm) {
   PersGroupe* g = prm.GetObjet();
   if (g == nullptr) return;
-  const Attribut a = GetAttributPers(*this);
+  const Attribut a = GetAttributPers(*this, prm);
   for (uint32_t i = 0; i < GetNbSegment(); ++i) {
     XPoint3 p, q;
     GetSegment(i, p, q);

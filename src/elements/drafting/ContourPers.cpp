@@ -159,7 +159,7 @@ void Contour::CreeSeg(PrmPers& prm) {
   puits.SetBuffer(prm.GetObjet());
   RelaisPers r(puits);
   if (Is(kContourTrace)) {
-    puits.SetAttribut(GetAttributPers(*this));
+    puits.SetAttribut(GetAttributPers(*this, prm));
     if (DoExplosionContour(r) != 0) {
       Bug(752, __LINE__);
       return;
