@@ -578,6 +578,9 @@ bool BEditVal::doKeyEvent(const platform::KeyEvent& event) {
     }
     return true;
   }
+  // Escape typed in a field of a posed dialog is the dialog's: it cancels it, whichever field has
+  // the keys (the first one has them as the dialog opens).
+  if (c == platform::kEscapeChar && modal) return EditText::doKeyEvent(event);
   // Escape typed in a field of a settings window is the window's (it closes it, as its close
   // box does); in a palette's field it is swallowed.
   if (c == platform::kEscapeChar && !modal && !ControleAdmis(c)) {

@@ -39,7 +39,8 @@ constexpr uint32_t kBoardSignature = fourCharCode("tbrd");
 // board 'VKIV' of a test class, a scroll bar, a message line and three edit fields, the last one
 // disabled. Window 1001: a palette. Window
 // 1002 names a class nobody registered. Dialog 150: the save question; 151: the revert question;
-// 152: the question before a save over a file changed elsewhere.
+// 152: the question before a save over a file changed elsewhere; 153: a name to type, its first
+// field disabled.
 const char* const kBundle = R"({
   "MBAR": {"128": [1, 2, 3]},
   "MENU": {
@@ -81,7 +82,12 @@ const char* const kBundle = R"({
       {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "^0 changed"}},
       {"id": "save", "class": "butn", "frame": [10, 70, 90, 90]},
       {"id": "svas", "class": "butn", "frame": [100, 70, 190, 90]},
-      {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]}}
+      {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]},
+    "153": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
+      {"id": "stat", "class": "stat", "frame": [10, 10, 90, 30], "settings": {"text": "Name"}},
+      {"id": "off ", "class": "edit", "frame": [100, 10, 290, 30], "settings": {"enabled": 0}},
+      {"id": "nom ", "class": "edit", "frame": [100, 40, 290, 60], "settings": {"text": "old"}},
+      {"id": "okok", "class": "butn", "frame": [200, 70, 290, 90]}]}}
 })";
 
 std::vector<std::string>* gLog = nullptr;
@@ -444,6 +450,35 @@ TEST_F(FrameworkTest, KeysGoAlongTheChainAndTheKeyStateIsKept) {
   host_.releaseKey(KeyEvent::ofChar(kEscapeChar, kNoModifier, kEscapeKeyCode));
   EXPECT_FALSE(keyboardState().escapeDown());
   EXPECT_FALSE(keyboardState().optionDown());
+}
+
+// A posed dialog takes the keys in its first enabled field at once: what the user types replaces
+// the field's text, with no click first.
+TEST_F(FrameworkTest, APosedDialogsFirstEnabledFieldTakesTheKeys) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  struct Hand : ModalRunner {
+    HeadlessHost* host = nullptr;
+    Application* app = nullptr;
+    bool fieldIsTarget = false;
+    std::string typed;
+    void runModal(ModalWindow& dialog) override {
+      View* field = dialog.window().findSubView(fourCharCode("nom "));
+      fieldIsTarget = field != nullptr && app->target() == field;
+      for (uint8_t c : {uint8_t('n'), uint8_t('e'), uint8_t('w')}) host->typeKey(KeyEvent::ofChar(c));
+      if (field != nullptr) typed = static_cast<Control*>(field)->text();
+      dialog.dismiss(fourCharCode("okok"));
+    }
+  } hand;
+  hand.host = &host_;
+  hand.app = &app_;
+  ScopedModalRunner runner(&hand);
+  Window* w = app_.makeWindow(153, doc);
+  ASSERT_NE(w, nullptr);
+  ModalWindow dialog(*w);
+  EXPECT_EQ(fourCharText(dialog.pose()), "okok");
+  EXPECT_TRUE(hand.fieldIsTarget);
+  EXPECT_EQ(hand.typed, "new");
 }
 
 TEST_F(FrameworkTest, ATrackerFollowsPressMovesAndReleaseThenRunsAsAnUndoableCommand) {

@@ -105,7 +105,7 @@ TEST_F(Items, ATextFieldTakesTheTextItself) {
 }
 
 // In a modal dialog Return and Enter go on to the dialog (its default button), except Return in
-// the field 'text'; a control character whose bit is clear is ignored, Escape included.
+// the field 'text'; Escape goes on to the dialog (its cancel button) whatever the mask.
 TEST_F(Items, KeysInAModalDialog) {
   struct Cas {
     const char* champ;
@@ -118,7 +118,7 @@ TEST_F(Items, KeysInAModalDialog) {
       {"larg", platform::kEnterChar, 0, kivtest::Code("okok")},
       {"text", platform::kEnterChar, 0, kivtest::Code("okok")},
       {"text", platform::kReturnChar, 0, platform::kNoItem},
-      {"larg", platform::kEscapeChar, 0, platform::kNoItem},
+      {"larg", platform::kEscapeChar, 0, kivtest::Code("cncl")},
       {"larg", platform::kEscapeChar, 1u << 27, kivtest::Code("cncl")},
   };
   for (const Cas& c : cas) {

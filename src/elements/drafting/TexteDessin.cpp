@@ -282,6 +282,9 @@ int16_t Texte::Retourner() {
   if (normale.EstPresqueVide()) normale = -GetVecLargeur();
   TMatrice4 miroir;
   miroir.SetSymetriePlan(&references[5], &normale);
+  // A text built from its history turns its history, and its present geometry too, so that it
+  // shows turned at once rather than only after a rebuild.
+  if (HasHistorique()) ModifierElem(&miroir, 1);
   return ModifierElem(&miroir, 0);
 }
 

@@ -103,6 +103,16 @@ ItemId ModalWindow::pose() {
     ScopedModalState modal;
     posing_ = true;
     window_->select();
+    // The keys go to the first field the user can type in (shown and enabled), its text chosen:
+    // what is typed at once replaces it.
+    if (window_->targetView() == nullptr) {
+      const std::vector<View*> fields = findSubViewTargets(*window_, true);
+      if (!fields.empty()) {
+        window_->setTargetView(fields.front());
+        if (window_->isActive()) fields.front()->becomeTarget();
+        if (auto* field = dynamic_cast<EditText*>(fields.front())) field->chooseAll();
+      }
+    }
     if (!dismissed()) gModalRunner->runModal(*this);
     posing_ = false;
   }

@@ -169,6 +169,27 @@ TEST_F(TexteHisto, RoomLabelFollowsItsRoom) {
   EXPECT_EQ(Txt(id)->GetTexte(), u"Area 1250");
 }
 
+// Turning a label over turns its history and shows at once: the text reads the other way now.
+TEST_F(TexteHisto, ALabelTurnedOverShowsAtOnce) {
+  const uint32_t piece = AjouterPiece(12);
+  int16_t r = 1;
+  const uint32_t id = AjouterTexteHisto(
+      kFnTxtPiece, {Vecteur(kHaut), Libre(XPoint3(100, 100, 0)), Sur(XPoint3(), piece)}, {1000},
+      &r);
+  ASSERT_EQ(r, 0);
+  const XVecteur3 largeur = Txt(id)->VecLargeurStocke(), hauteur = Txt(id)->VecHauteurStocke();
+  XPoint3 min0, max0;
+  Txt(id)->GetEncombrement(&min0, &max0);
+  EXPECT_EQ(Txt(id)->Retourner(), 1);
+  EXPECT_TRUE(Proche(XPoint3() + Txt(id)->VecLargeurStocke(), XPoint3() - largeur, 1e-6));
+  EXPECT_TRUE(Proche(XPoint3() + Txt(id)->VecHauteurStocke(), XPoint3() + hauteur, 1e-6));
+  XPoint3 min1, max1;
+  Txt(id)->GetEncombrement(&min1, &max1);
+  EXPECT_TRUE(Proche(min1, min0, 1e-6));
+  EXPECT_TRUE(Proche(max1, max0, 1e-6));
+  EXPECT_TRUE(Txt(id)->HasHistorique());
+}
+
 TEST_F(TexteHisto, LabelOfSomethingElseKeepsItsText) {
   const uint32_t segment = AjouterSegment(XPoint3(), XPoint3(10, 0, 0));
   int16_t r = 1;
