@@ -81,6 +81,8 @@ Accessoire3D* FoncPoseHui::CalculNewAcc(const PntC& last) {
       ReserverElement(*fBase, kTypeAccessoire3D, sizeof(Accessoire3D), 1, 3));
   if (a == nullptr) return nullptr;
   a->IAccessoire(fBase, &commun, bib);
+  // No axis has a scale yet: the first build gives each the history's uniform scale.
+  a->SetLLH(0.0, 0.0, 0.0);
   a->SetInsertPtType(p->fPointInsertion.GetValeur());
   a->FlagOFF(static_cast<uint32_t>(kElemSelectionnable) | kAccMiroir | kAccMonoCouleur |
              kAccAutoX | kAccAutoY | kAccAutoZ);

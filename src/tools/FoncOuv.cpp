@@ -600,6 +600,8 @@ Accessoire3D* FoncCrOuvHui::CalculNewHui(const PntC& pnt) {
       ReserverElement(*fBase, kTypeAccessoire3D, sizeof(Accessoire3D), 1, 3));
   if (a == nullptr) return nullptr;
   a->IAccessoire(fBase, &commun, bib);
+  // No axis has a scale yet: the first build gives each the history's uniform scale.
+  a->SetLLH(0.0, 0.0, 0.0);
   a->SetInsertPtType(hp.fPointInsertion.GetValeur());
   a->FlagOFF(kElemSelectionnable);
   a->SetFlag(kAccMonoCouleur, hp.fOptionCouleur != 0);

@@ -516,6 +516,56 @@ TEST_F(HuiTest, AFrameGivenAnotherLibraryInItsDialogFillsItsOpening) {
   EXPECT_TRUE(Proche(mx, XPoint3(270000, 20000, 200000), 1.0)) << mx.x << " " << mx.y << " " << mx.z;
 }
 
+// A scale typed in the opening's dialog for an axis taken off automatic stays through a replay of
+// every history; the axes left automatic keep following the opening, here raised by 30 cm.
+TEST_F(HuiTest, AScaleTypedInTheOpeningDialogSurvivesAReplayOfAllHistories) {
+  const uint32_t id = Poser1750();
+  ASSERT_NE(id, 0u);
+  InitUBItem();
+  InstallerDialoguesElements();
+  kivtest::DialogueScripte script(app_);
+  script.Presser("DISB").Presser("xaut").Mettre("dilx", "2").Presser("okok");
+  ElemBase* o = base_->GetElemBase(ouv_);
+  base_->Unlock();
+  EXPECT_EQ(o->Edit(doc_), 1);
+  RetirerDialoguesElements();
+  ASSERT_EQ(script.Posees(), std::vector<int16_t>{1036});
+  EXPECT_FALSE(Acc(id).Is(kAccAutoX));
+  EXPECT_NEAR(Acc(id).GetDirX().Norme(), 2000.0, 1e-6);
+
+  auto* geo = static_cast<BlocGeo*>(base_->GetElemBase(ouv_));
+  for (uint32_t i = 0; i < 4; ++i) geo->SetPtHaut(geo->GetPtHaut(i) + XVecteur3(0, 0, 30000), i);
+  base_->Unlock();
+  ASSERT_EQ(doc_->DoMenuChoice(32229), 0);
+  app_.processCommands();
+  const Accessoire3D rejoue = Acc(id);
+  EXPECT_NEAR(rejoue.GetDirX().Norme(), 2000.0, 1e-6) << "the typed scale is kept";
+  EXPECT_NEAR(rejoue.GetDirZ().Norme(), 1500.0, 1e-6) << "Z spans the 1.5 m opening";
+  EXPECT_NEAR(rejoue.GetDirY().Norme(), 4000.0, 1e-6) << "Y spans the 40 cm wall";
+}
+
+// Both frame tools give a new frame the frame parameters' scale along each axis not fitted.
+TEST_F(HuiTest, ANewFrameTakesTheParametersScaleAlongItsManualAxes) {
+  ParamsHui().fEchelle.Set(1.5);
+  ParamsHui().fAutoX = ParamsHui().fAutoY = ParamsHui().fAutoZ = 0;
+  const struct {
+    int16_t commande;
+    double x;
+  } cas[] = {{kCmdPoseHui, 130000}, {kCmdOuvHuis, 400000}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.commande);
+    const std::vector<uint32_t> avant = Objets();
+    ASSERT_TRUE(host_.chooseCommand(c.commande));
+    Poser(c.x, 20000);
+    const std::vector<uint32_t> apres = Objets();
+    ASSERT_EQ(apres.size(), avant.size() + 1);
+    const Accessoire3D a = Acc(apres.back());
+    EXPECT_NEAR(a.GetDirX().Norme(), 1500.0, 1e-6);
+    EXPECT_NEAR(a.GetDirY().Norme(), 1500.0, 1e-6);
+    EXPECT_NEAR(a.GetDirZ().Norme(), 1500.0, 1e-6);
+  }
+}
+
 // How many times the view's picture of the model was taken (copied into its kept image).
 size_t PrisesDuModele(const platform::gfx::Recorder& image) {
   size_t n = 0;

@@ -324,9 +324,11 @@ int16_t Accessoire3D::FCreaAcces3Pt(Historique* h, uint8_t uniforme) {
 // =============================================================================================
 // Frames
 
-// Outline: the frame takes the opening's edges as axes at the uniform scale of parameter 3, is
-// stretched per auto-size flag to the opening, and mirrored while its mirrored flag is set, so that
-// every replay follows the opening and keeps the mirror.
+// Outline: the frame takes the opening's edges as axes, is stretched per auto-size flag to the
+// opening, and mirrored while its mirrored flag is set, so that every replay follows the opening
+// and keeps the mirror. An axis without auto-size keeps the scale it has: the frame tools give a
+// new frame the uniform scale of parameter 3, and a scale typed later in the frame's dialogs
+// stays through every replay. Only an axis with no length yet takes parameter 3.
 int16_t Accessoire3D::FCreaHuisserie(Historique* h) {
   PntC* point = nullptr;
   const int16_t r = h->GetPntCPtr(&point, 1);
@@ -342,12 +344,18 @@ int16_t Accessoire3D::FCreaHuisserie(Historique* h) {
   fOrientation = l.Param(1) / 1000.0;
   const double echelle = l.Param(3);
   FlagON(kAccHuisserie);
+  const auto longueur = [echelle, this](const XVecteur3& v, uint32_t automatique) {
+    const double n = v.Norme();
+    return Is(automatique) || n == 0.0 ? echelle : n;
+  };
+  const double lx = longueur(fDirX, kAccAutoX), ly = longueur(fDirY, kAccAutoY),
+               lz = longueur(fDirZ, kAccAutoZ);
   fDirX = ouverture->GetPtBas(1) - ouverture->GetPtBas(0);
   fDirY = ouverture->GetPtBas(3) - ouverture->GetPtBas(0);
   fDirZ = ouverture->GetPtHaut(0) - ouverture->GetPtBas(0);
-  fDirX.Normer(echelle);
-  fDirY.Normer(echelle);
-  fDirZ.Normer(echelle);
+  fDirX.Normer(lx);
+  fDirY.Normer(ly);
+  fDirZ.Normer(lz);
   CalculVecteurDirAuto();
   fPasX = fPasY = fPasZ = XVecteur3();
   fNbRepX = fNbRepY = fNbRepZ = 1;
