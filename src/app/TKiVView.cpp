@@ -211,14 +211,23 @@ class TTrackerKiV : public platform::Tracker {
   platform::Tracker* trackMouse(platform::TrackPhase phase, platform::Point anchor,
                                 platform::Point previous, platform::Point next,
                                 bool moved) override {
-    Suivre(phase, next);
+    // A press held back from the tool reaches it once it moves, from where it was pressed; a
+    // release that never moved ends it without the tool seeing anything.
+    bool retenue = fVue->PresseRetenue();
+    if (retenue && moved && phase != platform::TrackPhase::Begin) {
+      fVue->FinPresseRetenue(true);
+      retenue = false;
+    } else if (retenue && phase == platform::TrackPhase::End) {
+      fVue->FinPresseRetenue(false);
+    }
+    if (!retenue) Suivre(phase, next);
     // While the press lasts the pointer shows the drag of the active tool; once it is over, what
     // the view shows under it (the tool may have changed).
     if (platform::Application* app = platform::Application::current())
       if (platform::WindowSystem* ws = app->windowSystem())
         ws->setCursor(phase == platform::TrackPhase::End ? fVue->cursorAt(next)
                                                            : fVue->trackingCursor());
-    (void)anchor, (void)previous, (void)moved;
+    (void)anchor, (void)previous;
     return this;
   }
 
@@ -543,15 +552,26 @@ bool TKiVView::doMouseCommand(platform::Point where, const platform::MouseEvent&
   if (doc == nullptr) return false;
   // A first click in a view that is not the target only makes it the target, unless the target
   // was in a palette: a palette is used on the way to the drawing, whose click goes on to the tool.
+  // The press that brings the view's window to the front is such a first click: the window made
+  // the view its target on the way.
+  bool premier = event.activatesWindow;
   platform::Application* app = platform::Application::current();
   if (app != nullptr && app->target() != this) {
     auto* cible = dynamic_cast<platform::View*>(app->target());
     const platform::Window* fenetre = cible != nullptr ? cible->window() : nullptr;
     const bool palette = fenetre != nullptr && fenetre->isFloating();
-    if (!becomeTarget() || !palette) return true;
+    if (!becomeTarget()) return true;
+    premier = premier || !palette;
   }
-  fPositionPress = fPositionPointeur;
-  fTenirPress = true;
+  // A first press that moves is a drag all the same: it is held back until it moves, and then
+  // goes to the tool as any press.
+  fPresseRetenue = premier && event.stillDown;
+  fPositionRetenue = where;
+  if (premier && !event.stillDown) return true;
+  if (!premier) {
+    fPositionPress = fPositionPointeur;
+    fTenirPress = true;
+  }
   if (event.stillDown) {
     trackMouse(std::make_unique<TTrackerKiV>(this, where), event);
     return true;
@@ -565,6 +585,20 @@ bool TKiVView::doMouseCommand(platform::Point where, const platform::MouseEvent&
 }
 
 bool TKiVView::willDrag() const { return document() != nullptr; }
+
+void TKiVView::FinPresseRetenue(bool debut) {
+  if (!fPresseRetenue) return;
+  fPresseRetenue = false;
+  auto* doc = dynamic_cast<TKivDoc*>(document());
+  if (!debut || doc == nullptr || platform::inModalState()) return;
+  fPositionPress = fPositionRetenue;
+  fTenirPress = true;
+  DoReticule(fPositionRetenue, true);
+  if (!fPointValide) return;
+  doc->SetPointDepot(fPointCourant);
+  doc->DoTrackMouse(fPointCourant, static_cast<int16_t>(platform::TrackPhase::Begin));
+  fPointValide = false;
+}
 
 namespace {
 
@@ -602,6 +636,8 @@ int16_t TKiVView::cursorAt(platform::Point where) const {
 }
 
 void TKiVView::doAddDragContent(platform::DragContent& content) {
+  // A press held back becomes a drag before it moved within the view: the tool has its press.
+  FinPresseRetenue(true);
   platform::DragItem item;
   item.flavor = kSaveurDrag;
   item.promised = true;

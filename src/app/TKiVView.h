@@ -36,7 +36,9 @@ class TKiVView : public platform::View, public TView {
 
   void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
   // A first press in a view that is not the target only makes it the target (when the target was
-  // in a palette, it then goes on as any press). Otherwise a press
+  // in a palette, it then goes on as any press); so does the press that brings the view's window
+  // to the front. Such a press that moves goes on as a drag: the tool has its press, at the
+  // position pressed, once it moves or leaves for another window. Otherwise a press
   // starts the tracker (a still click is a press and a release at one place); a press whose button
   // is already up is a press and a release at the current point, without a new snap. Moving the
   // pointer feeds the active tool the snapped point and its rubber band.
@@ -49,6 +51,11 @@ class TKiVView : public platform::View, public TView {
   // window; only drawing views take it ('KIV1', promised: the elements go through the application's
   // paste buffer).
   bool willDrag() const override;
+  // A first press held back from the tool (see doMouseCommand) while it has not moved, and its
+  // end: with `debut` the tool gets the press at the position pressed, as a press of its own;
+  // otherwise the press never reaches it.
+  bool PresseRetenue() const { return fPresseRetenue; }
+  void FinPresseRetenue(bool debut);
   // The pointer over the view while it is the target, and while a press in it is followed (the
   // view's tracker shows it): the cursor the active tool gives a drag (the selection tool 9997 moves, 1001 then 1002; the
   // rotation tool 9996 turns, 1003 then 1004); 1000, the plain arrow, for every other tool and
@@ -180,6 +187,8 @@ class TKiVView : public platform::View, public TView {
   platform::Point fPositionPointeur;  // view position of the last successful snap
   platform::Point fPositionPress;     // the pointer position when the press began
   bool fTenirPress = false;           // the press position holds while the tool counts it the same
+  bool fPresseRetenue = false;        // a first press not yet handed to the tool
+  platform::Point fPositionRetenue;   // where that press was
   XPoint3 fPointCourant{0, 0, 0};
   bool fPointValide = false;
   bool fBandeAffichee = false;

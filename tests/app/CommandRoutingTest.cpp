@@ -507,6 +507,45 @@ TEST_F(CommandRoutingTest, StillClicksAndDragsThroughTheView) {
   EXPECT_EQ(fin, vue->ViewToUserCoord(120, 90));
 }
 
+// The press that brings a document's window to the front from behind another document only
+// makes its view the target: a still click gives the tool nothing; a press that moves goes on to
+// the tool from the pixel pressed.
+TEST_F(CommandRoutingTest, TheClickThatBringsAWindowForwardOnlyActivatesIt) {
+  auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue, nullptr);
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  const auto derriere = [&] {
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
+    app_.processCommands();
+    ASSERT_FALSE(doc_->GetKiVWin()->isActive());
+  };
+  ASSERT_EQ(doc_->DoMenuChoice(1000), 0);
+  Fonction* outil = doc_->FonctionActive();
+  derriere();
+  host_.moveMouse(*vue, {100, 100});
+  host_.click(*vue, {100, 100});
+  EXPECT_TRUE(doc_->GetKiVWin()->isActive());
+  EXPECT_EQ(app_.target(), vue);
+  EXPECT_EQ(outil->GetEtape(), 0) << "the first end was taken";
+  // The window in front, the next click is the tool's.
+  host_.click(*vue, {100, 100});
+  EXPECT_EQ(outil->GetEtape(), 1);
+
+  ASSERT_EQ(doc_->DoMenuChoice(1004), 0);
+  outil = doc_->FonctionActive();
+  vu_.clear();
+  derriere();
+  host_.pressMouse(*vue, {60, 60});
+  host_.moveMouse(*vue, {120, 90});
+  host_.releaseMouse(*vue, {120, 90});
+  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
+  XPoint2 debut(0, 0), fin(0, 0);
+  outil->GetPntP(&debut, 1);
+  outil->GetPntP(&fin, 2);
+  EXPECT_EQ(debut, vue->ViewToUserCoord(60, 60));
+  EXPECT_EQ(fin, vue->ViewToUserCoord(120, 90));
+}
+
 TEST_F(CommandRoutingTest, SnappedPointsOnTheGridAndAlongFifteenDegrees) {
   auto* vue = dynamic_cast<TKiVView*>(doc_->GetKiVView());
   ASSERT_NE(vue, nullptr);

@@ -156,8 +156,9 @@ TEST(ProgrammeSelectionTest, TwoWallsDraggedIntoAnotherDocumentsWindowInTheRealP
 
   // Walls from x 200 to 500 on rows 200 and 260, selected by a box, saved; a new document saved
   // and its window moved to the right of the first; the walls dragged from (350, 200) of the
-  // first plan to (500, 300) of the second; the second document brought forward by a click on
-  // nothing (which leaves the copies unselected) and saved.
+  // first plan to (500, 300) of the second; the second document brought forward by a first click
+  // (which only brings it forward), a click on nothing there leaving the copies unselected, and
+  // saved.
   ASSERT_TRUE(seance.Lancer(
       {{"KIV_AUTOMATION_SCRIPT",
         "1000; VKIV:200,200; VKIV:500,200; 1000; VKIV:200,260; VKIV:500,260; 9997; "
@@ -165,7 +166,7 @@ TEST(ProgrammeSelectionTest, TwoWallsDraggedIntoAnotherDocumentsWindowInTheRealP
         "move:[cible.kiv]480,400; drag:[source.kiv]VKIV:350,200>[cible.kiv]VKIV:500,300; "
         "shot:[source.kiv]VKIV:" +
             vueSource.string() + "; shot:[cible.kiv]VKIV:" + vueCible.string() +
-            "; [cible.kiv]VKIV:700,50; shot:VKIV:" + vueSauvee.string() + "; 30; 36"},
+            "; [cible.kiv]VKIV:690,60; VKIV:700,50; shot:VKIV:" + vueSauvee.string() + "; 30; 36"},
        {"KIV_AUTOMATION_FILES", source.string() + ";" + cible.string()}}));
   seance.Muette();
 

@@ -274,7 +274,8 @@ void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bo
   pointer_ = where;
   if (tracking()) endTracking();
   window.mouseEventArriving();
-  if (!window.isFloating() && !window.isActive()) window.select();
+  const bool activates = !window.isFloating() && !window.isActive();
+  if (activates) window.select();
   const uint32_t now = frameworkTicks();
   const Point h = hysteresis();
   const bool near =
@@ -300,6 +301,7 @@ void Application::mouseDown(Window& window, Point where, Modifiers modifiers, bo
     event.clickCount = clickCount_;
     event.when = now;
     event.stillDown = stillDown;
+    event.activatesWindow = activates;
     view->doMouseCommand(event.where, event, h);
   }
   // A double click is measured from the end of the handled press.

@@ -112,6 +112,8 @@ struct MouseEvent {
   // False when the button was already up by the time the press reached the view (nothing is left
   // to track: the press and its release are one).
   bool stillDown = true;
+  // The press brought its window to the front: the window was not active when it came.
+  bool activatesWindow = false;
 };
 
 // Phases of a tracked press, numbered as the trackers' users store them.
