@@ -174,6 +174,11 @@ void PalKiV::Redimensionner(int32_t largeur, int32_t hauteur) {
   DesableHide();
 }
 
+void PalKiV::frameChanged(const platform::Rect& ancien) {
+  platform::Window::frameChanged(ancien);
+  if (ancien.width() != frame().width() || ancien.height() != frame().height()) DesableHide();
+}
+
 void PalKiV::InitPalKiV(uint32_t id) {
   InitPage page = nullptr;
   int16_t titre = 0;

@@ -71,6 +71,11 @@ class PalKiV : public platform::Window {
   bool EstPopUp() const { return fPopUp; }
   void SetPopUp(bool on) { fPopUp = on; }
 
+ protected:
+  // Whatever gives the palette a new size (its own size changes, the user's drag of its border),
+  // the items the size cuts off are disabled and those it shows enabled.
+  void frameChanged(const platform::Rect& ancien) override;
+
  private:
   void Redimensionner(int32_t largeur, int32_t hauteur);
 

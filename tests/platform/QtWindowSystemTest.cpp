@@ -742,6 +742,35 @@ TEST_F(QtWindowSystemTest, APalettesZoomButtonRunsTheFrameworksZoom) {
   EXPECT_EQ(palette->frame(), avant);
 }
 
+// A palette's border drags stay within its resize limits, while the program may still size it
+// beyond them (a disclosure triangle that opens), and the limits come back once it shrinks again.
+TEST_F(QtWindowSystemTest, APalettesBorderStaysWithinItsResizeLimits) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* palette = app_.makeWindow(601, app_.documents().front().get());
+  ASSERT_NE(palette, nullptr);
+  palette->setResizeLimits(Point{80, 40}, Point{150, 130});
+  palette->select();
+  QWidget* widget = system_->widget(*palette);
+  ASSERT_TRUE(waitFor([&] { return widget->isVisible(); }));
+  EXPECT_EQ(widget->minimumSize(), QSize(80, 40));
+  EXPECT_EQ(widget->maximumSize(), QSize(150, 130));
+  // The user's drag, as the window manager hands it on.
+  widget->resize(400, 300);
+  waitFor([] { return false; }, 100);
+  EXPECT_EQ(palette->frame().width(), 150);
+  EXPECT_EQ(palette->frame().height(), 130);
+  widget->resize(10, 10);
+  waitFor([] { return false; }, 100);
+  EXPECT_EQ(palette->frame().width(), 80);
+  EXPECT_EQ(palette->frame().height(), 40);
+  // The program's own size goes past the limits.
+  palette->resize(150, 200);
+  EXPECT_EQ(widget->size(), QSize(150, 200));
+  palette->resize(120, 100);
+  EXPECT_EQ(widget->size(), QSize(120, 100));
+  EXPECT_EQ(widget->maximumSize(), QSize(150, 130));
+}
+
 // The program goes to the background once another program's window has the keyboard; the
 // keyboard left on none (as a window manager may leave it while a palette is dragged by its title
 // bar) keeps it in front.

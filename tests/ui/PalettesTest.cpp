@@ -66,9 +66,20 @@ TEST_F(Palettes, SizeChangesEnableOnlyTheItemsInside) {
   p->SwapSize();
   EXPECT_EQ(p->Taille(), p->TailleReduite());
   EXPECT_FALSE(champ->isEnabled());
-  // A size the user gave it swaps to the reduced one.
+  // A size the user gives it by its border shows usable items only: the field is enabled as soon
+  // as a part of it shows, and disabled again once the border cuts it off.
   const platform::Rect f = p->frame();
-  p->setFrame(platform::Rect{f.left, f.top, f.left + 100, f.top + 60});
+  const struct {
+    int32_t largeur, hauteur;
+    bool actif;
+  } tailles[] = {
+      {118, 78, true}, {80, 44, false}, {80, 50, false}, {80, 51, true}, {100, 60, true},
+  };
+  for (const auto& t : tailles) {
+    p->setFrame(platform::Rect{f.left, f.top, f.left + t.largeur, f.top + t.hauteur});
+    EXPECT_EQ(champ->isEnabled(), t.actif) << t.largeur << " x " << t.hauteur;
+  }
+  // A size the user gave it swaps to the reduced one.
   p->SwapSize();
   EXPECT_EQ(p->Taille(), p->TailleReduite());
   // The zoom box swaps too.

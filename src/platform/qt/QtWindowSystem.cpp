@@ -846,6 +846,11 @@ void QtWindowSystem::place(Window& window) {
     }
     main->move(f.left - inside.x(), std::max(0, f.top - inside.y()));
   } else {
+    // A palette's resize limits bound the user's drags of its border. The frame the program gives
+    // it always fits them (a disclosure triangle grows a palette past its largest size): the
+    // limits widen to it.
+    top->setMinimumSize(std::min(least.x, f.width()), std::min(least.y, f.height()));
+    top->setMaximumSize(std::max(most.x, f.width()), std::max(most.y, f.height()));
     top->setGeometry(f.left, f.top, f.width(), f.height());
   }
   --syncing_;
