@@ -367,7 +367,10 @@ bool TKivDoc::doMenuCommand(platform::CommandNumber command) {
   AutoSave();
   // The last of the commands that set a document up once its views exist (its tool, its
   // palettes): what it then holds is what its file holds, which the next notice takes.
-  if (command == kCommandeFinVues) fEmpreinteConnue = false;
+  if (command == kCommandeFinVues) {
+    fEmpreinteConnue = false;
+    fPalettesOuvertes = true;
+  }
   const int16_t r = DoMenuChoice(static_cast<int16_t>(command));
   if (r == 0 || r == 3 || command < 0) return true;
   return FileBasedDocument::doMenuCommand(command);
@@ -1118,6 +1121,13 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   if (format != 1) return gExportation(*this, format, path);
   PreparerEcriture();
   const bool modifie = fBase->IsModified();
+  // When the user has palettes reopened with their documents, the file keeps the frames of the
+  // palettes open now. Otherwise it keeps the frames it was read with: nothing reopens them, and
+  // a document opened and saved again is the same file. A copy carries those of the last save,
+  // so that a copy of an unchanged document is its file whatever palettes were opened or moved
+  // since; so does a document saved before the commands that open its palettes have run.
+  if (!makingCopy && fPalettesOuvertes && gPref != nullptr && gPref->fRouvrePalettes != 0)
+    SetPalPrefsKiv();
   bool enPlace = false, liensSepares = false;
   const int16_t status =
       SauverDocumentKiV(*fBase, path, Entete(), INT32_MAX, &enPlace, &liensSepares);

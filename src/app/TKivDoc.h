@@ -479,6 +479,8 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // document has never been saved and holds changes.
   uint64_t fEmpreinteSauvee = 0;
   bool fEmpreinteConnue = false;
+  // The palettes the document opens once its views exist are up: a save records their frames.
+  bool fPalettesOuvertes = false;
 
   platform::Window* fMainWindow = nullptr;
   int32_t fCommandeActive = 0;

@@ -8,7 +8,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "app/TKiVView.h"
@@ -17,7 +16,6 @@
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ElemBase.h"
-#include "database/StyleTexte.h"
 #include "elements/building/Accessoire2D.h"
 #include "exchange/Discretisation.h"
 #include "exchange/EcritureExport.h"
@@ -26,10 +24,7 @@
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
 #include "params/PrintingParam.h"
-#include "platform/Text.h"
 #include "render/DessinPersAction.h"
-#include "render/Fontes.h"
-#include "render/LignesTexte.h"
 #include "render/Projection.h"
 #include "render/TDessin.h"
 
@@ -138,11 +133,13 @@ ProcExportHPGL2::ProcExportHPGL2(TKivFile* f, XPoint2 o, XPoint2 loin, BaseDD* b
   WL("BP\n");
   // Pen colours below are 16-bit channels.
   WL("CR0,65535,0,65535,0,65535\n");
-  WL("IW0,0,%d,%d\n", Entier(std::rint((loin.x - o.x) * scale)),
-     Entier(std::rint((loin.y - o.y) * scale)));
-  // The pen lifted to the print origin: a pen put down there would mark the paper with a dot.
-  WL("PU%d,%d\n", Entier(std::rint(base->GetOrigineImpX().Get() * scale)),
-     Entier(std::rint(base->GetOrigineImpY().Get() * scale)));
+  // The input window spans the drawing's lengths in the projection plane, and never less than
+  // its paper: at a print scale above 1:0.4 the lengths would clip the plot.
+  WL("IW0,0,%d,%d\n", Entier(std::max(loin.x - o.x, std::rint((loin.x - o.x) * scale))),
+     Entier(std::max(loin.y - o.y, std::rint((loin.y - o.y) * scale))));
+  // The pen lifted to the print origin, and left up: put down at 0, 0 it would draw a line from
+  // there (a dot for an origin at 0, 0) before anything is plotted.
+  WL("PU%d,%d\n", Entier(base->GetOrigineImpX().Get()), Entier(base->GetOrigineImpY().Get()));
   // The palette holds the whole colour table, so that every pen below can be selected: a plotter
   // keeps only its own few pens otherwise and refuses the others.
   WL("NP256\n");
@@ -265,22 +262,6 @@ int16_t ProcExportHPGL2::ActionCer(const XPoint3& p1, const XPoint3& p2, const X
   return 0;
 }
 
-int16_t ProcExportHPGL2::ActionStyleTxt(StyleTexte& style) {
-  police = PoliceDuStyle(style);
-  face = ToStyleTexteSysteme(style.GetFace());
-  largeurSurHauteur = style.GetLargeurSurHauteur() > 0 ? style.GetLargeurSurHauteur() : 1.0;
-  return 0;
-}
-
-namespace {
-
-// Without the font's own measures: the capitals of the usual faces, a share of their size, and
-// the mean advance of a character.
-constexpr double kCapitales = 0.7;
-constexpr double kAvance = 0.5;
-
-}  // namespace
-
 int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const XVecteur3& w,
                                    double, double, const char* text) {
   if (h.Norme() == 0.0 || w.Norme() == 0.0 || text == nullptr) return 0;
@@ -291,21 +272,10 @@ int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const X
   if (std::hypot(sens.x, sens.y) < 1.0) return 0;
   const XPoint2 p = GetCoordPapier(o);
   WL("PU%d,%d\n", Entier(p.x), Entier(p.y));
-  // The print draws the text in its font at its height: the plotter's cap height is the font's
-  // capitals at that size, and its character cell (one and a half times the character width) the
-  // printed line's length shared among its characters.
+  // The character height in centimetres on paper, the characters half as wide. A plotter refuses
+  // a size of 0: a text too small for the two decimals written gets the least.
   const double s = h.Norme() / 400.0 * scale;
-  constexpr double kMesure = 1000.0;
-  const std::u16string unites = platform::macRomanToUtf16(text);
-  const double capitales = HauteurCapitales(police.c_str(), kMesure) / kMesure;
-  const double longueur =
-      AvanceUnites(police, kMesure, unites, 0, unites.size(), face) / kMesure * largeurSurHauteur;
-  const double nb = static_cast<double>(std::max<size_t>(unites.size(), 1));
-  const double hauteur = s * (capitales > 0 ? capitales : kCapitales);
-  const double largeur =
-      s * (longueur > 0 ? longueur : kAvance * largeurSurHauteur * nb) / (1.5 * nb);
-  // A plotter refuses a size of 0: a text too small for the two decimals written gets the least.
-  WL("SI%.2f,%.2f\n", std::max(largeur, 0.01), std::max(hauteur, 0.01));
+  WL("SI%.2f,%.2f\n", std::max(s / 2.0, 0.01), std::max(s, 0.01));
   WL("DI%d,%d\n", Entier(sens.x), Entier(sens.y));
   // The label whole, whatever its length.
   erreur |= EcrireC(file, "LB");

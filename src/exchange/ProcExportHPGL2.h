@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <string>
 #include <tuple>
 
 #include "geometry/XPoint2.h"
@@ -25,7 +24,7 @@ class ProcExportHPGL2 : public ProcAction {
  public:
   // Writes the header: begin plot, the 16-bit colour range, the input window over the drawing,
   // the pen lifted to the print origin, a palette of 256 pens and their colours from the colour
-  // table. `origine` and `loin` are the lower and upper corners, in the projection plane, of what
+  // table (the pens are the table's indices). `origine` and `loin` are the lower and upper corners, in the projection plane, of what
   // is plotted: `origine` is the paper's (0, 0). The scale is 40 / R / 100 plotter units per
   // length unit, R the base's print scale denominator. Without a file nothing is written.
   ProcExportHPGL2(TKivFile* file, XPoint2 origine, XPoint2 loin, BaseDD* base, int32_t mode,
@@ -44,12 +43,9 @@ class ProcExportHPGL2 : public ProcAction {
   int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override;
   int16_t ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
   int16_t ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
-  // The font, face and width ratio of the labels that follow.
-  int16_t ActionStyleTxt(StyleTexte& style) override;
-  // A label at the origin, the size the print gives it: the capitals as high as the print's font
-  // draws them at the text's height, and the characters spaced so that the label is as long as
-  // the printed line; direction from the projected base line (the width vector), the whole text
-  // however long. Nothing for a text seen edge on. The segment after it starts with the pen up.
+  // A label at the origin: characters of the text's height on paper and half as wide;
+  // direction from the projected base line (the width vector), the whole text however long.
+  // Nothing for a text seen edge on. The segment after it starts with the pen up.
   int16_t ActionTxt(const XPoint3& origin, const XVecteur3& h, const XVecteur3& w, double a,
                     double b, const char* text) override;
 
@@ -76,10 +72,6 @@ class ProcExportHPGL2 : public ProcAction {
 
  private:
   int16_t erreur = 0;
-  // Of the last text style: the font the print takes, its face bits and the width ratio.
-  std::string police;
-  int16_t face = 0;
-  double largeurSurHauteur = 1.0;
   // The paper lines drawn so far, each from its lower end (x, then y) to its higher, with the pen,
   // width and line type of the last stroke drawn over it.
   std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, std::tuple<uint32_t, uint32_t, uint32_t>>

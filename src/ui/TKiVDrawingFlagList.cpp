@@ -2,6 +2,8 @@
 // drawings page's actions, and the three states of a drawing over the selected elements.
 #include "ui/TKiVDrawingFlagList.h"
 
+#include <algorithm>
+
 #include "app/CommandesKiV.h"
 #include "app/TKiVView.h"
 #include "app/TKivDoc.h"
@@ -182,11 +184,22 @@ void TKiVDrawingFlagList0::DrawCell(Surface* s, int32_t ligne, const Rect& r) {
     return;
   }
   const uint32_t d = dessin->GetID();
+  const int32_t octets = dessin->GetTailleUtilisee();
   if (fListe != nullptr) fListe->Unlock();
   const bool dedans = fJeu != nullptr && fJeu->IsOn(d);
   Marque(s, Rect{r.right - 12, r.top + 3, r.right - 2, r.top + 13},
          dedans ? kEtatDansLeJeu : kEtatHorsDuJeu);
+  if (s == nullptr) return;
+  // The bytes of the drawing's elements, flush right before the mark; the name, left of them,
+  // is cut at their column.
+  const std::string compte = TexteOctets(octets);
+  s->setFillColour(0, 0, 0, 1);
+  s->showText(r.right - 14 - 6.0 * double(compte.size()), r.top + 12, 0, 0, 1, "Liberation Sans",
+              11, platform::macRomanToUtf16(compte));
+  s->saveState();
+  s->clipToRect(r.left + 2, r.top, std::max(0, r.right - 64 - (r.left + 2)), r.bottom - r.top);
   Nom(s, r.left + 2, r.top + 12, BTextListView::GetItemText(ligne));
+  s->restoreState();
 }
 
 void TKiVDrawingFlagList0::doEvent(int32_t eventNumber, platform::EventHandler* source) {

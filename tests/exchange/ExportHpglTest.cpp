@@ -20,8 +20,6 @@
 #include "foundation/Palette.h"
 #include "params/PrintingParam.h"
 #include "platform/Files.h"
-#include "platform/gfx/FontService.h"
-#include "render/Fontes.h"
 #include "render/PConique.h"
 #include "render/ProjAxo.h"
 #include "support/TempHome.h"
@@ -73,20 +71,23 @@ TEST_F(Hpgl, AnEmptyDrawingIsTheHeaderAndTheEnd) {
 }
 
 TEST_F(Hpgl, SegmentsAreChainedFromThePenInPlotterUnitsAtThePrintScale) {
-  // A metre at 1:100 is 10 mm, 400 plotter units; the input window spans the drawing on paper.
+  // A metre at 1:100 is 10 mm, 400 plotter units; the input window spans the drawing's lengths.
   Segment(base, XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   Segment(base, XPoint3(100000, 0, 0), XPoint3(100000, 100000, 0));
   Segment(base, XPoint3(0, 100000, 0), XPoint3(100000, 100000, 0));  // received backwards
   Segment(base, XPoint3(0, 0, 0), XPoint3(100, 0, 0));              // nothing on paper
   const std::string texte = Exporter();
-  EXPECT_NE(texte.find("IW0,0,400,400\n"), std::string::npos);
+  EXPECT_NE(texte.find("\nIW0,0,100000,100000\n"), std::string::npos);
   const std::string trace = Trace(texte);
   EXPECT_EQ(trace.substr(trace.find("PU")), "PU0,0PD400,0\nPD400,400\nPD0,400\n");
 
-  // At 1:50 the print origin moves with the scale.
+  // The print origin is a length: the pen is lifted there whatever the scale, and never put down.
   base.GetEchelleImp().Set(50.0);
   base.GetOrigineImpX().Set(100000.0);
-  EXPECT_NE(Exporter().find("PU800,0\nNP256\nPC0,"), std::string::npos);
+  EXPECT_NE(Exporter().find("\nPU100000,0\nNP256\nPC0,"), std::string::npos);
+  // At 1:0.1 the lengths would be shorter than the paper: the window holds the paper.
+  base.GetEchelleImp().Set(0.1);
+  EXPECT_NE(Exporter().find("\nIW0,0,400000,400000\n"), std::string::npos);
 }
 
 // A block seen from above: its top and bottom outlines fall on the same lines of paper, which the
@@ -160,46 +161,36 @@ TEST_F(Hpgl, LabelsAreWholeAndFollowTheViewsDirection) {
     s.ActionTxt(XPoint3(100000, 0, 0), XVecteur3(0, 100000, 0), XVecteur3(100000, 0, 0), 0, 0,
                 long_.c_str());
   });
-  EXPECT_EQ(trace, "PU400,0\nSI0.33,0.70\nDI100000,0\nLB" + long_ + "\x03\n");
+  EXPECT_EQ(trace, "PU400,0\nSI0.50,1.00\nDI100000,0\nLB" + long_ + "\x03\n");
 }
 
-// A label stands as large as the print draws it: the print sets the text in its style's font at
-// the text's height, so the plotter's cap height is that font's capitals at that height, and its
-// character cell (one and a half character widths) the printed line's length shared among the
-// characters: wider for a wider style or a bolder face. Without the font's measures, capitals of
-// 0.7 and a mean advance of 0.5 of the height. (A text 3 m high at 1:100: 3 cm on paper.)
-TEST_F(Hpgl, ALabelStandsAsLargeAsThePrintDrawsIt) {
-  platform::gfx::FixedFonts polices{{{"Times", 20}}};  // capitals 0.7, advance 0.5 (bold 0.6)
-  InstallerFontes(nullptr, &polices);
-  struct Cas {
-    const char* police;
-    double largeurSurHauteur;
-    int16_t face;
+// A label's characters are as high on paper as the text at the print scale (|h| / 400 x scale
+// centimetres) and half as wide, whatever the text's style; a text too small for two decimals
+// gets the least size a plotter takes.
+TEST_F(Hpgl, ALabelIsAsHighAsTheTextAtThePrintScale) {
+  StyleTexte large;
+  large.SetPoliceName("Times");
+  large.SetLargeurSurHauteur(2.0);
+  large.SetFace(1);
+  const struct {
+    double hauteur, echelle;
     const char* si;
+  } cas[] = {
+      {20000, 100, "SI0.10,0.20"},    // 20 cm at 1:100: 2 mm
+      {300000, 100, "SI1.50,3.00"},   // 3 m at 1:100: 3 cm
+      {300000, 50, "SI3.00,6.00"},
+      {100, 100, "SI0.01,0.01"},
   };
-  const Cas cas[] = {
-      {"Times", 1.0, 0, "SI1.00,2.10"},
-      {"Times", 2.0, 0, "SI2.00,2.10"},
-      {"Times", 1.0, 1, "SI1.20,2.10"},  // bold
-      {"Nowhere", 1.0, 0, "SI1.00,2.10"},
-      {"Nowhere", 0.5, 0, "SI0.50,2.10"},
-      {"Times", 0.001, 0, "SI0.01,2.10"},  // too narrow to write: the least size
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(std::string(c.police) + " " + std::to_string(c.largeurSurHauteur) + " " +
-                 std::to_string(c.face));
-    StyleTexte style;
-    style.SetPoliceName(c.police);
-    style.SetLargeurSurHauteur(c.largeurSurHauteur);
-    style.SetFace(c.face);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.si);
+    base.GetEchelleImp().Set(c.echelle);
     const std::string trace = Envoi([&](ProcExportHPGL2& s) {
-      s.ActionStyleTxt(style);
-      s.ActionTxt(XPoint3(0, 0, 0), XVecteur3(0, 300000, 0), XVecteur3(300000, 0, 0), 0, 0,
+      s.ActionStyleTxt(large);
+      s.ActionTxt(XPoint3(0, 0, 0), XVecteur3(0, c.hauteur, 0), XVecteur3(c.hauteur, 0, 0), 0, 0,
                   "840,0");
     });
     EXPECT_NE(trace.find(std::string("\n") + c.si + "\n"), std::string::npos) << trace;
   }
-  InstallerFontes(nullptr, nullptr);
 }
 
 // A label leaves the pen at its end, where the plot does not know it: the segment after it starts
@@ -213,7 +204,7 @@ TEST_F(Hpgl, TheSegmentAfterALabelStartsWithThePenUp) {
     s.ActionSeg(XPoint3(100000, 100000, 0), XPoint3(0, 100000, 0));
   });
   EXPECT_EQ(trace.substr(trace.find("PU")),
-            "PU0,0PD400,0\nPU800,0\nSI0.33,0.70\nDI100000,0\nLBx\x03\nPU400,0PD400,400\n"
+            "PU0,0PD400,0\nPU800,0\nSI0.50,1.00\nDI100000,0\nLBx\x03\nPU400,0PD400,400\n"
             "PD0,400\n");
 }
 

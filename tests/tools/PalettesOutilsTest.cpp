@@ -3,6 +3,9 @@
 // bound to the parameter blocks the tools read, and the palettes kept between runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -530,6 +533,39 @@ TEST_F(PalettesOutils, OpenPalettesAreKeptAndReopened) {
   PalKiV* q = Palette(1003);
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->frame(), cadre);
+}
+
+// With palettes reopened with their documents, a document saved with an option palette open
+// opens with it again, where it was and at its size; saved again as it is, its file keeps the
+// same bytes.
+TEST_F(PalettesOutils, APaletteOpenAtTheSaveComesBackWithTheDocument) {
+  gPref->fRouvrePalettes = 1;
+  PalKiV* p = Ouvrir(1003, kTaillePleine, platform::Point{900, 500});
+  ASSERT_NE(p, nullptr);
+  const platform::Rect cadre = p->frame();
+  const std::filesystem::path premier = temp_.root() / "palettes.kiv";
+  const std::filesystem::path second = temp_.root() / "palettes2.kiv";
+  host_.dialogs().answerFile(premier);
+  ASSERT_EQ(doc_->doSave(platform::kCommandSaveAs), platform::kNoErr);
+  EXPECT_FALSE(doc_->isChanged());
+  doc_->close();
+  app_.processCommands();
+  auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(premier));
+  app_.processCommands();
+  ASSERT_NE(rouvert, nullptr) << app_.lastError();
+  Suivre(rouvert);
+  PalKiV* q = Palette(1003);
+  ASSERT_NE(q, nullptr) << "the palette open at the save is not open again";
+  EXPECT_EQ(q->frame(), cadre);
+  EXPECT_FALSE(doc_->isChanged());
+  host_.dialogs().answerFile(second);
+  ASSERT_EQ(doc_->doSave(platform::kCommandSaveAs), platform::kNoErr);
+  auto lire = [](const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  gPref->fRouvrePalettes = 0;
+  EXPECT_TRUE(lire(premier) == lire(second)) << "the same document saved again differs";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ECalque.h"
+#include "database/ElemD.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "foundation/DFlag.h"
@@ -399,6 +401,56 @@ TEST_F(Calques, ACheckMarkClickActsOnEverySelectedRowAndANameClickOnNone) {
   EXPECT_FALSE(jeu.IsOn(4));
   EXPECT_TRUE(jeu.IsOn(1));
   EXPECT_EQ(liste->PremiereSelection(), 2);  // the selection was kept
+}
+
+// The drawings page shows each drawing's bytes right of its name, in thousands above 999999,
+// flush right before the mark column; the name is cut before the count's column.
+TEST_F(Calques, TheDrawingsPageShowsEachDrawingsBytes) {
+  auto page = Page(9003);
+  BaseDD base;
+  ASSERT_EQ(base.IBaseDD(nullptr, 0, 1), 0);
+  DListe& dessins = *base.GetDrawingListe();
+  ASSERT_EQ(dessins.AddDListe("Court", nullptr), 0);
+  ASSERT_EQ(dessins.AddDListe("Un nom de dessin bien trop long pour sa colonne", nullptr), 0);
+  dessins.Unlock();
+  const uint32_t nb = dessins.GetNbElem();
+  ASSERT_GE(nb, 2u);
+  // The two drawings added, small and large.
+  auto attendu = [&](uint32_t d) { return d == nb - 1 ? "[5400]" : d == nb ? "[1234K]" : "[0]"; };
+  for (uint32_t d = 1; d <= nb; ++d)
+    static_cast<ElemD*>(dessins.GetElement(d))
+        ->SetTailleUtilisee(d == nb - 1 ? 5400 : d == nb ? 1234567 : 0);
+  dessins.Unlock();
+  dessins.Trier(0);
+  auto item = std::make_unique<TKiVDrawingFlagList0>();
+  item->setIdentifier(Code("drf0"));
+  item->setSignature(kSignatureDrawingFlagList0);
+  item->setFrame(platform::Rect{300, 230, 500, 310});
+  page->Fenetre()->addSubView(std::move(item));
+  ASSERT_EQ(IDrawingFlagList0(page->Fenetre(), Code("drf0"), &base.GetDrawingSet(), &dessins,
+                              nullptr),
+            0);
+  auto* liste = page->Item<TKiVDrawingFlagList0>("drf0");
+  ASSERT_EQ(liste->NbLignes(), static_cast<int32_t>(nb));
+  for (int32_t ligne = 1; ligne <= liste->NbLignes(); ++ligne) {
+    const std::string compte = attendu(liste->DessinA(ligne));
+    SCOPED_TRACE(compte);
+    const platform::Rect r{0, 0, 200, 16};
+    platform::gfx::Recorder rec;
+    liste->DrawCell(&rec, ligne, r);
+    int vus = 0;
+    for (const auto& t : rec.only("showText")) {
+      if (t.text == platform::macRomanToUtf16(compte)) {
+        ++vus;
+        EXPECT_GE(t.args.at(0), r.right - 60 + 2);
+        EXPECT_LE(t.args.at(0) + 6.0 * double(compte.size()), r.right - 12 - 2 + 0.5);
+      } else {
+        ASSERT_TRUE(t.clipped) << "the name runs under the count";
+        EXPECT_LE(t.clip[0] + t.clip[2], r.right - 62 - 2);
+      }
+    }
+    EXPECT_EQ(vus, 1);
+  }
 }
 
 TEST_F(Calques, AThreeStateRowCyclesMixedLeftJoinedAndBackToUndecided) {
