@@ -437,12 +437,19 @@ int16_t EditUnite(ElemUnite& e, TKivDoc* doc) {
   constexpr const char* kDrapeaux[6] = {"czr0", "czr1", "azr0", "azr1", "azr2", "azr3"};
   Unite travail;
   travail.IUnite(e.GetUnitePtr());
-  // The length unit in force before is given back however the dialog ends.
+  // The length unit in force before is given back however the dialog ends, and the document's
+  // windows, drawn meanwhile in the unit being edited, show their lengths in it again.
   struct Retour {
     Unite precedente;
-    ~Retour() { ELBDD::SetUnit(&precedente); }
+    TKivDoc* doc = nullptr;
+    ~Retour() {
+      ELBDD::SetUnit(&precedente);
+      if (doc != nullptr)
+        for (platform::Window* w : doc->windows()) UpdateValue(w, 0);
+    }
   } retour;
   retour.precedente = *ELBDD::GetUnit();
+  retour.doc = doc;
   ELBDD::SetUnit(&travail);
   EtatUnite etat;
   etat.Lire(travail);

@@ -438,6 +438,31 @@ TEST_F(DialoguesStyles, TheUnitDialogTriesTheUnitAndGivesTheLengthUnitBack) {
   }
 }
 
+// A palette drawn while the dialog's unit is in force (its Try shown, the dialog closing over the
+// document) shows its lengths in the document's unit again once the dialog is cancelled.
+TEST_F(DialoguesStyles, APaletteShowsTheLengthUnitAgainAfterTheUnitDialog) {
+  UniteListe* unites = gPref->fUniteListe;
+  ASSERT_NE(unites, nullptr);
+  const uint32_t id = unites->StoreUnite(ELBDD::GetUnit());
+  ASSERT_NE(id, 0u);
+  auto page = Palette(1023);
+  auto* hauteur = page->Item<platform::Control>("hau1");
+  ASSERT_NE(hauteur, nullptr);
+  const std::string avant = hauteur->text();
+  kivtest::DialogueScripte script(app_);
+  std::string pendant;
+  script.Mettre("frac", "8")
+      .Presser("tstv")
+      .Etape([&] {
+        UpdateValue(page->Fenetre(), 0);
+        pendant = hauteur->text();
+      })
+      .Presser("cncl");
+  EXPECT_EQ(Editer<ElemUnite>(unites, id), 0);
+  EXPECT_NE(pendant, avant) << "the tried unit was not in force";
+  EXPECT_EQ(hauteur->text(), avant);
+}
+
 // The contour page's hatch pop-up: its first item adds a hatch style, which the next contour takes.
 TEST_F(DialoguesStyles, TheHatchPopUpAddsAStyleForTheNextContour) {
   ContourParam& c = *doc_->GetPrefs()->fContourParam;
