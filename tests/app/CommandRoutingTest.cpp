@@ -139,6 +139,20 @@ class CommandRoutingTest : public ::testing::Test {
   platform::HeadlessHost host_{app_};
   TKivDoc* doc_ = nullptr;
   std::vector<std::string> vu_;
+
+  // A press at (60, 60) dragged to (120, 90) for a tool that takes the release: one command, its
+  // two points the pixels pressed and let go.
+  void GlisserDeuxPoints(TKiVView& vue, Fonction& outil) {
+    host_.pressMouse(vue, {60, 60});
+    host_.moveMouse(vue, {120, 90});
+    host_.releaseMouse(vue, {120, 90});
+    EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
+    XPoint2 debut(0, 0), fin(0, 0);
+    outil.GetPntP(&debut, 1);
+    outil.GetPntP(&fin, 2);
+    EXPECT_EQ(debut, vue.ViewToUserCoord(60, 60));
+    EXPECT_EQ(fin, vue.ViewToUserCoord(120, 90));
+  }
 };
 
 TEST_F(CommandRoutingTest, ToolSlotsFinishingAndUnclaimedNumbers) {
@@ -496,15 +510,7 @@ TEST_F(CommandRoutingTest, StillClicksAndDragsThroughTheView) {
   host_.click(*vue, {50, 50});
   EXPECT_EQ(outil->GetEtape(), 1);
   outil->SetEtape(0);
-  host_.pressMouse(*vue, {60, 60});
-  host_.moveMouse(*vue, {120, 90});
-  host_.releaseMouse(*vue, {120, 90});
-  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
-  XPoint2 debut(0, 0), fin(0, 0);
-  outil->GetPntP(&debut, 1);
-  outil->GetPntP(&fin, 2);
-  EXPECT_EQ(debut, vue->ViewToUserCoord(60, 60));
-  EXPECT_EQ(fin, vue->ViewToUserCoord(120, 90));
+  GlisserDeuxPoints(*vue, *outil);
 }
 
 // The press that brings a document's window to the front from behind another document only
@@ -535,15 +541,7 @@ TEST_F(CommandRoutingTest, TheClickThatBringsAWindowForwardOnlyActivatesIt) {
   outil = doc_->FonctionActive();
   vu_.clear();
   derriere();
-  host_.pressMouse(*vue, {60, 60});
-  host_.moveMouse(*vue, {120, 90});
-  host_.releaseMouse(*vue, {120, 90});
-  EXPECT_EQ(vu_, (std::vector<std::string>{"do 2"}));
-  XPoint2 debut(0, 0), fin(0, 0);
-  outil->GetPntP(&debut, 1);
-  outil->GetPntP(&fin, 2);
-  EXPECT_EQ(debut, vue->ViewToUserCoord(60, 60));
-  EXPECT_EQ(fin, vue->ViewToUserCoord(120, 90));
+  GlisserDeuxPoints(*vue, *outil);
 }
 
 TEST_F(CommandRoutingTest, SnappedPointsOnTheGridAndAlongFifteenDegrees) {

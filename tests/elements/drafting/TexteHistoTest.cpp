@@ -49,10 +49,18 @@ class TexteHisto : public BaseTexte {
     return Ajouter(kTypeContourPiece, sizeof(PieceEssai),
                    [&](ElemBase* e) { static_cast<PieceEssai*>(e)->fAire = aire; });
   }
+  // The label of `piece`, level at (100, 100, 0), one metre high.
+  uint32_t AjouterEtiquette(uint32_t piece, int16_t* resultat);
   ServicesPiece fPieces;
 };
 
 const XVecteur3 kHaut(0, 0, 1000);
+
+uint32_t TexteHisto::AjouterEtiquette(uint32_t piece, int16_t* resultat) {
+  return AjouterTexteHisto(
+      kFnTxtPiece, {Vecteur(kHaut), Libre(XPoint3(100, 100, 0)), Sur(XPoint3(), piece)}, {1000},
+      resultat);
+}
 
 TEST_F(TexteHisto, OnePointLiesHorizontalInItsPlane) {
   Style(fStyle)->SetLargeurSurHauteur(0.8);
@@ -149,9 +157,7 @@ TEST_F(TexteHisto, AlongTwoPoints) {
 TEST_F(TexteHisto, RoomLabelFollowsItsRoom) {
   const uint32_t piece = AjouterPiece(12);
   int16_t r = 1;
-  const uint32_t id = AjouterTexteHisto(
-      kFnTxtPiece, {Vecteur(kHaut), Libre(XPoint3(100, 100, 0)), Sur(XPoint3(), piece)}, {1000},
-      &r);
+  const uint32_t id = AjouterEtiquette(piece, &r);
   EXPECT_EQ(r, 0);
   EXPECT_EQ(Txt(id)->GetTexte(), u"Area 12");
   XPoint3 min0, max0;
@@ -173,9 +179,7 @@ TEST_F(TexteHisto, RoomLabelFollowsItsRoom) {
 TEST_F(TexteHisto, ALabelTurnedOverShowsAtOnce) {
   const uint32_t piece = AjouterPiece(12);
   int16_t r = 1;
-  const uint32_t id = AjouterTexteHisto(
-      kFnTxtPiece, {Vecteur(kHaut), Libre(XPoint3(100, 100, 0)), Sur(XPoint3(), piece)}, {1000},
-      &r);
+  const uint32_t id = AjouterEtiquette(piece, &r);
   ASSERT_EQ(r, 0);
   const XVecteur3 largeur = Txt(id)->VecLargeurStocke(), hauteur = Txt(id)->VecHauteurStocke();
   XPoint3 min0, max0;
