@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "database/BaseDD.h"
@@ -39,6 +44,8 @@
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
 #include "foundation/TextHelpers.h"
+#include "hiddenline/Equipe.h"
+#include "hiddenline/PasseVisible.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "platform/FileAccess.h"
@@ -499,6 +506,124 @@ uint32_t DrapeauxDuFichier(const ElemBase& e) {
 
 }  // namespace
 
+namespace {
+
+// One element's record as the file holds it, with the flags a read gives back.
+int16_t EcrireElement(ElemBase& e, TKivFile* file) {
+  const uint32_t etats = e.GetFlag();
+  const uint32_t fichier = DrapeauxDuFichier(e);
+  e.FlagOFF(0xFFFFFFFFu);
+  e.FlagON(fichier);
+  const int16_t status = e.WriteElemBase(file);
+  e.FlagOFF(0xFFFFFFFFu);
+  e.FlagON(etats);
+  return status;
+}
+
+// The digest's step over a run of bytes: eight bytes at a time, the rest one by one.
+uint64_t Melanger(uint64_t h, const std::vector<uint8_t>& octets) {
+  const size_t n = octets.size();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t mot;
+    std::memcpy(&mot, octets.data() + i, sizeof mot);
+    h = (h ^ mot) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 32;
+  }
+  for (; i < n; ++i) h = (h ^ octets[i]) * 0x100000001b3ull;
+  return h;
+}
+
+// The database whose digest this thread is taking: its element records are summed on the
+// engine's threads (EmpreinteElements) rather than written one after the other.
+thread_local const BaseDD* tBaseEmpreinte = nullptr;
+
+// Elements in a share of the digest's work.
+constexpr uint32_t kElementsParPart = 512;
+
+// The records of elements [debut, fin] written into octets and summed; false, nothing summed, for a
+// share holding a placed drawing, whose record writes its drawing's database through what the
+// writer of a whole document holds for it (the long names of its libraries, the length unit): such
+// a share is written by the calling thread, as a save would.
+bool SommerPart(BaseDD& base, uint32_t debut, uint32_t fin, bool appelant,
+                std::vector<uint8_t>& octets, uint64_t& somme, int16_t& status) {
+  octets.clear();
+  TKivFile memoire;
+  memoire.SpecifyMemory(&octets);
+  if (memoire.OpenDataFork(kPermReadWrite) != 0) return false;
+  for (uint32_t id = debut; id <= fin; ++id) {
+    auto* e = static_cast<ElemBase*>(base.GetElementFast(id));
+    if (!appelant && e->GetType() == kTypeAccessoire2D) {
+      memoire.CloseDataFork();
+      return false;
+    }
+    status |= EcrireElement(*e, &memoire);
+  }
+  memoire.CloseDataFork();
+  somme = Melanger(0xcbf29ce484222325ull ^ octets.size(), octets);
+  return true;
+}
+
+// In place of the element records, one sum of each share's records, in the order of the shares:
+// the same document gives the same sums whatever the threads, and any record that differs changes
+// its share's. The shares are taken in turn by the engine's kept threads and the calling thread;
+// a share a thread could not write (its room refused, a placed drawing in it) is written by the
+// calling thread after.
+int16_t EmpreinteElements(BaseDD& base, TKivFile* file) {
+  const uint32_t nb = base.GetNbElem();
+  if (nb == 0) return 0;
+  base.GetElemBase(1);  // the block held where it is while the threads read it
+  const uint32_t parts = (nb + kElementsParPart - 1) / kElementsParPart;
+  std::vector<uint64_t> sommes(parts, 0);
+  std::vector<int16_t> etats(parts, 0);
+  std::unique_ptr<std::atomic<bool>[]> faites(new std::atomic<bool>[parts]);
+  for (uint32_t t = 0; t < parts; ++t) faites[t] = false;
+  // Each thread's bytes, kept from one digest to the next (fresh room costs its pages each time).
+  thread_local std::vector<std::vector<uint8_t>> tOctets;
+  std::vector<std::vector<uint8_t>>& octets = tOctets;  // the calling thread's, for every thread
+  const int32_t fils = NbFils(0, parts);
+  if (octets.size() < static_cast<size_t>(fils)) octets.resize(static_cast<size_t>(fils));
+  std::atomic<uint32_t> prochaine{0};
+  const auto travail = [&](int32_t f) {
+    for (uint32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < parts;) {
+      const uint32_t debut = t * kElementsParPart + 1;
+      const uint32_t fin = std::min(nb, debut + kElementsParPart - 1);
+      try {
+        if (SommerPart(base, debut, fin, false, octets[static_cast<size_t>(f)], sommes[t],
+                       etats[t]))
+          faites[t].store(true, std::memory_order_relaxed);
+      } catch (...) {
+      }
+    }
+  };
+  {
+    PriseEquipe equipe;
+    const std::function<void(int32_t)> autres = [&](int32_t f) { travail(f + 1); };
+    const bool lancee = fils > 1 && equipe.Lance(fils - 1, autres);
+    travail(0);
+    if (lancee && !equipe.AttendEveille(std::chrono::microseconds(500)))
+      while (!equipe.Attend(std::chrono::milliseconds(10))) {
+      }
+  }
+  int16_t status = 0;
+  for (uint32_t t = 0; t < parts; ++t) {
+    if (!faites[t].load(std::memory_order_relaxed)) {
+      const uint32_t debut = t * kElementsParPart + 1;
+      etats[t] = 0;
+      if (!SommerPart(base, debut, std::min(nb, debut + kElementsParPart - 1), true, octets[0],
+                      sommes[t], etats[t]))
+        etats[t] = kFileParamError;
+    }
+    status |= etats[t];
+    int32_t huit = sizeof sommes[t];
+    status |= file->Write(&sommes[t], &huit);
+  }
+  base.Unlock();
+  return status;
+}
+
+}  // namespace
+
 int16_t WriteListeElements(BaseDD& base, TKivFile* file, uint32_t tag) {
   int32_t taille = 0;
   DoNeedDataDiskSpace(base, taille);
@@ -507,16 +632,8 @@ int16_t WriteListeElements(BaseDD& base, TKivFile* file, uint32_t tag) {
   int16_t status = file->Write(&tag);
   status |= file->Write(&longueur);
   status |= file->Write(&nb);
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = base.GetElemBase(id);
-    const uint32_t etats = e->GetFlag();
-    const uint32_t fichier = DrapeauxDuFichier(*e);
-    e->FlagOFF(0xFFFFFFFFu);
-    e->FlagON(fichier);
-    status |= e->WriteElemBase(file);
-    e->FlagOFF(0xFFFFFFFFu);
-    e->FlagON(etats);
-  }
+  if (tBaseEmpreinte == &base) return status | EmpreinteElements(base, file);
+  for (uint32_t id = 1; id <= nb; ++id) status |= EcrireElement(*base.GetElemBase(id), file);
   base.Unlock();
   return status;
 }
@@ -599,20 +716,14 @@ uint64_t EmpreinteDocument(BaseDD& base) {
   TKivFile memoire;
   memoire.SpecifyMemory(&octets);
   if (memoire.OpenDataFork(kPermReadWrite) != 0) return 0;
+  // The element records, most of a document, are summed on the engine's threads.
+  const BaseDD* avant = std::exchange(tBaseEmpreinte, &base);
   const int16_t status = WriteKiVFile(base, &memoire, false);
+  tBaseEmpreinte = avant;
   memoire.CloseDataFork();
   if (status != 0) return 0;
   // Eight bytes a step: the digest runs after every event, over the whole document.
-  uint64_t h = 0xcbf29ce484222325ull ^ octets.size();
-  const size_t n = octets.size();
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t mot;
-    std::memcpy(&mot, octets.data() + i, sizeof mot);
-    h = (h ^ mot) * 0x9e3779b97f4a7c15ull;
-    h ^= h >> 32;
-  }
-  for (; i < n; ++i) h = (h ^ octets[i]) * 0x100000001b3ull;
+  const uint64_t h = Melanger(0xcbf29ce484222325ull ^ octets.size(), octets);
   return h != 0 ? h : 1;
 }
 

@@ -67,8 +67,10 @@ void ResetNiveauxBibliotheques();
 // modified, unless `saved` is false: a write that is no save, such as a digest of the document);
 // otherwise the OR of the statuses.
 int16_t WriteKiVFile(BaseDD& base, TKivFile* file, bool saved = true);
-// What WriteKiVFile would write now, as a 64-bit digest (FNV-1a, never 0), the database left as
-// it was; 0 when it cannot be written.
+// What WriteKiVFile would write now, as a 64-bit digest (never 0), the database left as it was; 0
+// when it cannot be written. The element records go into it as one sum for each share of 512,
+// summed on the engine's threads: two digests of one database are equal exactly when its bytes are
+// (but for the sums' chance meetings), whatever the threads.
 uint64_t EmpreinteDocument(BaseDD& base);
 // The list chunks, the element chunk and 'FINI'.
 int16_t WriteListes(BaseDD& base, TKivFile* file);

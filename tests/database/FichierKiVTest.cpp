@@ -34,6 +34,7 @@
 #include "foundation/Palette.h"
 #include "foundation/TFileName.h"
 #include "foundation/Unite.h"
+#include "hiddenline/Equipe.h"
 #include "params/PreferenceApp.h"
 #include "params/PreferenceDoc.h"
 #include "platform/Files.h"
@@ -1033,3 +1034,36 @@ TEST_F(FichierKiVTest, EnvironmentReportGoesToThePreferencesFolder) {
 }
 
 }  // namespace
+
+// The digest taken after every event sums the element records in shares on several threads: it is
+// the same on any threads and for any selection, and any record changed anywhere (without telling
+// the database, as a tool writing into its element may) changes it.
+TEST_F(FichierKiVTest, TheDigestFollowsEveryRecordWhateverTheThreads) {
+  for (int i = 0; i < 1300; ++i) Ajouter(base, kTypeGroupe, i % 3 == 0 ? 2 : 0, 1);
+  const uint64_t empreinte = EmpreinteDocument(base);
+  ASSERT_NE(empreinte, 0u);
+  EXPECT_EQ(EmpreinteDocument(base), empreinte);
+  RefuseNouveauxFils(true);
+  EXPECT_EQ(EmpreinteDocument(base), empreinte) << "on the calling thread alone";
+  RefuseNouveauxFils(false);
+
+  base.GetElemBase(700)->FlagON(kElemSelect);
+  base.Unlock();
+  EXPECT_EQ(EmpreinteDocument(base), empreinte) << "a selection is not written";
+
+  for (const uint32_t id : {1u, 512u, 513u, 1300u}) {
+    SCOPED_TRACE(id);
+    Historique* h = nullptr;
+    ElemBase* e = base.GetElemBase(id);
+    ASSERT_EQ(e->GetHistorique(&h), 0);
+    double avant = 0;
+    h->GetParam(&avant, 1);
+    h->SetParam(avant + 1, 1);
+    base.Unlock();
+    EXPECT_NE(EmpreinteDocument(base), empreinte);
+    base.GetElemBase(id)->GetHistorique(&h);
+    h->SetParam(avant, 1);
+    base.Unlock();
+    EXPECT_EQ(EmpreinteDocument(base), empreinte);
+  }
+}

@@ -19,6 +19,7 @@
 #include "render/Projection.h"
 #include "foundation/Palette.h"
 #include "foundation/TKivFile.h"
+#include "hiddenline/Equipe.h"
 #include "params/Acc2Param.h"
 #include "platform/Files.h"
 #include "platform/Images.h"
@@ -231,6 +232,29 @@ TEST_F(Accessoire2DTest, ALibraryDrawingFitsItsFrameOnTheTighterSideAndIsCentred
   EXPECT_NEAR(a->GetEchelle(), 2.0, 1e-9);
   EXPECT_TRUE(Proche(a->GetOrigineStockee(), XPoint3(100 - 20, 50 - 20, 0), 1e-9));
   base.Unlock();
+}
+
+// A placed drawing writes its drawing's database through what the writer of the whole document
+// holds: the document's digest, summed on several threads, leaves it to the calling thread, and is
+// the same on one thread as on several; what the placed drawing holds counts in it.
+TEST_F(Accessoire2DTest, ALayoutsDigestIsTheSameOnAnyThreadsAndFollowsItsDrawings) {
+  const uint32_t lib = Plan(XPoint3(-15, -15, 0), XPoint3(35, 35, 10));
+  const uint32_t id = Cadre(lib);
+  Cadre(lib, kPi / 2);
+  ASSERT_NE(Dessin(id)->GetSousBase(), nullptr);
+  base.Unlock();
+  const uint64_t empreinte = EmpreinteDocument(base);
+  ASSERT_NE(empreinte, 0u);
+  RefuseNouveauxFils(true);
+  EXPECT_EQ(EmpreinteDocument(base), empreinte);
+  RefuseNouveauxFils(false);
+
+  BaseDD* sous = Dessin(id)->GetSousBase();
+  base.Unlock();
+  ElemBase* bloc = sous->GetElemBase(1);
+  bloc->SetDeces(bloc->GetDeces() + 7);
+  sous->Unlock();
+  EXPECT_NE(EmpreinteDocument(base), empreinte);
 }
 
 TEST_F(Accessoire2DTest, APictureFitsByItsTurnedSizeAndAnUnreadablePictureChangesNothing) {
