@@ -64,6 +64,17 @@
 // made, 17-22 M, on the threads, and their drawing, 89 M, on the calling thread (the picture's own
 // line drawing 39 M of it, the device's pen and the lines' bookkeeping the rest); then its cut by
 // the view's volume (34 M) and the keeping of its lists (19 M), both on the calling thread.
+// The later runs and the driver's runs are taken in turn, seven of each, and each later run is
+// set against the driver's run after it ("pairs", the median of the seven ratios): with three of
+// each one after the other, the load's swings moved the ratio by more than the code did (one
+// binary gave 0.94 to 1.81 in ten processes at load 9-14). After a run, every event pays the
+// digest of what a save would write ("digest"); its element records are summed on the threads.
+// Measured at n = 64, the same day, six processes of each binary taken in turn at load 3.1-8.0:
+// pairs (wall, cpu) with the digest on the calling thread 1.26-1.58 (median 1.40), 1.23-1.31;
+// with it on the threads 1.23-1.39 (median 1.31), 1.18-1.33. The digest alone at load 9-10: on
+// the calling thread 8.1-9.4 ms (cpu 8.1-9.1), on the threads 4.0-11.2 ms (cpu 13.2-14.3).
+// Without the drawing of the lists (the calling thread's replay, left out by hand for the
+// measure), pairs at load 8-10 were 1.20-1.26 against 1.24-1.49 with it.
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -280,6 +291,8 @@ class Session {
   }
 
   int16_t Resultat() const { return doc_->GetResultatPers(); }
+  // The digest of what a save would write, taken after every event.
+  uint64_t Empreinte() { return doc_->EmpreinteSauvegarde(); }
 
   // The arena of the document's result: the bytes laid out, and those its areas hold.
   void Arene() const {
@@ -362,30 +375,37 @@ bool Grille(int n, const fs::path& dossier) {
     CALLGRIND_DUMP_STATS_AT("driver");
     return r == kCalculPersFait && ok;
   }
-  std::vector<double> plus, plusCpu;
-  for (int k = 0; k < 3; ++k) {
-    const Pas p = Mesurer([&] { s.Commande(kHiddenLines); });
-    plus.push_back(p.temps);
-    plusCpu.push_back(p.processeur);
-    Ligne("later run", p, gAfficheMessageBuffer);
-    verifie("later run", s);
-  }
+  // The later runs and the driver's taken in turn, seven of each, so that a change of the load
+  // weighs on both alike; each pair's ratio is kept as well as the medians'.
+  std::vector<double> plus, plusCpu, pilote, piloteCpu, paires, pairesCpu;
   {
     ArenePers arene;
     s.Pilote(arene);
-    std::vector<double> pilote, piloteCpu;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 7; ++k) {
+      const Pas p = Mesurer([&] { s.Commande(kHiddenLines); });
+      plus.push_back(p.temps);
+      plusCpu.push_back(p.processeur);
+      Ligne("later run", p, gAfficheMessageBuffer);
+      verifie("later run", s);
       int16_t r = kCalculPersFait;
-      const Pas p = Mesurer([&] { r = s.Pilote(arene); });
-      pilote.push_back(p.temps);
-      piloteCpu.push_back(p.processeur);
-      Ligne("driver", p);
+      const Pas q = Mesurer([&] { r = s.Pilote(arene); });
+      pilote.push_back(q.temps);
+      piloteCpu.push_back(q.processeur);
+      Ligne("driver", q);
       if (r != kCalculPersFait) ok = false;
+      paires.push_back(p.temps / q.temps);
+      pairesCpu.push_back(p.processeur / q.processeur);
     }
     std::printf("%-14s %9.2f %9.2f   (medians of the later runs over the driver's)\n",
                 "later/driver", Mediane(plus) / Mediane(pilote),
                 Mediane(plusCpu) / Mediane(piloteCpu));
+    std::printf("%-14s %9.2f %9.2f   (median of each later run over the driver's run after it; "
+                "load %s)\n",
+                "pairs", Mediane(paires), Mediane(pairesCpu), Charge().c_str());
   }
+  // What every event pays after the command: the digest of what a save would write.
+  Ligne("digest", Mesurer([&] { s.Empreinte(); }));
+  Ligne("digest", Mesurer([&] { s.Empreinte(); }));
   s.PlanDeCoupe(n);
   std::vector<double> coupes;
   for (int k = 0; k < 2; ++k) {
