@@ -114,19 +114,6 @@ int16_t MessageIllisible(const std::filesystem::path& file) {
   return TKivDoc::kMessageIllisible;
 }
 
-// Image files placed as drawings open as empty documents when no reader takes them.
-bool NomImage(const std::filesystem::path& file) {
-  static const char* const kFins[] = {"pdf", "PDF", "jpg", "JPG", "png", "PNG"};
-  const std::string name = file.filename().string();
-  for (const char* fin : kFins) {
-    const std::string suffixe = std::string(".") + fin;
-    if (name.size() > suffixe.size() &&
-        name.compare(name.size() - suffixe.size(), suffixe.size(), suffixe) == 0)
-      return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void InstallerDessinDocument(DessinDocument* dessin) { gDessinDocument = dessin; }
@@ -1040,7 +1027,7 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
     status = gImportation(*this, path);
     fImporte = status == 0;
   }
-  if (status != 0 && NomImage(path)) {
+  if (status != 0 && NomDImage(path)) {
     // A picture placed as a drawing: the document stays bound to it, empty.
     fBase->Vider();
     fImageLiee = true;

@@ -1209,11 +1209,25 @@ int16_t LireDocumentBibliotheque(const TFileName& file, BaseDD** out) {
     delete base;
     return -1;
   }
-  const int16_t status = LireDocumentKiV(*base, chemin, nullptr);
+  int16_t status = LireDocumentKiV(*base, chemin, nullptr);
+  if (status != 0 && status != kFileNotFound && NomDImage(chemin)) {
+    base->Vider();
+    status = 0;
+  }
   if (status != 0) {
     delete base;
     return status == kFileNotFound ? status : -1;
   }
   *out = base;
   return 0;
+}
+
+bool NomDImage(const std::filesystem::path& file) {
+  static const char* const kFins[] = {".pdf", ".PDF", ".jpg", ".JPG", ".png", ".PNG"};
+  const std::string nom = file.filename().string();
+  for (const char* fin : kFins) {
+    const size_t n = std::strlen(fin);
+    if (nom.size() > n && nom.compare(nom.size() - n, n, fin) == 0) return true;
+  }
+  return false;
 }

@@ -118,5 +118,9 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
 // first). 0, kFileNotFound, -1 for a foreign header, or the reader's status.
 int16_t LireDocumentKiV(BaseDD& base, const std::filesystem::path& path, TKivDoc* doc);
 // A library document read into a new full database without undo: 0 with *out set, kFileNotFound,
-// another file status, or -1 when it cannot be read (no database is kept).
+// another file status, or -1 when it cannot be read (no database is kept). A picture named as a
+// library (NomDImage) that no reader takes reads as an empty database.
 int16_t LireDocumentBibliotheque(const TFileName& file, BaseDD** out);
+// Whether a file's name ends in ".pdf", ".jpg" or ".png", in lower or upper case: the pictures that
+// layouts place as drawings. Such a file opens as an empty document when no reader takes it.
+bool NomDImage(const std::filesystem::path& file);

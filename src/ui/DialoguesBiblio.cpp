@@ -246,9 +246,11 @@ void GenreEntree(uint32_t bib, uint8_t* pdf, uint8_t* ext) {
   gEdition.base->Unlock();
 }
 
-// The items of a PDF page, of a library drawing, shown for their kind only.
+// The items of a PDF page, of a library drawing, shown for their kind only. The labels of the
+// drawing and layer-setting pop-ups go with them: the page's label takes the drawing's place.
 constexpr const char* kItemsPdf[] = {"mdia", "bmml", "sta1", "nump"};
-constexpr const char* kItemsDessin[] = {"popr", "lset", "notx", "fnbc", "aclc", "calc"};
+constexpr const char* kItemsDessin[] = {"popr", "stdr", "lset", "stls",
+                                        "notx", "fnbc", "aclc", "calc"};
 
 void Disposer(platform::Window* f, bool pdf, bool ext, bool redessiner) {
   for (const char* id : kItemsPdf) Montrer(f, id, pdf, redessiner);

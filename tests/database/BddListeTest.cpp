@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -639,6 +640,56 @@ TEST_F(BddListeTest, UnreadableLibraryIsDiscardedAndReported) {
   bool nomme = false;
   for (const std::string& t : dialogues.textes) nomme |= t.find("Casse.kiv") != std::string::npos;
   EXPECT_TRUE(nomme);
+}
+
+// A picture chosen for the drawing list is taken as an empty library (a placed drawing then shows
+// the picture itself); a file of any other name that no reader takes is refused and told.
+TEST_F(BddListeTest, PictureChosenForTheDrawingListIsAnEmptyLibrary) {
+  class Choix : public platform::FileDialogHost {
+   public:
+    std::optional<fs::path> chooseFileToOpen(const std::string&,
+                                             const std::vector<platform::FileTypeFilter>&) override {
+      return chemin;
+    }
+    std::optional<fs::path> chooseNameToSave(const std::string&, const std::string&) override {
+      return std::nullopt;
+    }
+    fs::path chemin;
+  };
+  struct Cas {
+    const char* nom;
+    bool prise;
+    bool image;  // named as a placed picture
+  };
+  const Cas cas[] = {{"Sheet.png", true, true},   {"Photo.jpg", true, true},
+                     {"Plan.pdf", true, true},    {"Scan.JPG", true, false},
+                     {"Page.PDF", true, false},   {"Notes.pdf2", false, false},
+                     {"Sheet.kiv", false, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const fs::path fichier = root_ / "images" / c.nom;
+    fs::create_directories(fichier.parent_path());
+    std::ofstream(fichier, std::ios::binary) << "\x89PNG not a document";
+    DialoguesEssai dialogues;
+    Choix choix;
+    choix.chemin = fichier;
+    platform::ScopedDialogHosts hotes(&dialogues, &choix);
+    BddListe l;
+    ASSERT_EQ(l.IListe(kBddAcc2, nullptr, 10), 0);
+    const uint32_t id = l.SetAccBase(nullptr);
+    if (!c.prise) {
+      EXPECT_EQ(id, 0u);
+      EXPECT_FALSE(dialogues.vues.empty());
+      continue;
+    }
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(dialogues.vues.empty());
+    BaseDD* b = l.GetAccBase(id);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetNbElem(), 0u);
+    EXPECT_EQ(l.GetEntree(id)->GetURLImage().empty(), !c.image);
+    l.Unlock();
+  }
 }
 
 // Missing libraries are settled with the user: removed (erased in place), or the walk stopped.

@@ -261,7 +261,8 @@ class DialogueDessinPlace : public DialoguesBiblio {
   }
 };
 
-const std::vector<const char*> kItemsPdf = {"nump", "mdia", "bmml", "popr", "lset", "notx"};
+const std::vector<const char*> kItemsPdf = {"nump", "mdia", "bmml", "sta1",
+                                            "popr", "lset", "notx", "stdr"};
 
 // The print scale item 1/100 puts 100 into the scale field; OK scales about the centre of the
 // drawing's extent in plan.
@@ -277,7 +278,7 @@ TEST_F(DialogueDessinPlace, AScaleItemOfOneHundredthScalesAboutTheCentre) {
   Lire(script, kItemsPdf, &vus).Choisir("scal", 5).Presser("cncl");
   EXPECT_EQ(E(id)->Edit(doc_), 0);
   EXPECT_EQ(Octets(), avant);
-  EXPECT_EQ(vus, (std::vector<bool>{false, false, false, true, true, true}));
+  EXPECT_EQ(vus, (std::vector<bool>{false, false, false, false, true, true, true, true}));
   script.Choisir("scal", 5)
       .Etape([&] { echelle = script.Item<platform::Control>("echl")->text(); })
       .Presser("okok");
@@ -345,10 +346,10 @@ TEST_F(DialogueDessinPlace, TheLayoutFollowsTheKindOfTheEntryChosen) {
     uint8_t pdf, ext;
   };
   const Cas cas[] = {
-      {4, {true, true, true, false, false, false}, 1, 0},
-      {5, {false, false, false, false, false, false}, 0, 1},
-      {6, {false, false, false, true, true, true}, 0, 0},
-      {3, {false, false, false, true, true, true}, 0, 0},
+      {4, {true, true, true, true, false, false, false, false}, 1, 0},
+      {5, {false, false, false, false, false, false, false, false}, 0, 1},
+      {6, {false, false, false, false, true, true, true, true}, 0, 0},
+      {3, {false, false, false, false, true, true, true, true}, 0, 0},
   };
   for (const Cas& c : cas) {
     kivtest::DialogueScripte script(app_);
