@@ -19,13 +19,13 @@
 #include "platform/framework/EventHandler.h"
 #include "platform/framework/ModalWindow.h"
 #include "platform/framework/Window.h"
-#include "platform/gfx/Surface.h"
 
 namespace {
 
 constexpr uint32_t kIdentTexte = platform::fourCharCode("text");
-// Backspace, Return and the four arrows: the mask of a template that gives none.
-constexpr uint32_t kMasqueParDefaut = (1u << 8) | (1u << 13) | (0xFu << 28);
+// Home, End, Backspace, Return and the four arrows: the mask of a template that gives none.
+constexpr uint32_t kMasqueParDefaut =
+    (1u << 1) | (1u << 4) | (1u << 8) | (1u << 13) | (0xFu << 28);
 constexpr platform::CommandNumber kCommandeToutChoisir = 110;
 // The windows of the preference pages.
 constexpr uint32_t kFenetresPref[] = {
@@ -471,19 +471,18 @@ void BEditVal::SetEnable(bool actif) {
 
 void BEditVal::becameTarget() {
   EditText::becameTarget();
-  fToutChoisi = true;
-  invalidateAll();
+  chooseAll();
 }
 
-void BEditVal::ChoisirTout() {
-  fToutChoisi = true;
-  invalidateAll();
-}
+void BEditVal::ChoisirTout() { chooseAll(); }
 
+// The click that gives the field the keys chooses its text; a click in the field being typed in
+// puts the insertion point there.
 bool BEditVal::doMouseCommand(platform::Point where, const platform::MouseEvent& event,
                               platform::Point hysteresis) {
+  const bool avant = isTarget();
   const bool pris = EditText::doMouseCommand(where, event, hysteresis);
-  if (isTarget()) ChoisirTout();
+  if (!avant && isTarget()) ChoisirTout();
   return pris;
 }
 
@@ -506,16 +505,7 @@ void BEditVal::doSetupMenus(platform::MenuSetup& menus) {
   menus.enable(kCommandeToutChoisir);
 }
 
-// The selected text shows under a light highlight.
-void BEditVal::draw(platform::gfx::Surface* surface, const platform::Rect& area) {
-  EditText::draw(surface, area);
-  if (surface == nullptr || !fToutChoisi || !isTarget() || text().empty()) return;
-  surface->setFillColour(0.2, 0.45, 0.9, 0.35);
-  surface->fillRect(2, 2, frame().width() - 4, frame().height() - 4);
-}
-
 void BEditVal::resignedTarget() {
-  fToutChoisi = false;
   // A cancelled dialog writes nothing back: its working values are not worth storing into.
   platform::ModalWindow* dialogue = platform::modalDialogOf(window());
   if (dialogue == nullptr || !dialogue->cancelling()) Valider();
@@ -588,15 +578,5 @@ bool BEditVal::doKeyEvent(const platform::KeyEvent& event) {
     if (w != nullptr && w->isFloating() && w->takesKeyboard()) return EditText::doKeyEvent(event);
   }
   if (c < 32 && !ControleAdmis(c)) return true;
-  if (fToutChoisi) {
-    // The selected text goes: a character typed takes its place, Backspace or Delete empty it.
-    fToutChoisi = false;
-    if (c == platform::kBackspaceChar || c == platform::kDeleteChar) {
-      setText("");
-      return true;
-    }
-    if (c >= 32) setText("");
-    invalidateAll();
-  }
   return EditText::doKeyEvent(event);
 }

@@ -80,9 +80,8 @@ class BEditVal : public platform::EditText {
                       platform::Point hysteresis) override;
   bool doMenuCommand(platform::CommandNumber command) override;
   void doSetupMenus(platform::MenuSetup& menus) override;
-  void draw(platform::gfx::Surface* surface, const platform::Rect& area) override;
   // The whole text is selected: the next character typed replaces it.
-  bool ToutChoisi() const { return fToutChoisi; }
+  bool ToutChoisi() const { return allChosen(); }
   void ChoisirTout();
 
   EValue* GetEValue() const { return fValeur; }
@@ -146,5 +145,4 @@ class BEditVal : public platform::EditText {
   double fMinChamp = 0.0;
   double fMaxChamp = 0.0;
   bool fValeurEcrite = false;  // the last validation wrote something new
-  bool fToutChoisi = false;    // the whole text is selected
 };

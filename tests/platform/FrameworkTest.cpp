@@ -36,8 +36,8 @@ constexpr uint32_t kBoardSignature = fourCharCode("tbrd");
 
 // Menu bar 128: File (new 10, open 20, close 31, save 30, save as 32, quit 36), Edit (undo 101,
 // 500 with Cmd-Option-K, 501 unclaimed) and Fonts (filled while running). Window 1000: a drawing
-// board 'VKIV' of a test class, a scroll bar, a message line and three edit fields, the last one
-// disabled. Window 1001: a palette. Window
+// board 'VKIV' of a test class, a scroll bar, a message line and three edit fields, the second one
+// of at most 5 characters, the last one disabled. Window 1001: a palette. Window
 // 1002 names a class nobody registered. Dialog 150: the save question; 151: the revert question;
 // 152: the question before a save over a file changed elsewhere; 153: a name to type, its first
 // field disabled.
@@ -60,7 +60,7 @@ const char* const kBundle = R"({
       {"id": "vsrl", "class": "sbar", "frame": [384, 20, 400, 284], "settings": {"maximum": 100}},
       {"id": "mess", "class": "stat", "frame": [0, 0, 400, 20]},
       {"id": "larg", "class": "edit", "frame": [0, 284, 100, 300]},
-      {"id": "haut", "class": "edit", "frame": [100, 284, 200, 300]},
+      {"id": "haut", "class": "edit", "frame": [100, 284, 200, 300], "settings": {"maxChars": 5}},
       {"id": "off ", "class": "edit", "frame": [200, 284, 300, 300], "settings": {"enabled": 0}}]},
     "1001": {"class": "flwn", "frame": [0, 0, 100, 200], "subviews": [
       {"id": "butn", "class": "butn", "frame": [0, 0, 100, 20]},
@@ -450,6 +450,57 @@ TEST_F(FrameworkTest, KeysGoAlongTheChainAndTheKeyStateIsKept) {
   host_.releaseKey(KeyEvent::ofChar(kEscapeChar, kNoModifier, kEscapeKeyCode));
   EXPECT_FALSE(keyboardState().escapeDown());
   EXPECT_FALSE(keyboardState().optionDown());
+}
+
+// A field edits at its insertion point: the arrows, Home and End move it, characters go in and
+// Backspace and Delete take out around it, within the field's length; a choice of the whole text
+// ends at its start or end on an arrow. A click puts the point at the nearest boundary.
+TEST_F(FrameworkTest, AFieldEditsAtItsInsertionPoint) {
+  TextDocument* doc = newDocument();
+  ASSERT_NE(doc, nullptr);
+  auto* field = static_cast<EditText*>(doc->windows().front()->findSubView(fourCharCode("haut")));
+  const uint8_t L = kLeftArrowChar, R = kRightArrowChar, U = kUpArrowChar, D = kDownArrowChar,
+                H = kHomeChar, E = kEndChar, B = kBackspaceChar, X = kDeleteChar;
+  struct Case {
+    bool chosen;  // the whole text chosen first
+    std::vector<uint8_t> keys;
+    const char* text;
+    int32_t caret;
+  } cases[] = {
+      {false, {L, L, B, '9'}, "2900", 2},
+      {false, {L, L, L, L, L, L, X, R, '7'}, "5700", 2},
+      {false, {H, R, X, E, B}, "20", 2},
+      {false, {U, '1', D, '3'}, "12500", 5},   // the fifth character is the last
+      {false, {H, '1', '3'}, "12500", 1},      // and goes in nowhere else
+      {false, {B, L, B, B, B, B, X}, "", 0},
+      {true, {L, '1'}, "12500", 1},
+      {true, {R, B}, "250", 3},
+      {true, {'7'}, "7", 1},
+      {true, {X}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.chosen ? "chosen, " : "") + c.text);
+    ASSERT_TRUE(app_.setTarget(field));
+    field->setText("2500");
+    EXPECT_EQ(field->caret(), 4);
+    if (c.chosen) field->chooseAll();
+    for (uint8_t k : c.keys) host_.typeKey(KeyEvent::ofChar(k));
+    EXPECT_EQ(field->text(), c.text);
+    EXPECT_EQ(field->caret(), c.caret);
+    EXPECT_FALSE(field->allChosen());
+  }
+
+  // Without a toolkit's measure each character is 7 pixels wide after a margin of 3: 16 is nearer
+  // the boundary at 17 (two characters in) than the one at 10; past the text is its end.
+  field->setText("250");
+  field->chooseAll();
+  host_.click(*field, Point{16, 8});
+  EXPECT_EQ(field->caret(), 2);
+  EXPECT_FALSE(field->allChosen());
+  host_.typeKey(KeyEvent::ofChar('9'));
+  host_.click(*field, Point{90, 8});
+  host_.typeKey(KeyEvent::ofChar('1'));
+  EXPECT_EQ(field->text(), "25901");
 }
 
 // A posed dialog takes the keys in its first enabled field at once: what the user types replaces

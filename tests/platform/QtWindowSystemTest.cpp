@@ -372,6 +372,52 @@ TEST_F(QtWindowSystemTest, AViewReadsBackWhatItDrew) {
   EXPECT_EQ(image.pixel(35, 35), qRgb(255, 255, 255));
 }
 
+// The field being typed in shows its insertion point as a line where the toolkit's measure puts
+// it: after the text drawn, moved by the keys, put by a click; a field not typed in shows none.
+TEST_F(QtWindowSystemTest, AFieldBeingTypedInShowsItsInsertionPoint) {
+  ASSERT_TRUE(app_.menuCommand(kCommandNew));
+  Window* window = app_.activeWindow();
+  ASSERT_NE(window, nullptr);
+  auto nouveau = std::make_unique<EditText>();
+  nouveau->setFrame(Rect{50, 40, 170, 60});
+  auto* field = static_cast<EditText*>(window->addSubView(std::move(nouveau)));
+  field->setText("250");
+  auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
+  ASSERT_NE(top, nullptr);
+  // The dark pixels of column x of the field, within its frame.
+  const auto ink = [&](int x) {
+    const QImage image = top->content()->grab(QRect(50, 40, 120, 20)).toImage();
+    int n = 0;
+    for (int y = 2; y < 18; ++y) n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return n;
+  };
+  const int end = system_->caretOffset(*field, 3);
+  EXPECT_GT(end, system_->caretOffset(*field, 2));
+  EXPECT_EQ(ink(end), 0) << "a line in a field not typed in";
+  ASSERT_TRUE(app_.setTarget(field));
+  EXPECT_GE(ink(end), 6) << "no insertion point after the text";
+  EXPECT_EQ(ink(end + 3), 0);
+
+  auto* content = top->content();
+  for (int i = 0; i < 2; ++i) {
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(content, &left);
+  }
+  EXPECT_EQ(field->caret(), 1);
+  EXPECT_EQ(ink(end), 0) << "the line stays after the text";
+
+  // A click just before the boundary after "25" puts the point there.
+  const QPointF at(50 + system_->caretOffset(*field, 2) - 1, 50);
+  QMouseEvent down(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(content, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(content, &up);
+  EXPECT_EQ(field->caret(), 2);
+  QKeyEvent nine(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, "9");
+  QApplication::sendEvent(content, &nine);
+  EXPECT_EQ(field->text(), "2590");
+}
+
 // A view that ends its drawing with thin lines (drawn in a state of their own until something
 // else is drawn), or that leaves a state of its surface saved and moved, does not take the views
 // drawn after it along: each is drawn at its own corner.

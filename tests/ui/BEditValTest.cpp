@@ -183,6 +183,36 @@ TEST_F(Items, TabInTheOnlyFieldOfAWindowTakesWhatWasTyped) {
   EXPECT_EQ(reel.Get(), 50.0);
 }
 
+// The click that gives a field the keys chooses its text; a click in the field being typed in puts
+// the insertion point there, and Home, End and the arrows (allowed without a mask of the
+// template's) move it.
+TEST_F(Items, AClickInTheFieldBeingTypedInPutsTheInsertionPoint) {
+  EReel reel(10.0);
+  auto page = Page();
+  BEditVal* champ = page->Item<BEditVal>("larg");
+  champ->Init(&reel, nullptr);
+  champ->setText("2500");
+  using platform::Point;
+  page->PresserA("larg", Point{40, 10}).Etape([&] {
+    EXPECT_EQ(app_.target(), champ);
+    EXPECT_TRUE(champ->ToutChoisi());
+  });
+  // Without a toolkit each character is 7 pixels wide after a margin of 3: "25" ends at 17.
+  page->PresserA("larg", Point{16, 10}).Etape([&] {
+    EXPECT_FALSE(champ->ToutChoisi());
+    EXPECT_EQ(champ->caret(), 2);
+  });
+  for (uint8_t c : {platform::kBackspaceChar, uint8_t('9'), platform::kHomeChar, uint8_t('1'),
+                    platform::kEndChar, uint8_t('0')})
+    page->Touche(c);
+  page->Etape([&] {
+    EXPECT_EQ(champ->text(), "129000");
+    champ->ChoisirTout();
+  });
+  page->Touche(platform::kLeftArrowChar).Touche('-').Poser();
+  EXPECT_EQ(champ->text(), "-129000");
+}
+
 TEST_F(Items, WithoutPermissionEnablingDisables) {
   auto page = Page();
   BEditVal* champ = page->Item<BEditVal>("larg");

@@ -332,8 +332,11 @@ TEST_F(Preferences, TypingIntoAClickedFieldReplacesItsText) {
   EXPECT_TRUE(app_.menuCommand(110));
   taper("7");
   EXPECT_EQ(champ->text(), "7");
+  // A click in the field being typed in puts the insertion point there: before the "7".
   Cliquer(champ, {5, 5});
   app_.keyDown(platform::KeyEvent::ofChar(platform::kBackspaceChar));
+  EXPECT_EQ(champ->text(), "7");
+  app_.keyDown(platform::KeyEvent::ofChar(platform::kDeleteChar));
   EXPECT_EQ(champ->text(), "");
   // Tab goes on to the next field, its text selected.
   auto* suivant = dynamic_cast<BEditVal*>(w->findSubView(Code("grdy")));

@@ -26,6 +26,7 @@
 namespace platform {
 
 class Application;
+class EditText;
 
 // What the framework asks of a toolkit.
 class WindowSystem {
@@ -57,6 +58,14 @@ class WindowSystem {
   // known before it opens. A system that adds nothing around its windows says none.
   virtual Rect frameOutset(const Window&) const { return Rect{}; }
   virtual std::vector<std::string> fontNames() const = 0;  // UTF-8
+  // Where the insertion point before character `position` of `field`'s text stands, in pixels from
+  // the field's left edge, as the field's text is drawn. A system that draws no text gives each
+  // character 7 pixels after a margin of 3.
+  virtual int32_t caretOffset(const EditText& field, int32_t position) const {
+    (void)field;
+    return caretOffsetOf(position);
+  }
+  static int32_t caretOffsetOf(int32_t position) { return 3 + 7 * position; }
   virtual void setCursor(int16_t cursor) = 0;
   // Commands were posted: call Application::processCommands once the current event is done.
   virtual void commandsPosted() = 0;

@@ -2,6 +2,7 @@
 #include "platform/framework/View.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/DialogTemplate.h"
@@ -295,6 +296,40 @@ void Control::setTextStyle(TextStyle style, bool redraw) {
 void EditText::readTemplate(const ViewNode& node) {
   Control::readTemplate(node);
   maxChars_ = node.intSetting("maxChars", 255);
+  caret_ = static_cast<int32_t>(text().size());
+}
+
+void EditText::setText(std::string text, bool redraw) {
+  caret_ = static_cast<int32_t>(text.size());
+  Control::setText(std::move(text), redraw);
+}
+
+void EditText::edit(std::string text, int32_t caret) {
+  Control::setText(std::move(text));
+  caret_ = caret;
+}
+
+int32_t EditText::caret() const {
+  return std::clamp(caret_, 0, static_cast<int32_t>(text().size()));
+}
+
+void EditText::setCaret(int32_t position) {
+  allChosen_ = false;
+  caret_ = std::clamp(position, 0, static_cast<int32_t>(text().size()));
+  invalidateAll();
+}
+
+int32_t EditText::caretAt(int32_t x) const {
+  const Application* app = Application::current();
+  const WindowSystem* system = app != nullptr ? app->windowSystem() : nullptr;
+  const auto offset = [&](int32_t i) {
+    return system != nullptr ? system->caretOffset(*this, i) : WindowSystem::caretOffsetOf(i);
+  };
+  const int32_t n = static_cast<int32_t>(text().size());
+  int32_t best = 0;
+  for (int32_t i = 1; i <= n; ++i)
+    if (std::abs(offset(i) - x) < std::abs(offset(best) - x)) best = i;
+  return best;
 }
 
 void EditText::chooseAll() {
@@ -330,26 +365,45 @@ void EditText::doSetupMenus(MenuSetup& menus) {
 
 bool EditText::doKeyEvent(const KeyEvent& event) {
   const uint8_t c = event.charCode;
+  const int32_t length = static_cast<int32_t>(text().size());
+  const bool toStart = c == kLeftArrowChar || c == kUpArrowChar || c == kHomeChar;
+  const bool toEnd = c == kRightArrowChar || c == kDownArrowChar || c == kEndChar;
+  if (allChosen_ && (toStart || toEnd)) {
+    setCaret(toStart ? 0 : length);
+    return true;
+  }
   if (allChosen_ && (c == kBackspaceChar || c == kDeleteChar || c >= 0x20)) {
     allChosen_ = false;
     setText(std::string());
     if (c == kBackspaceChar || c == kDeleteChar) return true;
   }
-  if (c == kBackspaceChar) {
-    std::string t = text();
-    if (!t.empty()) t.pop_back();
-    setText(std::move(t));
-    return true;
+  const int32_t at = caret();
+  std::string t = text();
+  switch (c) {
+    case kBackspaceChar:
+      if (at > 0) edit(t.erase(at - 1, 1), at - 1);
+      return true;
+    case kDeleteChar:
+      if (at < length) edit(t.erase(at, 1), at);
+      return true;
+    case kLeftArrowChar: setCaret(at - 1); return true;
+    case kRightArrowChar: setCaret(at + 1); return true;
+    case kUpArrowChar:
+    case kHomeChar: setCaret(0); return true;
+    case kDownArrowChar:
+    case kEndChar: setCaret(length); return true;
+    default: break;
   }
-  if (c >= 0x20 && c != kDeleteChar) {
-    if (static_cast<int32_t>(text().size()) < maxChars_) setText(text() + static_cast<char>(c));
+  if (c >= 0x20) {
+    if (length < maxChars_) edit(t.insert(at, 1, static_cast<char>(c)), at + 1);
     return true;
   }
   return Control::doKeyEvent(event);
 }
 
-bool EditText::doMouseCommand(Point, const MouseEvent&, Point) {
+bool EditText::doMouseCommand(Point where, const MouseEvent&, Point) {
   becomeTarget();
+  if (isTarget()) setCaret(caretAt(where.x));
   return true;
 }
 

@@ -188,7 +188,7 @@ class Control : public View {
   int32_t maximum() const { return maximum_; }
   void setRange(int32_t minimum, int32_t maximum);
   const std::string& text() const { return text_; }  // Mac Roman bytes
-  void setText(std::string text, bool redraw = true);
+  virtual void setText(std::string text, bool redraw = true);
 
   // How the text shows: a font by name (empty: the system's), face bits (1 bold, 2 italic,
   // 4 underline), a size in points (0: the system's) and a packed 0x00RRGGBB colour.
@@ -216,16 +216,20 @@ class Control : public View {
   uint32_t background_ = 0;
 };
 
-// An edit field: while it is the target, typed characters go into its text (at most "maxChars"
-// of them when the template says), Backspace takes the last one away; Return, Enter, Tab and
-// Escape go on to the handlers above it. Select All (its menu command, or its key in a posed
-// dialog) chooses the whole text: the next character typed replaces it, Backspace or Delete
-// empties it.
+// An edit field of one line: while it is the target, typed characters go into its text at the
+// insertion point (at most "maxChars" of them when the template says); Backspace takes the
+// character before it away, Delete the one after it. Left and Right move the insertion point by a
+// character, Home and Up to the start, End and Down to the end; a click puts it at the nearest
+// character boundary. Return, Enter, Tab and Escape go on to the handlers above it. Select All
+// (its menu command, or its key in a posed dialog) chooses the whole text: the next character
+// typed replaces it, Backspace or Delete empties it, an arrow ends the choice at its start or end.
 class EditText : public Control {
  public:
   uint32_t standardSignature() const override { return kEditTextSignature; }
   uint32_t controlKind() const override { return kEditTextSignature; }
   void readTemplate(const ViewNode& node) override;
+  // A text set from outside leaves the insertion point at its end.
+  void setText(std::string text, bool redraw = true) override;
   bool doKeyEvent(const KeyEvent& event) override;
   bool doMouseCommand(Point where, const MouseEvent& event, Point hysteresis) override;
   bool doMenuCommand(CommandNumber command) override;
@@ -235,10 +239,20 @@ class EditText : public Control {
   // The whole text is chosen (shown highlighted while the field is the target).
   bool allChosen() const { return allChosen_; }
   void chooseAll();
+  // The insertion point: the number of characters before it. Setting it ends a choice of the
+  // whole text.
+  int32_t caret() const;
+  void setCaret(int32_t position);
+  // The character boundary nearest to `x` (the field's coordinates) as the text is drawn.
+  int32_t caretAt(int32_t x) const;
 
  private:
+  // Puts `text` in the field with the insertion point at `caret`.
+  void edit(std::string text, int32_t caret);
+
   int32_t maxChars_ = 255;
   bool allChosen_ = false;
+  int32_t caret_ = 0;
 };
 
 // A scroll bar: a value within its range; its arrows (squares at both ends) step by one, the areas

@@ -15,6 +15,9 @@
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QtMath>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +33,7 @@
 #include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -135,6 +139,25 @@ KeyEvent toKeyEvent(const QKeyEvent& event) {
 }
 
 namespace {
+// An edit field's text starts this far from its left edge.
+constexpr int kFieldTextInset = 3;
+
+// The font of an edit field's text: `font` in the field's style.
+QFont fieldFont(const Control& control, QFont font) {
+  const Control::TextStyle& style = control.textStyle();
+  if (!style.font.empty()) font.setFamily(toQString(style.font));
+  font.setBold((style.face & 1) != 0);
+  font.setItalic((style.face & 2) != 0);
+  font.setUnderline((style.face & 4) != 0);
+  if (style.size > 0) font.setPointSize(style.size);
+  return font;
+}
+
+// Where the insertion point before character `position` of `text` stands from the field's edge.
+int fieldCaretOffset(const QFontMetricsF& metrics, const QString& text, int position) {
+  return kFieldTextInset + qRound(metrics.horizontalAdvance(text.left(position)));
+}
+
 void paintControl(QPainter& painter, const Control& control, const QRect& box) {
   if (control.hasBackground()) {
     const uint32_t c = control.background();
@@ -168,21 +191,26 @@ void paintControl(QPainter& painter, const Control& control, const QRect& box) {
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     const Control::TextStyle& style = control.textStyle();
     painter.save();
-    QFont font = painter.font();
-    if (!style.font.empty()) font.setFamily(toQString(style.font));
-    font.setBold((style.face & 1) != 0);
-    font.setItalic((style.face & 2) != 0);
-    font.setUnderline((style.face & 4) != 0);
-    if (style.size > 0) font.setPointSize(style.size);
-    painter.setFont(font);
+    painter.setFont(fieldFont(control, painter.font()));
     if (control.isEnabled())
       painter.setPen(QColor((style.colour >> 16) & 0xFF, (style.colour >> 8) & 0xFF,
                             style.colour & 0xFF));
+    const auto* edit = dynamic_cast<const EditText*>(&control);
     // The whole text chosen: under a light highlight.
-    if (const auto* edit = dynamic_cast<const EditText*>(&control);
-        edit != nullptr && edit->allChosen() && edit->isTarget() && !text.isEmpty())
+    if (edit != nullptr && edit->allChosen() && edit->isTarget() && !text.isEmpty())
       painter.fillRect(box.adjusted(2, 2, -2, -2), QColor(51, 115, 230, 90));
-    painter.drawText(box.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.drawText(box.adjusted(kFieldTextInset, 0, -kFieldTextInset, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+    // The insertion point of the field being typed in: a thin line the height of the text.
+    if (edit != nullptr && edit->isTarget() && control.isEnabled() &&
+        (!edit->allChosen() || text.isEmpty())) {
+      const QFontMetricsF metrics(painter.font(), painter.device());
+      const int x = fieldCaretOffset(metrics, text, edit->caret());
+      const int half = qCeil(metrics.height() / 2);
+      const int top = std::max(box.top() + 2, box.center().y() - half + 1);
+      const int bottom = std::min(box.bottom() - 2, box.center().y() + half - 1);
+      painter.drawLine(x, top, x, bottom);
+    }
     painter.restore();
   } else if (!text.isEmpty()) {
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -1193,6 +1221,13 @@ Rect QtWindowSystem::screenBounds() const {
   if (screen == nullptr) return Rect{0, 0, 1280, 1024};
   const QRect r = screen->availableGeometry();
   return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+int32_t QtWindowSystem::caretOffset(const EditText& field, int32_t position) const {
+  // Measured as the field's text is drawn: in the window's picture, an image.
+  static const QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+  const QFontMetricsF metrics(fieldFont(field, QFont()), &probe);
+  return fieldCaretOffset(metrics, toQString(field.text()), position);
 }
 
 std::vector<std::string> QtWindowSystem::fontNames() const {
