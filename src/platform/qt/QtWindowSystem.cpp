@@ -1195,6 +1195,13 @@ Rect QtWindowSystem::screenBounds() const {
   return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
+Rect QtWindowSystem::screenBoundsAt(Point point) const {
+  QScreen* screen = QGuiApplication::screenAt(QPoint(point.x, point.y));
+  if (screen == nullptr) return screenBounds();
+  const QRect r = screen->availableGeometry();
+  return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
 std::vector<std::string> QtWindowSystem::fontNames() const {
   std::vector<std::string> names;
   for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());

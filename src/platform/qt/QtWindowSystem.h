@@ -168,6 +168,7 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   void updateNow(Window& window) override;
   void menusChanged() override;
   Rect screenBounds() const override;
+  Rect screenBoundsAt(Point point) const override;
   Rect frameOutset(const Window& window) const override;
   std::vector<std::string> fontNames() const override;
   void setCursor(int16_t cursor) override;
