@@ -290,11 +290,11 @@ PalKiV* CreatePal(int16_t gabarit, uint32_t id, TKivDoc* doc, platform::Point po
   palette->SetPopUp(gabarit == kGabaritPopUp);
   palette->setIdentifier(id);
   palette->Preparer();
-  // At the position asked, but whole on the screen when it fits there.
+  // At the position asked, but whole on the screen that holds it when it fits there.
   const platform::Rect f = palette->frame();
   platform::Point coin = position;
   if (platform::WindowSystem* ws = app->windowSystem()) {
-    const platform::Rect ecran = ws->screenBounds();
+    const platform::Rect ecran = ws->screenBoundsAt(position);
     const platform::Point pleine = palette->TaillePleine();
     coin.x = std::max(ecran.left, std::min(coin.x, ecran.right - std::max(f.width(), pleine.x)));
     coin.y = std::max(ecran.top, std::min(coin.y, ecran.bottom - std::max(f.height(), pleine.y)));

@@ -3,8 +3,11 @@
 // radio buttons.
 #include "ui/TPictButton.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/CommandesKiV.h"
 #include "app/Fonction.h"
@@ -85,6 +88,36 @@ bool Contient(const platform::Rect& r, platform::Point p) {
 
 platform::Rect Agrandi(const platform::Rect& r, int32_t d) {
   return platform::Rect{r.left - d, r.top - d, r.right + d, r.bottom + d};
+}
+
+platform::Rect Decale(const platform::Rect& r, int32_t dx, int32_t dy) {
+  return platform::Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+// The window's whole extent on the screen for the frame `cadre`: its title bar and borders with it.
+platform::Rect Etendue(const platform::Window& w, const platform::Rect& cadre) {
+  platform::Application* app = platform::Application::current();
+  platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr;
+  const platform::Rect bords = ws != nullptr ? ws->frameOutset(w) : platform::Rect{};
+  return platform::Rect{cadre.left - bords.left, cadre.top - bords.top, cadre.right + bords.right,
+                        cadre.bottom + bords.bottom};
+}
+
+// The free area of the screen that holds `p`.
+platform::Rect EcranDe(platform::Point p) {
+  platform::Application* app = platform::Application::current();
+  platform::WindowSystem* ws = app != nullptr ? app->windowSystem() : nullptr;
+  return ws != nullptr ? ws->screenBoundsAt(p) : platform::Rect{0, 0, 1280, 1024};
+}
+
+// The frame `cadre` of the window moved as little as it takes for the window to lie on `ecran`;
+// a window larger than the screen keeps its top-left corner, and so its title bar, on it.
+platform::Rect SurEcran(const platform::Window& w, const platform::Rect& cadre,
+                        const platform::Rect& ecran) {
+  const platform::Rect e = Etendue(w, cadre);
+  const int32_t dx = std::max(ecran.left - e.left, std::min(0, ecran.right - e.right));
+  const int32_t dy = std::max(ecran.top - e.top, std::min(0, ecran.bottom - e.bottom));
+  return Decale(cadre, dx, dy);
 }
 
 void ParcourirBoutons(platform::View& v, const std::function<void(TPictButton&)>& f) {
@@ -297,7 +330,7 @@ TKivDoc* TPictButtonTracker::Document() const {
   return dynamic_cast<TKivDoc*>(fBouton->document());
 }
 
-void TPictButtonTracker::Debut() {
+void TPictButtonTracker::Debut(platform::Point presse) {
   fEnfonceDebut = fBouton->IsEnfonce();
   if (fPopView == 0) return;
   TKivDoc* doc = Document();
@@ -311,29 +344,83 @@ void TPictButtonTracker::Debut() {
     if (doc != nullptr) Poster(std::make_unique<TCommandMessageKiV>(doc, 5));
     return;
   }
-  // The pop-up is not a palette of the document: it has no id while it lives. It opens with its
-  // first button under the pressed one, so that the pointer starts on a tool, and is kept above
-  // the palette of that button.
+  // The pop-up is not a palette of the document: it has no id while it lives. It is kept above
+  // the palette of the pressed button.
   fPopUp->setIdentifier(0);
   fPopUp->setOwner(fBouton->window());
-  TPictButton* premier = nullptr;
-  ParcourirBoutons(*fPopUp, [&](TPictButton& bouton) {
-    if (premier == nullptr) premier = &bouton;
+  fPopUp->setFrame(PlacePopUp(b, presse), false);
+}
+
+platform::Rect TPictButtonTracker::PlacePopUp(const platform::Rect& bouton,
+                                              platform::Point presse) const {
+  // The pop-up opens with one of its buttons under the pressed one, so that the pointer starts on
+  // a tool: its first button, unless the pop-up would then leave the screen that holds the
+  // pressed button. Then it goes, whole on that screen, as near that first place as it can with
+  // a tool still under the pointer: it reaches to the left of the pressed button at the screen's
+  // right edge, above it at the bottom.
+  const platform::Rect ecran =
+      EcranDe(platform::Point{(bouton.left + bouton.right) / 2, (bouton.top + bouton.bottom) / 2});
+  const platform::Rect f = fPopUp->frame();
+  const platform::Rect aLOrigine{0, 0, f.width(), f.height()};
+  std::vector<platform::Rect> outils;  // in the pop-up's window coordinates
+  ParcourirBoutons(*fPopUp, [&](TPictButton& b) {
+    const platform::Point dans = b.localToWindow(platform::Point{0, 0});
+    outils.push_back(
+        platform::Rect{dans.x, dans.y, dans.x + b.frame().width(), dans.y + b.frame().height()});
   });
-  if (premier != nullptr) {
-    const platform::Point dans = premier->localToWindow(platform::Point{0, 0});
-    const platform::Rect f = fPopUp->frame();
-    const platform::Point coin{b.left - dans.x, b.top - dans.y};
-    fPopUp->setFrame(platform::Rect{coin.x, coin.y, coin.x + f.width(), coin.y + f.height()},
-                     false);
+  if (outils.empty()) return SurEcran(*fPopUp, Decale(aLOrigine, bouton.left, bouton.top), ecran);
+  const auto place = [&](const platform::Rect& outil) {
+    return SurEcran(*fPopUp, Decale(aLOrigine, bouton.left - outil.left, bouton.top - outil.top),
+                    ecran);
+  };
+  const platform::Rect premier =
+      Decale(aLOrigine, bouton.left - outils.front().left, bouton.top - outils.front().top);
+  std::optional<platform::Rect> retenu;
+  int32_t ecart = 0;
+  for (const platform::Rect& outil : outils) {
+    const platform::Rect cadre = place(outil);
+    const platform::Point pointeur{presse.x - cadre.left, presse.y - cadre.top};
+    if (std::none_of(outils.begin(), outils.end(),
+                     [&](const platform::Rect& o) { return Contient(o, pointeur); }))
+      continue;
+    const int32_t d = std::abs(cadre.left - premier.left) + std::abs(cadre.top - premier.top);
+    if (!retenu || d < ecart) {
+      retenu = cadre;
+      ecart = d;
+    }
   }
+  if (retenu) return *retenu;
+  // Else beside the pointer, within the pop-up's margin so that the slide onto it starts there:
+  // above or below it, or to its left or right.
+  const platform::Rect pousse = SurEcran(*fPopUp, premier, ecran);
+  constexpr int32_t kPres = kMarge / 2;
+  const platform::Rect cotes[] = {
+      Decale(pousse, 0, presse.y - kPres - pousse.bottom),
+      Decale(pousse, 0, presse.y + kPres + 1 - pousse.top),
+      Decale(pousse, presse.x - kPres - pousse.right, 0),
+      Decale(pousse, presse.x + kPres + 1 - pousse.left, 0),
+  };
+  for (const platform::Rect& c : cotes) {
+    const platform::Rect cadre = SurEcran(*fPopUp, c, ecran);
+    if (Contient(cadre, presse) || !Contient(Agrandi(cadre, kMarge), presse)) continue;
+    const int32_t d = std::abs(cadre.left - premier.left) + std::abs(cadre.top - premier.top);
+    if (!retenu || d < ecart) {
+      retenu = cadre;
+      ecart = d;
+    }
+  }
+  return retenu.value_or(pousse);
 }
 
 void TPictButtonTracker::Etape(platform::Point global) {
   if (fEchec) return;
   if (fDetache) {
+    // Centred on the pointer, but whole on the pointer's screen, title bar included, where it fits.
     const platform::Rect f = fDetachee->frame();
-    fPosition = platform::Point{global.x - f.width() / 2, global.y - f.height() / 2};
+    const platform::Rect centre{global.x - f.width() / 2, global.y - f.height() / 2,
+                                global.x - f.width() / 2 + f.width(),
+                                global.y - f.height() / 2 + f.height()};
+    fPosition = SurEcran(*fDetachee, centre, EcranDe(global)).topLeft();
     if (Contient(Agrandi(fPopUp->frame(), kMarge), global)) {
       // Back by the pop-up: the tear-off is undone.
       fDetache = false;
@@ -425,7 +512,7 @@ platform::Tracker* TPictButtonTracker::trackMouse(platform::TrackPhase phase, pl
     case platform::TrackPhase::Begin:
       fBouton->TrackMouse(phase, next);
       fCommande = fBouton->GetPictID();
-      Debut();
+      Debut(global);
       fBouton->SetHilite(true);
       return this;
     case platform::TrackPhase::Continue: {

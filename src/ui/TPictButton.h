@@ -125,7 +125,10 @@ class TPictButtonTracker : public platform::Tracker {
   PalKiV* PopUp() const { return fPopUp; }
 
  private:
-  void Debut();
+  void Debut(platform::Point presse);
+  // The pop-up's frame for a press at `presse` on the button whose screen frame is `bouton`
+  // (global coordinates).
+  platform::Rect PlacePopUp(const platform::Rect& bouton, platform::Point presse) const;
   void Etape(platform::Point global);
   void Fin();
   TKivDoc* Document() const;

@@ -3,8 +3,10 @@
 // bound to the parameter blocks the tools read, and the palettes kept between runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -201,6 +203,115 @@ TEST_F(PalettesOutils, AFamilyPopUpGivesItsToolOrTearsOff) {
       EXPECT_EQ(detachee->frame().left + detachee->frame().width() / 2, bas.x);
     }
   }
+}
+
+// With a family button of the tool palette at the right or the bottom edge of a screen, or both
+// (the main screen or a second one beside it), the family's pop-up, its torn-off palette and the
+// family palette a double click opens all lie on that screen, and a slide reaches every tool of
+// the pop-up.
+TEST_F(PalettesOutils, FamilyPalettesStayOnTheScreenOfTheirButton) {
+  struct Cas {
+    const char* nom;
+    platform::Rect ecran;
+    bool droite, bas;  // against the right edge, the bottom one
+  };
+  const Cas cas[] = {
+      {"right", {0, 0, 1280, 1024}, true, false},
+      {"bottom", {0, 0, 1280, 1024}, false, true},
+      {"bottom right corner", {0, 0, 1280, 1024}, true, true},
+      {"second screen, right", {1280, 0, 2560, 1024}, true, false},
+  };
+  const auto dans = [](const platform::Rect& ecran, const platform::Rect& r) {
+    return r.left >= ecran.left && r.top >= ecran.top && r.right <= ecran.right &&
+           r.bottom <= ecran.bottom;
+  };
+  const auto popUp = [&]() -> PalKiV* {
+    for (platform::Window* w : doc_->windows())
+      if (auto* p = dynamic_cast<PalKiV*>(w); p != nullptr && p->EstPopUp() && p->isShown())
+        return p;
+    return nullptr;
+  };
+  host_.addScreen(platform::Rect{1280, 0, 2560, 1024});
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    OublierPlacesPages();
+    if (PalKiV* ouverte = Palette(1012)) ouverte->close();
+    app_.processCommands();
+    PalKiV* outils = Palette(1001);
+    TPictButton* famille = Famille(1012);
+    ASSERT_TRUE(outils != nullptr && famille != nullptr);
+    famille->SetPictureRsrcID(1200, false);
+    // The palette moved so that the family button stands 2 pixels from the edge.
+    const platform::Rect o = outils->frame();
+    const platform::Point dansPalette = famille->localToWindow(platform::Point{0, 0});
+    const platform::Rect taille = famille->frame();
+    const platform::Point coin{
+        c.droite ? c.ecran.right - 2 - taille.width() - dansPalette.x : c.ecran.left + 100,
+        c.bas ? c.ecran.bottom - 2 - taille.height() - dansPalette.y : c.ecran.top + 100};
+    outils->setFrame(platform::Rect{coin.x, coin.y, coin.x + o.width(), coin.y + o.height()},
+                     false);
+
+    // The pop-up opens whole on the screen, a tool under the pointer: the tool farthest from the
+    // press is chosen by a slide.
+    const platform::Point centre{12, 12};
+    host_.advanceClock(120);
+    host_.pressMouse(*famille, centre);
+    host_.moveMouse(*famille, platform::Point{13, 12});
+    PalKiV* p = popUp();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(dans(c.ecran, p->frame()));
+    const platform::Point presse = famille->localToGlobal(centre);
+    TPictButton* loin = nullptr;
+    int32_t distance = -1;
+    std::function<void(platform::View&)> chercher = [&](platform::View& v) {
+      if (auto* b = dynamic_cast<TPictButton*>(&v)) {
+        const platform::Point g = b->localToGlobal(platform::Point{8, 8});
+        const int32_t d = std::abs(g.x - presse.x) + std::abs(g.y - presse.y);
+        if (d > distance) {
+          distance = d;
+          loin = b;
+        }
+      }
+      for (const auto& s : v.subViews()) chercher(*s);
+    };
+    chercher(*p);
+    ASSERT_NE(loin, nullptr);
+    const int32_t outil = loin->GetPictID();
+    const platform::Point vers = famille->globalToLocal(loin->localToGlobal(platform::Point{8, 8}));
+    host_.moveMouse(*famille, vers);
+    host_.releaseMouse(*famille, vers);
+    app_.processCommands();
+    EXPECT_EQ(Actif(), outil);
+    EXPECT_EQ(famille->GetPictID(), outil);
+    EXPECT_EQ(Palette(1012), nullptr) << "torn off at the press";
+
+    // Torn off at a far corner of the screen: the palette stays whole on the screen.
+    const platform::Point angle{c.ecran.right - 1, c.bas ? c.ecran.top : c.ecran.bottom - 1};
+    host_.advanceClock(120);
+    host_.pressMouse(*famille, centre);
+    host_.moveMouse(*famille, platform::Point{13, 12});
+    host_.moveMouse(*famille, famille->globalToLocal(angle));
+    host_.moveMouse(*famille, famille->globalToLocal(angle));
+    host_.releaseMouse(*famille, famille->globalToLocal(angle));
+    app_.processCommands();
+    PalKiV* detachee = Palette(1012);
+    ASSERT_NE(detachee, nullptr);
+    EXPECT_TRUE(dans(c.ecran, detachee->frame()));
+    detachee->close();
+    app_.processCommands();
+
+    // A double click opens the family palette at full size below the tool palette, on its screen.
+    host_.advanceClock(120);
+    host_.click(*famille, centre);
+    host_.click(*famille, centre);
+    app_.processCommands();
+    PalKiV* page = Palette(1012);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Taille(), page->TaillePleine());
+    EXPECT_TRUE(dans(c.ecran, page->frame()));
+  }
+  host_.clearScreens();
+  OublierPlacesPages();
 }
 
 TEST_F(PalettesOutils, AFamilyWithoutItsPaletteIssuesNothing) {

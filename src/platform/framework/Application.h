@@ -53,6 +53,9 @@ class WindowSystem {
   // Items or their enabled states changed.
   virtual void menusChanged() = 0;
   virtual Rect screenBounds() const = 0;
+  // The free area of the screen that holds `point` (global coordinates); that of the main screen
+  // when no screen holds it. A system with one screen answers screenBounds.
+  virtual Rect screenBoundsAt(Point) const { return screenBounds(); }
   // How far the window reaches on the screen beyond its frame on each side (left, top, right,
   // bottom): its menu bar and the window manager's title bar and borders, as far as they are
   // known before it opens. A system that adds nothing around its windows says none.

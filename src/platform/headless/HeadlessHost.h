@@ -77,6 +77,9 @@ class HeadlessHost : public WindowSystem, public ModalRunner {
   // views draw with a null surface while none is set.
   void setSurfaceSource(std::function<gfx::Surface*(View&)> source) { surfaceSource_ = source; }
   void setScreen(const Rect& screen) { screen_ = screen; }
+  // A screen beside the main one (its free area, global coordinates); none after clearScreens.
+  void addScreen(const Rect& screen) { screens_.push_back(screen); }
+  void clearScreens() { screens_.clear(); }
   // What a window manager and a menu bar would add around every window (left, top, right, bottom).
   void setFrameOutset(const Rect& outset) { outset_ = outset; }
 
@@ -90,6 +93,12 @@ class HeadlessHost : public WindowSystem, public ModalRunner {
   void updateNow(Window& window) override;
   void menusChanged() override { ++menuChanges_; }
   Rect screenBounds() const override { return screen_; }
+  Rect screenBoundsAt(Point point) const override {
+    for (const Rect& s : screens_)
+      if (point.x >= s.left && point.x < s.right && point.y >= s.top && point.y < s.bottom)
+        return s;
+    return screen_;
+  }
   Rect frameOutset(const Window&) const override { return outset_; }
   std::vector<std::string> fontNames() const override;
   void setCursor(int16_t cursor) override { cursor_ = cursor; }
@@ -112,6 +121,7 @@ class HeadlessHost : public WindowSystem, public ModalRunner {
   std::vector<std::string> messages_;
   std::function<gfx::Surface*(View&)> surfaceSource_;
   Rect screen_{0, 0, 1280, 1024};
+  std::vector<Rect> screens_;
   Rect outset_{};
   int beeps_ = 0;
   RecordingClipboard clipboard_;

@@ -1230,6 +1230,13 @@ int32_t QtWindowSystem::caretOffset(const EditText& field, int32_t position) con
   return fieldCaretOffset(metrics, toQString(field.text()), position);
 }
 
+Rect QtWindowSystem::screenBoundsAt(Point point) const {
+  QScreen* screen = QGuiApplication::screenAt(QPoint(point.x, point.y));
+  if (screen == nullptr) return screenBounds();
+  const QRect r = screen->availableGeometry();
+  return Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
 std::vector<std::string> QtWindowSystem::fontNames() const {
   std::vector<std::string> names;
   for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());

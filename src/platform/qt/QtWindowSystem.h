@@ -168,6 +168,7 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   void updateNow(Window& window) override;
   void menusChanged() override;
   Rect screenBounds() const override;
+  Rect screenBoundsAt(Point point) const override;
   Rect frameOutset(const Window& window) const override;
   std::vector<std::string> fontNames() const override;
   int32_t caretOffset(const EditText& field, int32_t position) const override;
