@@ -521,12 +521,11 @@ int16_t EcrireElement(ElemBase& e, TKivFile* file) {
 }
 
 // The digest's step over a run of bytes: eight bytes at a time, the rest one by one.
-uint64_t Melanger(uint64_t h, const std::vector<uint8_t>& octets) {
-  const size_t n = octets.size();
+uint64_t Melanger(uint64_t h, const uint8_t* octets, size_t n) {
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t mot;
-    std::memcpy(&mot, octets.data() + i, sizeof mot);
+    std::memcpy(&mot, octets + i, sizeof mot);
     h = (h ^ mot) * 0x9e3779b97f4a7c15ull;
     h ^= h >> 32;
   }
@@ -541,26 +540,33 @@ thread_local const BaseDD* tBaseEmpreinte = nullptr;
 // Elements in a share of the digest's work.
 constexpr uint32_t kElementsParPart = 512;
 
-// The records of elements [debut, fin] written into octets and summed; false, nothing summed, for a
-// share holding a placed drawing, whose record writes its drawing's database through what the
-// writer of a whole document holds for it (the long names of its libraries, the length unit): such
-// a share is written by the calling thread, as a save would.
-bool SommerPart(BaseDD& base, uint32_t debut, uint32_t fin, bool appelant,
-                std::vector<uint8_t>& octets, uint64_t& somme, int16_t& status) {
-  octets.clear();
-  TKivFile memoire;
-  memoire.SpecifyMemory(&octets);
-  if (memoire.OpenDataFork(kPermReadWrite) != 0) return false;
-  for (uint32_t id = debut; id <= fin; ++id) {
-    auto* e = static_cast<ElemBase*>(base.GetElementFast(id));
-    if (!appelant && e->GetType() == kTypeAccessoire2D) {
-      memoire.CloseDataFork();
-      return false;
-    }
-    status |= EcrireElement(*e, &memoire);
-  }
-  memoire.CloseDataFork();
-  somme = Melanger(0xcbf29ce484222325ull ^ octets.size(), octets);
+// Where one thread writes the records of its shares: a memory file opened by the calling thread
+// (its buffer comes from the application's memory, which only that thread may take from or give
+// back), and the bytes it fills.
+struct Ecritoire {
+  std::vector<uint8_t> octets;
+  TKivFile fichier;
+  bool ouvert = false;
+};
+
+// The records of elements [debut, fin] written on `e` and summed; false, nothing written, for a
+// share holding a placed drawing when not on the calling thread: such a record writes its
+// drawing's database through what the writer of a whole document holds for it (the long names of
+// its libraries, the length unit), and is written by the calling thread, as a save would.
+bool SommerPart(BaseDD& base, uint32_t debut, uint32_t fin, bool appelant, Ecritoire& e,
+                uint64_t& somme, int16_t& status) {
+  if (!e.ouvert) return false;
+  if (!appelant)
+    for (uint32_t id = debut; id <= fin; ++id)
+      if (static_cast<ElemBase*>(base.GetElementFast(id))->GetType() == kTypeAccessoire2D)
+        return false;
+  status |= e.fichier.Flush();
+  const size_t avant = e.octets.size();
+  for (uint32_t id = debut; id <= fin; ++id)
+    status |= EcrireElement(*static_cast<ElemBase*>(base.GetElementFast(id)), &e.fichier);
+  status |= e.fichier.Flush();
+  const size_t n = e.octets.size() - avant;
+  somme = Melanger(0xcbf29ce484222325ull ^ n, e.octets.data() + avant, n);
   return true;
 }
 
@@ -579,17 +585,24 @@ int16_t EmpreinteElements(BaseDD& base, TKivFile* file) {
   std::unique_ptr<std::atomic<bool>[]> faites(new std::atomic<bool>[parts]);
   for (uint32_t t = 0; t < parts; ++t) faites[t] = false;
   // Each thread's bytes, kept from one digest to the next (fresh room costs its pages each time).
-  thread_local std::vector<std::vector<uint8_t>> tOctets;
-  std::vector<std::vector<uint8_t>>& octets = tOctets;  // the calling thread's, for every thread
+  thread_local std::vector<std::unique_ptr<Ecritoire>> tEcritoires;
+  std::vector<std::unique_ptr<Ecritoire>>& ecritoires = tEcritoires;  // the calling thread's
   const int32_t fils = NbFils(0, parts);
-  if (octets.size() < static_cast<size_t>(fils)) octets.resize(static_cast<size_t>(fils));
+  while (ecritoires.size() < static_cast<size_t>(fils))
+    ecritoires.push_back(std::make_unique<Ecritoire>());
+  for (int32_t f = 0; f < fils; ++f) {
+    Ecritoire& e = *ecritoires[static_cast<size_t>(f)];
+    e.octets.clear();
+    e.fichier.SpecifyMemory(&e.octets);
+    e.ouvert = e.fichier.OpenDataFork(kPermReadWrite) == 0;
+  }
   std::atomic<uint32_t> prochaine{0};
   const auto travail = [&](int32_t f) {
     for (uint32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < parts;) {
       const uint32_t debut = t * kElementsParPart + 1;
       const uint32_t fin = std::min(nb, debut + kElementsParPart - 1);
       try {
-        if (SommerPart(base, debut, fin, false, octets[static_cast<size_t>(f)], sommes[t],
+        if (SommerPart(base, debut, fin, false, *ecritoires[static_cast<size_t>(f)], sommes[t],
                        etats[t]))
           faites[t].store(true, std::memory_order_relaxed);
       } catch (...) {
@@ -610,13 +623,18 @@ int16_t EmpreinteElements(BaseDD& base, TKivFile* file) {
     if (!faites[t].load(std::memory_order_relaxed)) {
       const uint32_t debut = t * kElementsParPart + 1;
       etats[t] = 0;
-      if (!SommerPart(base, debut, std::min(nb, debut + kElementsParPart - 1), true, octets[0],
+      if (!SommerPart(base, debut, std::min(nb, debut + kElementsParPart - 1), true, *ecritoires[0],
                       sommes[t], etats[t]))
         etats[t] = kFileParamError;
     }
     status |= etats[t];
     int32_t huit = sizeof sommes[t];
     status |= file->Write(&sommes[t], &huit);
+  }
+  for (int32_t f = 0; f < fils; ++f) {
+    Ecritoire& e = *ecritoires[static_cast<size_t>(f)];
+    if (e.ouvert) e.fichier.CloseDataFork();
+    e.ouvert = false;
   }
   base.Unlock();
   return status;
@@ -723,7 +741,7 @@ uint64_t EmpreinteDocument(BaseDD& base) {
   memoire.CloseDataFork();
   if (status != 0) return 0;
   // Eight bytes a step: the digest runs after every event, over the whole document.
-  const uint64_t h = Melanger(0xcbf29ce484222325ull ^ octets.size(), octets);
+  const uint64_t h = Melanger(0xcbf29ce484222325ull ^ octets.size(), octets.data(), octets.size());
   return h != 0 ? h : 1;
 }
 
