@@ -17,6 +17,7 @@
 #include "params/ViewParams.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Command.h"
+#include "platform/framework/View.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Surface.h"
 #include "ui/BPopMenu.h"
@@ -196,7 +197,15 @@ class FermerPref : public platform::Command {
   FermerPref(TKivDoc* doc, uint32_t id)
       : platform::Command(platform::kCommandClose, doc, false, false), fDoc(doc), fId(id) {}
   void doIt() override {
-    if (platform::Window* w = FenetrePref(fDoc, fId)) w->close();
+    platform::Window* w = FenetrePref(fDoc, fId);
+    if (w == nullptr) return;
+    // The field still taking the keys stores what it shows, as Tab would, before its window goes:
+    // OK is a button, which takes no keys.
+    platform::Application* app = platform::Application::current();
+    if (app != nullptr)
+      if (auto* v = dynamic_cast<platform::View*>(app->target()); v != nullptr && v->window() == w)
+        app->setTarget(nullptr);
+    w->close();
   }
 
  private:

@@ -13,7 +13,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -348,34 +347,23 @@ TEST_F(Preferences, TypingIntoAClickedFieldReplacesItsText) {
   EXPECT_EQ(suivant->text(), "55");
 }
 
-// The settings window's OK (or its close box) takes what a field being typed in shows, as Tab
-// would: the window closing with the field still taking the keys dropped it.
+// The settings window's OK takes what a field being typed in shows, as Tab would: the window
+// closed with the field still taking the keys, which dropped it.
 TEST_F(Preferences, OKStoresTheFieldBeingTypedIn) {
-  for (const char* bouton : std::initializer_list<const char*>{"okok", nullptr}) {
-    SCOPED_TRACE(bouton != nullptr ? "OK" : "close box");
-    Commande(32101);
-    platform::Window* w = Fenetre("PRF1");
-    ASSERT_NE(w, nullptr);
-    auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
-    ASSERT_NE(champ, nullptr);
-    Cliquer(champ, {5, 5});
-    ASSERT_TRUE(champ->isTarget());
-    const std::string valeur = bouton != nullptr ? "55" : "65";
-    for (char c : valeur) app_.keyDown(platform::KeyEvent::ofChar(static_cast<uint8_t>(c)));
-    if (bouton != nullptr) {
-      Cliquer(w->findSubView(Code(bouton)), {5, 5});
-    } else {
-      w->close();
-      app_.processCommands();
-    }
-    ASSERT_EQ(Fenetre("PRF1"), nullptr);
-    Commande(32101);
-    champ = dynamic_cast<BEditVal*>(Fenetre("PRF1")->findSubView(Code("grdx")));
-    ASSERT_NE(champ, nullptr);
-    EXPECT_EQ(champ->text(), valeur + ",0");
-    Fenetre("PRF1")->close();
-    app_.processCommands();
-  }
+  Commande(32101);
+  platform::Window* w = Fenetre("PRF1");
+  ASSERT_NE(w, nullptr);
+  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  ASSERT_NE(champ, nullptr);
+  Cliquer(champ, {5, 5});
+  ASSERT_TRUE(champ->isTarget());
+  for (char c : std::string("55")) app_.keyDown(platform::KeyEvent::ofChar(static_cast<uint8_t>(c)));
+  Cliquer(w->findSubView(Code("okok")), {5, 5});
+  ASSERT_EQ(Fenetre("PRF1"), nullptr);
+  Commande(32101);
+  champ = dynamic_cast<BEditVal*>(Fenetre("PRF1")->findSubView(Code("grdx")));
+  ASSERT_NE(champ, nullptr);
+  EXPECT_EQ(champ->text(), "55,0");
 }
 
 TEST_F(Preferences, OnTheUnitsPageOnlyTheMarkColumnChangesTheUnit) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
-#include <utility>
 
 #include "platform/Text.h"
 #include "platform/framework/Services.h"
@@ -656,11 +655,8 @@ void Application::windowClosed(Window* window) {
     dragTracker_.reset();
     dragOver_ = nullptr;
   }
-  // A field of the window still taking the keys gives them up as the window goes, as it does to a
-  // click elsewhere, so that it stores what it shows (a settings window's OK is a button, which
-  // takes no keys).
   const bool heldTarget = viewIsIn(target_, window);
-  if (heldTarget) std::exchange(target_, nullptr)->resignedTarget();
+  if (heldTarget) target_ = nullptr;
   if (lastClickWindow_ == window) lastClickWindow_ = nullptr;
   if (pointerWindow_ == window) pointerWindow_ = nullptr;
   order_.erase(std::remove(order_.begin(), order_.end(), window), order_.end());
