@@ -542,7 +542,7 @@ constexpr uint32_t kElementsParPart = 512;
 
 // Where one thread writes the records of its shares: a memory file opened by the calling thread
 // (its buffer comes from the application's memory, which only that thread may take from or give
-// back), and the bytes it fills.
+// back), and the bytes it fills; kept from one digest to the next.
 struct Ecritoire {
   std::vector<uint8_t> octets;
   TKivFile fichier;
@@ -590,8 +590,12 @@ int16_t EmpreinteElements(BaseDD& base, TKivFile* file) {
   const int32_t fils = NbFils(0, parts);
   while (ecritoires.size() < static_cast<size_t>(fils))
     ecritoires.push_back(std::make_unique<Ecritoire>());
+  // Opened once and kept open, emptied at each digest: a buffer taken and given back each time
+  // would cost its pages again (the system clears each page it gives).
   for (int32_t f = 0; f < fils; ++f) {
     Ecritoire& e = *ecritoires[static_cast<size_t>(f)];
+    if (e.ouvert && e.fichier.SetDataLength(0) == 0) continue;
+    e.fichier.CloseDataFork();
     e.octets.clear();
     e.fichier.SpecifyMemory(&e.octets);
     e.ouvert = e.fichier.OpenDataFork(kPermReadWrite) == 0;
@@ -630,11 +634,6 @@ int16_t EmpreinteElements(BaseDD& base, TKivFile* file) {
     status |= etats[t];
     int32_t huit = sizeof sommes[t];
     status |= file->Write(&sommes[t], &huit);
-  }
-  for (int32_t f = 0; f < fils; ++f) {
-    Ecritoire& e = *ecritoires[static_cast<size_t>(f)];
-    if (e.ouvert) e.fichier.CloseDataFork();
-    e.ouvert = false;
   }
   base.Unlock();
   return status;
