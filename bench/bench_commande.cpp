@@ -72,7 +72,12 @@
 // Measured at n = 64, the same day, six processes of each binary taken in turn at load 3.1-8.0:
 // pairs (wall, cpu) with the digest on the calling thread 1.26-1.58 (median 1.40), 1.23-1.31;
 // with it on the threads 1.23-1.39 (median 1.31), 1.18-1.33. The digest alone at load 9-10: on
-// the calling thread 8.1-9.4 ms (cpu 8.1-9.1), on the threads 4.0-11.2 ms (cpu 13.2-14.3).
+// the calling thread 8.1-9.4 ms (cpu 8.1-9.1), on the threads 4.0-11.2 ms (cpu 13.2-14.3). At
+// load 0.4-1.4, six processes of each: pairs 1.52-1.65 (median 1.58), cpu 1.22-1.26, with the
+// digest on the calling thread; 1.38-1.47 (median 1.44), cpu 1.23-1.29, with it on the threads;
+// the digest 6.4-6.8 ms (cpu the same) on the calling thread, 2.8-3.2 ms on the threads (cpu
+// 17.7-19.5: on this paravirtualised guest the records written on eight threads take about three
+// times the processor time they take on one).
 // Without the drawing of the lists (the calling thread's replay, left out by hand for the
 // measure), pairs at load 8-10 were 1.20-1.26 against 1.24-1.49 with it.
 #include <sys/mman.h>
