@@ -600,14 +600,17 @@ int16_t EmpreinteElements(BaseDD& base, TKivFile* file) {
     e.fichier.SpecifyMemory(&e.octets);
     e.ouvert = e.fichier.OpenDataFork(kPermReadWrite) == 0;
   }
+  // Share t on e: its records written and summed; false when left to the calling thread.
+  const auto sommer = [&](uint32_t t, bool appelant, Ecritoire& e) {
+    const uint32_t debut = t * kElementsParPart + 1;
+    return SommerPart(base, debut, std::min(nb, debut + kElementsParPart - 1), appelant, e,
+                      sommes[t], etats[t]);
+  };
   std::atomic<uint32_t> prochaine{0};
   const auto travail = [&](int32_t f) {
     for (uint32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < parts;) {
-      const uint32_t debut = t * kElementsParPart + 1;
-      const uint32_t fin = std::min(nb, debut + kElementsParPart - 1);
       try {
-        if (SommerPart(base, debut, fin, false, *ecritoires[static_cast<size_t>(f)], sommes[t],
-                       etats[t]))
+        if (sommer(t, false, *ecritoires[static_cast<size_t>(f)]))
           faites[t].store(true, std::memory_order_relaxed);
       } catch (...) {
       }
@@ -625,11 +628,8 @@ int16_t EmpreinteElements(BaseDD& base, TKivFile* file) {
   int16_t status = 0;
   for (uint32_t t = 0; t < parts; ++t) {
     if (!faites[t].load(std::memory_order_relaxed)) {
-      const uint32_t debut = t * kElementsParPart + 1;
       etats[t] = 0;
-      if (!SommerPart(base, debut, std::min(nb, debut + kElementsParPart - 1), true, *ecritoires[0],
-                      sommes[t], etats[t]))
-        etats[t] = kFileParamError;
+      if (!sommer(t, true, *ecritoires[0])) etats[t] = kFileParamError;
     }
     status |= etats[t];
     int32_t huit = sizeof sommes[t];

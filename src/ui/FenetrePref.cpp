@@ -199,14 +199,14 @@ class FermerPref : public platform::Command {
   void doIt() override {
     platform::Window* w = FenetrePref(fDoc, fId);
     if (w == nullptr) return;
-    // The field still taking the keys stores what it shows, as Tab would, before its window goes:
-    // OK is a button, which takes no keys. The window takes them meanwhile, so that closing it
-    // hands them on to the window in front, as it did from the field.
+    // The field still taking the keys stores what it shows as it lets them go to the window, as a
+    // posed dialog's field does at its dismissal: OK is a button, which takes no keys. Closing the
+    // window then hands them on to the window in front, as it did from the field.
     platform::Application* app = platform::Application::current();
     if (app != nullptr)
       if (auto* v = dynamic_cast<platform::View*>(app->target());
           v != nullptr && v != w && v->window() == w)
-        app->setTarget(w);
+        w->becomeTarget();
     w->close();
   }
 
