@@ -60,6 +60,37 @@ TableM* Chaine(const std::array<int32_t, N>& rooms, const std::array<int32_t, N>
   return tete;
 }
 
+// The records of the group whose lists lie in a pool, in the group's order: its members shared out
+// among the threads in runs, each thread noting its own, the runs joined in order.
+std::vector<PersObj*> NotesEnPool(PersGroupe& objets) {
+  std::vector<PersObj*> membres(static_cast<size_t>(objets.GetNbElem()));
+  PersObj* m = objets.GetFirst();
+  for (PersObj*& x : membres) {
+    x = m;
+    m = objets.GetNext(m);
+  }
+  constexpr size_t kParFil = 64;  // members enough to be worth a thread
+  const int32_t fils = NbFils(0, membres.size() / kParFil + 1);
+  std::vector<std::vector<PersObj*>> notes(static_cast<size_t>(fils));
+  const auto note = [&](int32_t f) {
+    const size_t debut = membres.size() * static_cast<size_t>(f) / static_cast<size_t>(fils);
+    const size_t fin = membres.size() * static_cast<size_t>(f + 1) / static_cast<size_t>(fils);
+    std::vector<PersObj*>& v = notes[static_cast<size_t>(f)];
+    v.clear();
+    for (size_t i = debut; i < fin; ++i) NoteEnPool(*membres[i], v);
+  };
+  std::vector<PersObj*> enPool;
+  if (!EnParallele(fils, note, {}, true)) {
+    NoteEnPool(objets, enPool);
+    return enPool;
+  }
+  size_t total = 0;
+  for (const auto& v : notes) total += v.size();
+  enPool.reserve(total);
+  for (const auto& v : notes) enPool.insert(enPool.end(), v.begin(), v.end());
+  return enPool;
+}
+
 uint64_t OctetsCroissance(TableM* t) {
   uint64_t n = 0;
   for (; t != nullptr; t = t->GetSuiteChainage())
@@ -79,8 +110,7 @@ bool PoolsResultat::Prends(PersGroupe& objets) {
   if (fSeg != nullptr) return true;
   CoupSegM* const segSien = CoupSeg::fSurplu;
   TabFacM* const facSien = CoupFac::fSurplu;
-  std::vector<PersObj*> enPool;
-  NoteEnPool(objets, enPool);
+  const std::vector<PersObj*> enPool = NotesEnPool(objets);
   // The lists that will not fit their records' own room, by the room of the element they need.
   std::array<int32_t, kRoomsSeg.size()> nbSeg{};
   std::array<int32_t, kRoomsFac.size()> nbFac{};

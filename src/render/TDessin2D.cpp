@@ -228,6 +228,14 @@ void TDessin2D::TracerLignesPreparees(const XPoint2* points, int32_t n,
   fPosition2 = points[n - 1];
 }
 
+bool TDessin2D::TracerPixelsPrepares(const platform::gfx::PixelGrid& grille,
+                                     const uint32_t* pixels, size_t n, platform::gfx::IntPoint fin,
+                                     const XPoint2& dernier) {
+  if (fContexteCourant != nullptr || !PoserPixels(grille, pixels, n, fin)) return false;
+  fPosition2 = dernier;
+  return true;
+}
+
 // The first point is a forced move, so that inside an open context path the segment does not join
 // the point drawn before it.
 void TDessin2D::DrawSeg(const XPoint2& a, const XPoint2& b) {

@@ -97,6 +97,11 @@ class TDessin2D : public TDessinDevice {
   };
   void PreparerLignes(const XPoint2* points, int32_t n, LignePreparee* lignes) const;
   void TracerLignesPreparees(const XPoint2* points, int32_t n, const LignePreparee* lignes);
+  // Polylines prepared whose shown lines were turned into pixels on grille (its portLine), the
+  // last line ending at fin and the last polyline at dernier: drawn as TracerLignesPreparees would
+  // draw them on a port; false, nothing drawn, when they would be drawn otherwise (PoserPixels).
+  bool TracerPixelsPrepares(const platform::gfx::PixelGrid& grille, const uint32_t* pixels,
+                            size_t n, platform::gfx::IntPoint fin, const XPoint2& dernier);
 
   // ---- Clipping and arcs ----
   // 0 inside (out = in), 1 entirely outside, -1 cut with a visible part in out.

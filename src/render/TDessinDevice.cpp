@@ -361,6 +361,20 @@ void TDessinDevice::DrawLigneDevice(const LigneDevice& l) {
   DrawStyledLine(&a, &b);
 }
 
+std::optional<platform::gfx::PixelGrid> TDessinDevice::GrilleLignes() const {
+  if (fContexteCourant != nullptr) return std::nullopt;
+  const Surface* port = Port();
+  return port != nullptr ? port->pixelGrid() : std::nullopt;
+}
+
+bool TDessinDevice::PoserPixels(const platform::gfx::PixelGrid& grille, const uint32_t* pixels,
+                                size_t n, platform::gfx::IntPoint fin) {
+  if (fContexteCourant != nullptr || fType != 0 || fEpaisseur != 0) return false;
+  Surface* port = Port();
+  ResetPen();
+  return port != nullptr && port->drawPixels(grille, pixels, n, fin);
+}
+
 // The dash walk of the port. The ends are ordered so that the walk runs from (x min, y min) to
 // (x max, y max) and each output point is reflected back, so the pattern always starts at p1. The
 // midpoint rule steps one unit along the major axis, visiting the start up to, not including, the

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "foundation/TObject.h"
@@ -91,6 +92,14 @@ class TDessinDevice : public TObject {
   virtual void DrawStyledLine(DevPointReel* p1, DevPointReel* p2);
   // The line as DrawStyledLine draws it, its ends rounded beforehand.
   virtual void DrawLigneDevice(const LigneDevice& l);
+  // The grid on which lines can be turned into pixels ahead of their drawing (PoserPixels): that of
+  // the port, when this device draws its plain lines there; none otherwise.
+  virtual std::optional<platform::gfx::PixelGrid> GrilleLignes() const;
+  // The pixels of lines (their grid's portLine) drawn as DrawLigneDevice draws those lines, the
+  // pen left at the last one's end; false, nothing drawn, when the pen or the port would draw them
+  // otherwise.
+  bool PoserPixels(const platform::gfx::PixelGrid& grille, const uint32_t* pixels, size_t n,
+                   platform::gfx::IntPoint fin);
   virtual void DrawSegRc(DevPointReel* a, DevPointReel* b, int32_t n, uint8_t skip);
   // Port arc in a rectangle, angles[0] to angles[1] in radians; -1 without drawing on a context.
   virtual int16_t DrawArcRc(DevRectReel* r, DevPointReel*, DevPointReel*, double* angles);

@@ -62,6 +62,7 @@ class TDessinPrinter : public TDessin {
     DevPointReel a = l.debut, b = l.fin;
     DrawStyledLine(&a, &b);
   }
+  std::optional<platform::gfx::PixelGrid> GrilleLignes() const override { return std::nullopt; }
   int16_t DrawArcRc(DevRectReel* r, DevPointReel* s, DevPointReel* e, double* angles) override;
   using TDessinDevice::DrawArcRc;
   void FillAreaRc(uint16_t n, double* xy) override;

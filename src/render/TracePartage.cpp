@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "hiddenline/Attribut.h"
@@ -24,19 +25,25 @@ namespace {
 // last chunks to end together.
 constexpr int32_t kTrancheDefaut = 256;
 
-// What one chunk asked of the device, in order, and where each of its steps begins.
+// What one chunk asked of the device, in order, and where each of its steps begins. On a grid
+// (the device's port writing its lines into its pixels) the segments' lines are turned into their
+// pixels as well, for the device to write them in their turn.
 class ListeTrace final : public DessinPers {
  public:
   explicit ListeTrace(const TDessin& d) : fD(&d) {}
 
-  void Vider(const TDessin& d) {
+  void Vider(const TDessin& d, const platform::gfx::PixelGrid* grille) {
     fD = &d;
+    fGrille = grille;
     fGestes.clear();
     fPoints.clear();
     fLignes.clear();
+    fSegments.clear();
+    fPixels.clear();
     fPoints3.clear();
     fDifferes.clear();
     fEtapes.clear();
+    fPlumeSure = false;
   }
   // The next step begins here.
   void Etape() { fEtapes.push_back(static_cast<uint32_t>(fGestes.size())); }
@@ -46,10 +53,14 @@ class ListeTrace final : public DessinPers {
   void Rejouer(int32_t k, DessinPersDevice& sortie) const;
 
   void SelectPen(int32_t texture, int32_t epais, uint32_t couleur) override {
+    // The pen the device already has, only segments drawn since: nothing to ask again.
+    if (fPlumeSure && fPlume.a == texture && fPlume.b == epais && fPlume.c == couleur) return;
     Geste& g = Ajouter(Genre::kPlume);
     g.a = texture;
     g.b = epais;
     g.c = couleur;
+    fPlume = g;
+    fPlumeSure = true;
   }
   void SelectBrush(uint32_t brosse, uint32_t couleur) override {
     Geste& g = Ajouter(Genre::kBrosse);
@@ -61,6 +72,7 @@ class ListeTrace final : public DessinPers {
     TDessin::LignePreparee lignes[TDessin::kPointsSegment + 1];
     const int32_t n = fD->ProjetterSegment(p, q, points);
     fD->PreparerLignes(points, n, lignes);
+    if (fGrille != nullptr && EnPixels(points, n, lignes)) return;
     Geste& g = Ajouter(Genre::kSegment);
     g.debut = static_cast<uint32_t>(fPoints.size());
     g.n = n;
@@ -120,7 +132,8 @@ class ListeTrace final : public DessinPers {
     kDebutChemin,
     kSegmentsRc,
     kFinChemin,
-    kDiffere
+    kDiffere,
+    kPixels  // segments of a step one after the other, turned into pixels
   };
   struct Geste {
     Genre genre;
@@ -132,17 +145,66 @@ class ListeTrace final : public DessinPers {
     double taille = 0.0;
   };
   Geste& Ajouter(Genre genre) {
+    if (genre != Genre::kSegment && genre != Genre::kPixels) fPlumeSure = false;
     fGestes.push_back(Geste{genre});
     return fGestes.back();
   }
+  // A segment of kPixels: its points, its lines prepared, and where its last shown line ends.
+  struct Segment {
+    uint32_t points, lignes;
+    int32_t n;
+    platform::gfx::IntPoint fin;
+  };
+  // The segment's shown lines turned into pixels, the segment kept in a kPixels call of its own or
+  // added to the one just before it in the same step; false, nothing kept, when it shows no line or
+  // a line leaves the picture.
+  bool EnPixels(const XPoint2* points, int32_t n, const TDessin::LignePreparee* lignes) {
+    const size_t avant = fPixels.size();
+    platform::gfx::IntPoint fin;
+    bool montree = false;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+      if (!lignes[i].montree) continue;
+      const LigneDevice& l = lignes[i].device;
+      if (!fGrille->portLine(l.x0, l.y0, l.x1, l.y1, fPixels)) {
+        fPixels.resize(avant);
+        return false;
+      }
+      fin = {l.x1, l.y1};
+      montree = true;
+    }
+    if (!montree) return false;
+    fSegments.push_back({static_cast<uint32_t>(fPoints.size()),
+                         static_cast<uint32_t>(fLignes.size()), n, fin});
+    fPoints.insert(fPoints.end(), points, points + n);
+    fLignes.insert(fLignes.end(), lignes, lignes + n - 1);
+    const auto ajoutes = static_cast<int32_t>(fPixels.size() - avant);
+    if (!fGestes.empty() && fGestes.back().genre == Genre::kPixels && !fEtapes.empty() &&
+        fGestes.size() > fEtapes.back()) {
+      fGestes.back().n += ajoutes;
+      ++fGestes.back().b;
+      return true;
+    }
+    Geste& g = Ajouter(Genre::kPixels);
+    g.debut = static_cast<uint32_t>(avant);
+    g.n = ajoutes;
+    g.a = static_cast<int32_t>(fSegments.size() - 1);
+    g.b = 1;
+    return true;
+  }
 
   const TDessin* fD;
+  const platform::gfx::PixelGrid* fGrille = nullptr;
   std::vector<Geste> fGestes;
   std::vector<XPoint2> fPoints;
   std::vector<TDessin::LignePreparee> fLignes;  // a segment's lines, prepared
+  std::vector<Segment> fSegments;
+  std::vector<uint32_t> fPixels;  // the kPixels steps' pixels, offsets in the picture
   std::vector<XPoint3> fPoints3;
   std::vector<std::function<void(DessinPers&)>> fDifferes;
   std::vector<uint32_t> fEtapes;
+  // The last pen asked, and whether the device has it still (only segments drawn since).
+  Geste fPlume{Genre::kPlume};
+  bool fPlumeSure = false;
 };
 
 void ListeTrace::Rejouer(int32_t k, DessinPersDevice& sortie) const {
@@ -167,6 +229,18 @@ void ListeTrace::Rejouer(int32_t k, DessinPersDevice& sortie) const {
       case Genre::kSegmentsRc: sortie.DrawSegRc(points(), points() + g.n, g.n, g.drapeau); break;
       case Genre::kFinChemin: sortie.EndPath(); break;
       case Genre::kDiffere: fDifferes[g.debut](sortie); break;
+      case Genre::kPixels: {
+        const Segment* segments = fSegments.data() + g.a;
+        const Segment& dernier = segments[g.b - 1];
+        if (d.TracerPixelsPrepares(*fGrille, fPixels.data() + g.debut, static_cast<size_t>(g.n),
+                                   dernier.fin, fPoints[dernier.points + dernier.n - 1]))
+          break;
+        for (int32_t j = 0; j < g.b; ++j) {
+          const Segment& seg = segments[j];
+          d.DrawSegPrepare(fPoints.data() + seg.points, seg.n, fLignes.data() + seg.lignes);
+        }
+        break;
+      }
     }
   }
 }
@@ -230,7 +304,9 @@ void Pas(PersObj& m, int32_t s, int32_t n, DessinPers& d, uint8_t eclaire) {
 // Outline: the members are numbered first (the group links each to the next only). The threads
 // take the chunks in turn through a shared counter, each chunk filling the list of its number, so
 // that which thread filled a list changes nothing. A chunk a thread could not fill (its room
-// refused) is traced on the device directly in its turn.
+// refused) is traced on the device directly in its turn. On a port that writes its lines into its
+// picture's pixels, the threads turn the lines into pixels too (the port's grid, read here): the
+// calling thread only writes them, or draws the lines when the port no longer takes them so.
 bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire,
                    const std::function<bool(int32_t)>& suite, int32_t fils, int32_t tranche) {
   const int32_t n = objets.GetNbElem();
@@ -252,6 +328,8 @@ bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire
   }
 
   const TDessin& d = sortie.GetDessin();
+  const std::optional<platform::gfx::PixelGrid> grille = d.GrilleLignes();
+  const platform::gfx::PixelGrid* const g = grille ? &*grille : nullptr;
   std::vector<std::unique_ptr<ListeTrace>>& listes = LaReserve().listes;
   while (listes.size() < static_cast<size_t>(nbTranches))
     listes.push_back(std::make_unique<ListeTrace>(d));
@@ -265,14 +343,14 @@ bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire
     for (int32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < nbTranches;) {
       ListeTrace& l = *listes[static_cast<size_t>(t)];
       try {
-        l.Vider(d);
+        l.Vider(d, g);
         for (int32_t s = t * tranche, fin = std::min(etapes, s + tranche); s < fin; ++s) {
           l.Etape();
           Pas(membre(s), s, n, l, eclaire);
         }
         remplies[t].store(true, std::memory_order_relaxed);
       } catch (...) {
-        l.Vider(d);
+        l.Vider(d, nullptr);
       }
     }
   };

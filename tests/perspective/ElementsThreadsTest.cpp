@@ -6,7 +6,8 @@
 // the calling thread converts between the workers' runs, with elements that build more than their
 // estimates (their chunks stop short), and with enough elements for their estimates to be made on
 // the threads. And the whole run, its visibility pass on the threads too: the objects' area and
-// the pieces of one thread; its result traced on the threads, the device's calls of one thread.
+// the pieces of one thread; its result traced on the threads, the device's calls of one thread,
+// and into a picture the pixels of one thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,10 +35,12 @@
 #include "hiddenline/BufPers.h"
 #include "hiddenline/EqListe.h"
 #include "hiddenline/PasseVisible.h"
+#include "hiddenline/PoolsResultat.h"
 #include "hiddenline/VolPers.h"
 #include "foundation/Palette.h"
 #include "perspective/ServicesPersResultats.h"
 #include "platform/gfx/Recorder.h"
+#include "platform/qt/QtSurface.h"
 #include "render/DessinPersDevice.h"
 #include "render/TDessin.h"
 #include "render/TracePartage.h"
@@ -429,6 +432,25 @@ TEST_F(DocumentThreadsTest, ABuildingWithEveryKindIsTheSameOnEveryThreadCount) {
   EXPECT_TRUE(tous.facettes == un.facettes);
 }
 
+// A result kept: its lists that outgrew their records, noted on the threads (the top-level objects
+// shared out among them), copied into pools of its own; read through those, every piece is the one
+// the run left.
+TEST_F(DocumentThreadsTest, AKeptResultReadsEveryListThatOutgrewItsRecord) {
+  constexpr int n = 8;
+  ToutesSortes(n);
+  PrmPers prm = Calculer(n, 8, 0);
+  PersGroupe& objets = *prm.GetObjet();
+  int32_t enPool = 0;
+  Parcourt(objets, [&](PersObj& o, int32_t) { enPool += EnPool(o) ? 1 : 0; });
+  ASSERT_GT(objets.GetNbElem(), 2 * 64) << "too few objects for several threads";
+  ASSERT_GT(enPool, 100);
+  const std::vector<Piece> vus = Pieces(objets);
+  PoolsResultat pools;
+  ASSERT_TRUE(pools.Prends(objets));
+  const PoolsResultat::Lecture lecture(&pools);
+  EXPECT_TRUE(Pieces(objets) == vus);
+}
+
 // The calls a recorder was given, one a line: the call, its arguments and the pen, colours and
 // pattern it was made with, every number written whole.
 std::vector<std::string> AppelsPort(const platform::gfx::Recorder& port) {
@@ -495,6 +517,14 @@ TEST_F(DocumentThreadsTest, TheResultTracedOnTheThreadsGivesTheDeviceTheCallsOfO
     if (o.IsType(kTypePersFace) && !o.EstVide() && static_cast<PersFace&>(o).IsFaceCoupe()) ++coupes;
   });
   ASSERT_GT(coupes, 0) << "no face drawn as an element";
+  // Some lines in pens of other colours, the same colour running on over several.
+  int32_t segments = 0;
+  Parcourt(objets, [&](PersObj& o, int32_t) {
+    if (!o.IsType(kTypePersSeg) || ++segments % 7 > 2) return;
+    Attribut a = o.GetAttribut();
+    a.SetCouleurSeg(segments % 7 == 0 ? 0x00FF0000 : 0x000000FF);
+    o.SetAttribut(a);
+  });
   ServicesPers* avant = GetServicesPers();
   ServicesPersResultats services;
   InstalleServicesPers(&services);
@@ -536,6 +566,7 @@ TEST_F(DocumentThreadsTest, TheResultTracedOnTheThreadsGivesTheDeviceTheCallsOfO
                            [&](const std::string& a) { return a.rfind(op, 0) == 0; });
     };
     ASSERT_GT(nombre("lineTo "), 100);
+
     ASSERT_GT(nombre("fillPoly "), 10);
     for (const int32_t tranche : {0, 1, 7, 100}) {
       SCOPED_TRACE("chunks of " + std::to_string(tranche));
@@ -559,6 +590,33 @@ TEST_F(DocumentThreadsTest, TheResultTracedOnTheThreadsGivesTheDeviceTheCallsOfO
         false);
     EXPECT_LT(arrete1.size(), un.size());
     EXPECT_TRUE(arrete8 == arrete1) << EcartAppels(arrete1, arrete8);
+
+    // Into a picture, where the lines are turned into pixels on the threads: the same pixels.
+    const auto peindre = [&](const std::function<bool(DessinPersDevice&)>& trace) {
+      platform::QtSurface image{800, 600};
+      d.GetDrawPort(&image, 0);
+      d.SetWrMode(1);
+      d.SelectPen(0, 0, ColorFromClut(0));
+      DessinPersDevice sortie(d);
+      EXPECT_TRUE(trace(sortie));
+      d.ReleaseDrawPort(&image, 0);
+      return image.image().copy();
+    };
+    const QImage seul = peindre([&](DessinPersDevice& sortie) {
+      objets.TraceOrdre(&sortie, eclaire);
+      return true;
+    });
+    int64_t peints = 0;
+    for (int y = 0; y < seul.height(); ++y)
+      for (int x = 0; x < seul.width(); ++x) peints += seul.pixel(x, y) != qRgb(255, 255, 255);
+    ASSERT_GT(peints, 5000);
+    for (const int32_t tranche : {0, 1, 7, 100}) {
+      SCOPED_TRACE("chunks of " + std::to_string(tranche));
+      const QImage partage = peindre([&](DessinPersDevice& sortie) {
+        return TracerPartage(objets, sortie, eclaire, {}, 8, tranche);
+      });
+      EXPECT_TRUE(partage == seul);
+    }
   }
   d.ReleaseDessinSystem();
   InstalleServicesPers(avant);

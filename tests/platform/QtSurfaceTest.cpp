@@ -1,12 +1,17 @@
 // The drawing interface on QPainter, painting into its own image: exclusive-or that undoes itself,
 // pattern fills, dashes given in device units at any line width, the two arc conventions, offscreen
-// copies (from a window's picture drawn view by view too, and at the screen's pixel ratio) and the
-// JPEG grab.
+// copies (from a window's picture drawn view by view too, and at the screen's pixel ratio), the
+// JPEG grab, and thin lines turned into pixels away from the surface.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/QtSurface.h"
 
@@ -108,6 +113,73 @@ TEST(QtSurface, ThinLinesInCopyModeGiveThePaintersPixels) {
       for (int x = 0; x < 64; ++x) differents += obtenu.pixel(x, y) != voulu.pixel(x, y);
     EXPECT_EQ(differents, 0) << (coupe ? "with" : "without") << " a clip";
   }
+}
+
+// Thin lines turned into pixels on the surface's grid, away from it, and written by drawPixels give
+// the pixels lineTo gives, colour after colour, under an origin and a clip; a line with an end out
+// of the picture is left to lineTo. Nothing is written, and false said, when the surface would draw
+// the lines otherwise: its clip changed since the grid was read, exclusive-or, a wider pen, a
+// picture that is not one of plain pixels.
+TEST(QtSurface, LinesTurnedIntoPixelsOnItsGridGiveThePixelsOfItsLines) {
+  uint32_t graine = 777;
+  const auto hasard = [&](int n) {
+    graine = graine * 1103515245u + 12345u;
+    return static_cast<int>((graine >> 16) % static_cast<uint32_t>(n));
+  };
+  for (const bool coupe : {false, true}) {
+    QtSurface lignes(64, 64), pixels(64, 64);
+    for (QtSurface* s : {&lignes, &pixels}) {
+      s->setOrigin(-3, 2);
+      if (coupe) s->clipToRect(10, 8, 30, 40);
+    }
+    const std::optional<platform::gfx::PixelGrid> grille = pixels.pixelGrid();
+    ASSERT_TRUE(grille.has_value());
+    int dehors = 0;
+    for (int i = 0; i < 300; ++i) {
+      const int x0 = hasard(80) - 10, y0 = hasard(80) - 10;
+      const int x1 = i % 3 == 0 ? x0 + hasard(9) - 4 : hasard(80) - 10;
+      const int y1 = i % 3 == 0 ? y0 + hasard(9) - 4 : hasard(80) - 10;
+      const platform::gfx::RGB16 c{static_cast<uint16_t>(hasard(2) * 0xFFFF),
+                                   static_cast<uint16_t>(hasard(2) * 0x8080), 0};
+      for (QtSurface* s : {&lignes, &pixels}) s->foreColour(c);
+      lignes.moveTo(x0, y0);
+      lignes.lineTo(x1, y1);
+      std::vector<uint32_t> pris;
+      if (grille->portLine(x0, y0, x1, y1, pris)) {
+        ASSERT_TRUE(pixels.drawPixels(*grille, pris.data(), pris.size(), {x1, y1}));
+        EXPECT_EQ(pixels.getPen(), (platform::gfx::IntPoint{x1, y1}));
+      } else {
+        EXPECT_TRUE(pris.empty());
+        ++dehors;
+        pixels.moveTo(x0, y0);
+        pixels.lineTo(x1, y1);
+      }
+    }
+    EXPECT_GT(dehors, 10);
+    EXPECT_EQ(Fin(lignes), Fin(pixels)) << (coupe ? "with" : "without") << " a clip";
+  }
+
+  QtSurface s(40, 40);
+  const QImage blanche = s.image().copy();
+  std::vector<uint32_t> ligne;
+  const platform::gfx::PixelGrid grille = *s.pixelGrid();
+  ASSERT_TRUE(grille.portLine(2, 2, 30, 20, ligne));
+  const std::vector<std::pair<const char*, std::function<void(QtSurface&)>>> autrement = {
+      {"clip changed", [](QtSurface& t) { t.clipToRect(0, 0, 20, 20); }},
+      {"origin moved", [](QtSurface& t) { t.setOrigin(1, 0); }},
+      {"exclusive-or", [](QtSurface& t) { t.penMode(platform::gfx::PenMode::kXor); }},
+      {"wider pen", [](QtSurface& t) { t.penSize(2, 2); }},
+  };
+  for (const auto& [quoi, change] : autrement) {
+    QtSurface t(40, 40);
+    const platform::gfx::PixelGrid g = *t.pixelGrid();
+    change(t);
+    EXPECT_FALSE(t.drawPixels(g, ligne.data(), ligne.size(), {30, 20})) << quoi;
+    EXPECT_EQ(Fin(t), blanche.convertToFormat(QImage::Format_RGB32)) << quoi;
+  }
+  QPicture picture;
+  QtSurface surPicture(&picture);
+  EXPECT_FALSE(surPicture.pixelGrid().has_value());
 }
 
 // Context strokes of one straight line are drawn in batches: crossing lines of several colours,

@@ -12,6 +12,14 @@ Surface* gCurrentPort = nullptr;
 void (*gBeep)() = nullptr;
 }  // namespace
 
+bool PixelGrid::portLine(int32_t h0, int32_t v0, int32_t h1, int32_t v1,
+                        std::vector<uint32_t>& out) const {
+  const auto row = static_cast<uint32_t>(perRow);
+  return walk(true, h0 + dx, v0 + dy, h1 + dx, v1 + dy, [&](int32_t x, int32_t y) {
+    out.push_back(static_cast<uint32_t>(y) * row + static_cast<uint32_t>(x));
+  });
+}
+
 void Surface::clipToPolygon(const std::vector<double>& xy) {
   if (xy.size() < 2) {
     clipToRect(0, 0, 0, 0);

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/LongRect.h"
@@ -57,6 +60,69 @@ inline double faceSpacing(int16_t face, double size) {
   const bool condensed = (face & kCondense) != 0, extended = (face & kExtend) != 0;
   return condensed == extended ? 0.0 : (extended ? 1.0 : -1.0) * kFaceSpacing * size;
 }
+
+// Where the port's one-pixel lines land in a picture of 32-bit pixels, read off the surface so that
+// other threads can turn lines into pixels while the picture is drawn on, for the surface to write
+// them later (Surface::drawPixels): the picture (its identity only), its size and pixels a row,
+// its part inside the clip, and the origin.
+struct PixelGrid {
+  const void* picture = nullptr;
+  int32_t width = 0, height = 0, perRow = 0;
+  int32_t left = 0, right = -1, top = 0, bottom = -1;
+  int32_t dx = 0, dy = 0;
+  bool operator==(const PixelGrid&) const = default;
+
+  // The pixels of the painter's aliased one-pixel line between whole pixels (x0, y0) and (x1, y1),
+  // already moved by the origin, that lie inside the clip: put(x, y) for each. The ends in 26.6
+  // fixed point, the minor coordinate stepped in 16.16 from the middle of the first pixel, the
+  // same pixels whichever way the line runs. With square caps (the port's pen) the line is half a
+  // pixel longer at each end and holds both end pixels; with flat caps (the context's pen) it
+  // stops short of the last pixel along its major axis. A line with an end out of the picture is
+  // cut by the painter, which moves its first pixel: false, nothing put.
+  template <class Put>
+  bool walk(bool square, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Put&& put) const {
+    if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= width || x1 >= width || y0 >= height ||
+        y1 >= height)
+      return false;
+    // A line whose ends lie within the clip keeps all its pixels within it.
+    const bool check = !(x0 >= left && x0 <= right && y0 >= top && y0 <= bottom && x1 >= left &&
+                         x1 <= right && y1 >= top && y1 <= bottom);
+    const auto pose = [&](int32_t x, int32_t y) {
+      if (!check || (x >= left && x <= right && y >= top && y <= bottom)) put(x, y);
+    };
+    const auto ratio = [](int64_t a, int64_t b) { return static_cast<int32_t>(a * 65536 / b); };
+    const int32_t end = square ? 1 : 0;
+    if (x0 == x1 && y0 == y1) {
+      pose(x0, y0);
+      return true;
+    }
+    if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
+      if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+      }
+      const int32_t step = ratio(int64_t{y1 - y0} * 64, int64_t{x1 - x0} * 64);
+      int32_t y = y0 * 65536 - (square ? step >> 1 : 0);
+      y += static_cast<int32_t>((int64_t{(square ? 32 : 0) + (step > 0 ? 32 : 0)} * step) >> 6);
+      for (int32_t x = x0; x < x1 + end; ++x, y += step) pose(x, y >> 16);
+    } else {
+      if (y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+      }
+      const int32_t step = ratio(int64_t{x1 - x0} * 64, int64_t{y1 - y0} * 64);
+      int32_t x = x0 * 65536 - (square ? step >> 1 : 0);
+      x += static_cast<int32_t>((int64_t{(square ? 32 : 0) + (step > 0 ? 32 : 0)} * step) >> 6);
+      for (int32_t y = y0; y < y1 + end; ++y, x += step) pose(x >> 16, y);
+    }
+    return true;
+  }
+
+  // The port's line from (h0, v0) to (h1, v1), in the port's coordinates, appended to out as the
+  // offsets of its pixels in the picture; false, nothing appended, when an end is out of the
+  // picture (the surface draws such a line otherwise).
+  bool portLine(int32_t h0, int32_t v0, int32_t h1, int32_t v1, std::vector<uint32_t>& out) const;
+};
 
 class Surface {
  public:
@@ -166,6 +232,18 @@ class Surface {
                         int16_t face = 0) = 0;
   // Shows what was drawn so far (a window surface); nothing for pictures.
   virtual void flush() = 0;
+
+  // ---- Lines turned into pixels away from the surface ----
+  // The grid of the port's one-pixel lines, when this surface writes them straight into its
+  // picture's pixels; none otherwise.
+  virtual std::optional<PixelGrid> pixelGrid() const { return std::nullopt; }
+  // Pixels of port lines of the pen's size 1 that grid.portLine gave, written as lineTo would
+  // draw those lines in the current colour and mode, the pen left at `end`; false, nothing drawn,
+  // when the surface would draw them otherwise (another grid now, another pen or mode).
+  virtual bool drawPixels(const PixelGrid& /*grid*/, const uint32_t* /*pixels*/, size_t /*n*/,
+                          IntPoint /*end*/) {
+    return false;
+  }
 };
 
 // The current port, as the drawing code of the port operations finds it (picture comments go to

@@ -70,6 +70,7 @@ void QtSurface::backColour(const gfx::RGB16& c) {
 }
 
 void QtSurface::usePortMode(const QColor& colour) {
+  ++stylo_;
   const bool raster = device_ != nullptr && device_->devType() == QInternal::Image;
   if (mode_ == gfx::PenMode::kXor && raster) {
     painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -108,38 +109,42 @@ void QtSurface::flushLines() const {
 // left to the painter. The picture, origin and clip are read once until anything but lines is
 // drawn (leaveLineState): a plan changes pen at each block, and reading the clip costs more than
 // the lines of a block.
-bool QtSurface::ecritureDirecte(Directe& d) const {
-  if (!directe_.lue) {
-    directe_ = Directe{};
-    directe_.lue = true;
-    directe_.possible = false;
-    if (device_ == nullptr || device_->devType() != QInternal::Image) return false;
-    auto* image = static_cast<QImage*>(device_);
-    const QImage::Format f = image->format();
-    if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32 &&
-        f != QImage::Format_RGB32)
-      return false;
-    if (image->devicePixelRatio() != 1.0) return false;
-    const QTransform& t = painter_.transform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
-        t.dy() != std::floor(t.dy()))
-      return false;
-    QRect bornes = image->rect();
-    if (painter_.hasClipping()) {
-      const QRegion clip = painter_.clipRegion();
-      if (clip.rectCount() > 1) return false;
-      bornes &= clip.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-    }
-    directe_.dx = static_cast<int>(t.dx());
-    directe_.dy = static_cast<int>(t.dy());
-    // The painter's own buffer: bits() would detach a shared picture from it.
-    directe_.bits = const_cast<uchar*>(image->constBits());
-    directe_.pas = image->bytesPerLine();
-    directe_.gauche = bornes.left(), directe_.droite = bornes.right();
-    directe_.haut = bornes.top(), directe_.bas = bornes.bottom();
-    directe_.largeur = image->width(), directe_.hauteur = image->height();
-    directe_.possible = true;
+bool QtSurface::lireGrille(Directe& d) const {
+  d = Directe{};
+  d.lue = true;
+  if (device_ == nullptr || device_->devType() != QInternal::Image) return false;
+  auto* image = static_cast<QImage*>(device_);
+  const QImage::Format f = image->format();
+  if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32 &&
+      f != QImage::Format_RGB32)
+    return false;
+  if (image->devicePixelRatio() != 1.0) return false;
+  const QTransform& t = painter_.transform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+      t.dy() != std::floor(t.dy()))
+    return false;
+  QRect bornes = image->rect();
+  if (painter_.hasClipping()) {
+    const QRegion clip = painter_.clipRegion();
+    if (clip.rectCount() > 1) return false;
+    bornes &= clip.boundingRect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
   }
+  // The painter's own buffer: bits() would detach a shared picture from it.
+  d.bits = const_cast<uchar*>(image->constBits());
+  gfx::PixelGrid& g = d.grille;
+  g.picture = d.bits;
+  g.width = image->width(), g.height = image->height();
+  g.perRow = static_cast<int32_t>(image->bytesPerLine() / 4);
+  g.left = bornes.left(), g.right = bornes.right();
+  g.top = bornes.top(), g.bottom = bornes.bottom();
+  g.dx = static_cast<int>(t.dx());
+  g.dy = static_cast<int>(t.dy());
+  d.possible = true;
+  return true;
+}
+
+bool QtSurface::ecritureDirecte(Directe& d) const {
+  if (!directe_.lue) lireGrille(directe_);
   if (!directe_.possible) return false;
   const QPen& pen = painter_.pen();
   if (pen.style() != Qt::SolidLine || pen.widthF() != 1.0 ||
@@ -154,50 +159,12 @@ bool QtSurface::ecritureDirecte(Directe& d) const {
   return true;
 }
 
-// The painter's aliased one-pixel line between whole pixels (already moved by the origin): ends in
-// 26.6 fixed point, the minor coordinate stepped in 16.16 from the middle of the first pixel, the
-// same pixels whichever way the line runs. With square caps (the port's pen) the line is half a
-// pixel longer at each end and holds both end pixels; with flat caps (the context's pen) it stops
-// short of the last pixel along its major axis. A line with an end out of the picture is cut by the painter,
-// which moves its first pixel: false, nothing drawn.
+// One line of the painter's (PixelGrid::walk) written into the pixels.
 bool QtSurface::traceLigneDirecte(const Directe& d, int x0, int y0, int x1, int y1) const {
-  const bool carre = d.carre;
-  if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0 || x0 >= d.largeur || x1 >= d.largeur ||
-      y0 >= d.hauteur || y1 >= d.hauteur)
-    return false;
-  // A line whose ends lie within the bounds keeps all its pixels within them.
-  const bool verifier = !(x0 >= d.gauche && x0 <= d.droite && y0 >= d.haut && y0 <= d.bas &&
-                          x1 >= d.gauche && x1 <= d.droite && y1 >= d.haut && y1 <= d.bas);
-  const auto poser = [&](int x, int y) {
-    if (!verifier || (x >= d.gauche && x <= d.droite && y >= d.haut && y <= d.bas))
-      reinterpret_cast<QRgb*>(d.bits + y * d.pas)[x] = d.encre;
-  };
-  const auto division = [](int64_t a, int64_t b) { return static_cast<int>(a * 65536 / b); };
-  const int bout = carre ? 1 : 0;
-  if (x0 == x1 && y0 == y1) {
-    poser(x0, y0);
-    return true;
-  }
-  if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
-    if (x0 > x1) {
-      std::swap(x0, x1);
-      std::swap(y0, y1);
-    }
-    const int pas16 = division(int64_t{y1 - y0} * 64, int64_t{x1 - x0} * 64);
-    int y = y0 * 65536 - (carre ? pas16 >> 1 : 0);
-    y += static_cast<int>((int64_t{(carre ? 32 : 0) + (pas16 > 0 ? 32 : 0)} * pas16) >> 6);
-    for (int x = x0; x < x1 + bout; ++x, y += pas16) poser(x, y >> 16);
-  } else {
-    if (y0 > y1) {
-      std::swap(x0, x1);
-      std::swap(y0, y1);
-    }
-    const int pas16 = division(int64_t{x1 - x0} * 64, int64_t{y1 - y0} * 64);
-    int x = x0 * 65536 - (carre ? pas16 >> 1 : 0);
-    x += static_cast<int>((int64_t{(carre ? 32 : 0) + (pas16 > 0 ? 32 : 0)} * pas16) >> 6);
-    for (int y = y0; y < y1 + bout; ++y, x += pas16) poser(x >> 16, y);
-  }
-  return true;
+  const auto pas = static_cast<qsizetype>(d.grille.perRow) * 4;
+  return d.grille.walk(d.carre, x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+    reinterpret_cast<QRgb*>(d.bits + y * pas)[x] = d.encre;
+  });
 }
 
 // The port's run: its lines have square caps, so that a batch drawn by the painter has the pixels
@@ -208,7 +175,8 @@ bool QtSurface::traceDirect() const {
   if (!ecritureDirecte(d)) return false;
   std::vector<QLine> dehors;
   for (const QLine& l : lignes_)
-    if (!traceLigneDirecte(d, l.x1() + d.dx, l.y1() + d.dy, l.x2() + d.dx, l.y2() + d.dy))
+    if (!traceLigneDirecte(d, l.x1() + d.grille.dx, l.y1() + d.grille.dy, l.x2() + d.grille.dx,
+                           l.y2() + d.grille.dy))
       dehors.push_back(l);
   if (!dehors.empty())
     const_cast<QPainter&>(painter_).drawLines(dehors.data(), static_cast<int>(dehors.size()));
@@ -228,8 +196,8 @@ void QtSurface::traceTraits() const {
         l.y1() == std::floor(l.y1()) && l.x2() == std::floor(l.x2()) &&
         l.y2() == std::floor(l.y2()) && std::fabs(l.x1()) < 1e6 && std::fabs(l.y1()) < 1e6 &&
         std::fabs(l.x2()) < 1e6 && std::fabs(l.y2()) < 1e6 &&
-        traceLigneDirecte(d, static_cast<int>(l.x1()) + d.dx, static_cast<int>(l.y1()) + d.dy,
-                          static_cast<int>(l.x2()) + d.dx, static_cast<int>(l.y2()) + d.dy))
+        traceLigneDirecte(d, static_cast<int>(l.x1()) + d.grille.dx, static_cast<int>(l.y1()) + d.grille.dy,
+                          static_cast<int>(l.x2()) + d.grille.dx, static_cast<int>(l.y2()) + d.grille.dy))
       continue;
     painter.drawLine(l);
   }
@@ -238,6 +206,7 @@ void QtSurface::traceTraits() const {
 void QtSurface::leaveLineState() {
   flushLines();
   directe_.lue = false;
+  pixelsDirects_.lue = false;
   if (!ligne_.active) return;
   ligne_.active = false;
   painter_.restore();
@@ -255,24 +224,55 @@ QBrush QtSurface::patternBrush(const gfx::Pattern8& pattern) const {
   return QBrush(tile);
 }
 
+// Thin lines share one saved painter state until something else is drawn; within it, a new colour
+// or mode only changes the pen, once the lines drawn so far are out.
+void QtSurface::entrerLignes() {
+  if (!ligne_.active) {
+    flushLines();  // the context's lines, under their own pen
+    painter_.save();
+    usePortMode(fore_);
+    ligne_ = {true, foreCle_, backCle_, mode_};
+  } else if (ligne_.fore != foreCle_ || ligne_.back != backCle_ || ligne_.mode != mode_) {
+    flushLines();
+    usePortMode(fore_);
+    ligne_ = {true, foreCle_, backCle_, mode_};
+  }
+}
+
+std::optional<gfx::PixelGrid> QtSurface::pixelGrid() const {
+  Directe d;
+  if (!lireGrille(d)) return std::nullopt;
+  return d.grille;
+}
+
+// The pixels are those the lines would have had written in the run (traceDirect): the lines kept
+// so far, of the same colour, go first.
+bool QtSurface::drawPixels(const gfx::PixelGrid& grid, const uint32_t* pixels, size_t n,
+                           gfx::IntPoint end) {
+  if (std::max<int>(penSize_.h, 1) != 1 || std::max<int>(penSize_.v, 1) != 1) return false;
+  entrerLignes();
+  // The pen's checks hold for as long as the run keeps its pen.
+  if (!pixelsDirects_.lue || stylePixels_ != stylo_) {
+    if (!ecritureDirecte(pixelsDirects_)) pixelsDirects_.possible = false;
+    pixelsDirects_.lue = true;
+    stylePixels_ = stylo_;
+  }
+  const Directe& d = pixelsDirects_;
+  if (!d.possible || !d.carre || !(d.grille == grid)) return false;
+  flushLines();
+  auto* p = reinterpret_cast<QRgb*>(d.bits);
+  for (size_t i = 0; i < n; ++i) p[pixels[i]] = d.encre;
+  pen_ = end;
+  return true;
+}
+
 // A pen of h by v pixels sweeps its rectangle along the line: each pixel of the one-pixel line is
 // widened to the pen's rectangle.
 void QtSurface::lineTo(int32_t h, int32_t v) {
   const int w = std::max<int>(penSize_.h, 1);
   const int hgt = std::max<int>(penSize_.v, 1);
   if (w == 1 && hgt == 1) {
-    // Thin lines share one saved painter state until something else is drawn; within it, a new
-    // colour or mode only changes the pen, once the lines drawn so far are out.
-    if (!ligne_.active) {
-      flushLines();  // the context's lines, under their own pen
-      painter_.save();
-      usePortMode(fore_);
-      ligne_ = {true, foreCle_, backCle_, mode_};
-    } else if (ligne_.fore != foreCle_ || ligne_.back != backCle_ || ligne_.mode != mode_) {
-      flushLines();
-      usePortMode(fore_);
-      ligne_ = {true, foreCle_, backCle_, mode_};
-    }
+    entrerLignes();
     lignes_.emplace_back(pen_.h, pen_.v, h, v);
     if (lignes_.size() >= kLignesMax) flushLines();
     pen_ = {h, v};

@@ -119,6 +119,9 @@ class QtSurface : public gfx::Surface {
                 const std::string& font, double size, const std::u16string& text,
                 int16_t face = 0) override;
   void flush() override {}
+  std::optional<gfx::PixelGrid> pixelGrid() const override;
+  bool drawPixels(const gfx::PixelGrid& grid, const uint32_t* pixels, size_t n,
+                  gfx::IntPoint end) override;
 
  private:
   void begin(QPaintDevice* device);
@@ -130,21 +133,23 @@ class QtSurface : public gfx::Surface {
   // drawn together, a batch at a time).
   void flushLines() const;
   // Where and how lines can be written straight into the picture's pixels: the picture, its
-  // bounds within the clip, the origin, the ink and the pen's ends.
+  // bounds within the clip and the origin (its grid), the ink and the pen's ends.
   struct Directe {
     bool lue = false, possible = false;  // the picture, origin and clip read, and fit
     uchar* bits = nullptr;
-    qsizetype pas = 0;
-    int largeur = 0, hauteur = 0;
-    int gauche = 0, droite = -1, haut = 0, bas = -1;
-    int dx = 0, dy = 0;
+    gfx::PixelGrid grille;
     QRgb encre = 0;
     bool carre = true;
   };
+  // The picture, origin and clip as lines written into the pixels need them; false when they do
+  // not allow it.
+  bool lireGrille(Directe& d) const;
   // Whether the painter's pen and state let lines be written straight into the pixels.
   bool ecritureDirecte(Directe& d) const;
   // One line written into the pixels; false, with nothing written, for an end out of the picture.
   bool traceLigneDirecte(const Directe& d, int x0, int y0, int x1, int y1) const;
+  // The painter ready for the port's thin lines in the current colour and mode (see lineTo).
+  void entrerLignes();
   // Writes the run's lines straight into the picture's pixels when nothing but a plain pen applies;
   // false (nothing drawn) otherwise.
   bool traceDirect() const;
@@ -169,6 +174,9 @@ class QtSurface : public gfx::Surface {
   // anything else is drawn or the pen changes. Never kept during a run of port lines.
   mutable std::vector<QLineF> traits_;
   mutable Directe directe_;  // what ecritureDirecte read of the picture, origin and clip
+  // What drawPixels found of the picture and the pen, for the pen set as stylo_ counted then.
+  Directe pixelsDirects_;
+  uint64_t stylo_ = 0, stylePixels_ = 0;  // the port's pens set, and the one pixelsDirects_ read
   // Port state.
   gfx::IntPoint pen_;
   gfx::IntPoint penSize_{1, 1};
