@@ -35,6 +35,33 @@ QImage Fin(QtSurface& s) {
   return s.image().convertToFormat(QImage::Format_RGB32);
 }
 
+// Lines of every slope and length in and around a 64-pixel picture, ends up to 10 pixels out of it,
+// one in three a few pixels long, each in one of four colours.
+class LignesAuHasard {
+ public:
+  explicit LignesAuHasard(uint32_t graine) : graine_(graine) {}
+  struct Ligne {
+    int x0, y0, x1, y1;
+    platform::gfx::RGB16 c;
+  };
+  Ligne Suivante(int i) {
+    Ligne l{};
+    l.x0 = Au(80) - 10, l.y0 = Au(80) - 10;
+    l.x1 = i % 3 == 0 ? l.x0 + Au(9) - 4 : Au(80) - 10;
+    l.y1 = i % 3 == 0 ? l.y0 + Au(9) - 4 : Au(80) - 10;
+    l.c.red = static_cast<uint16_t>(Au(2) * 0xFFFF);
+    l.c.green = static_cast<uint16_t>(Au(2) * 0x8080);
+    return l;
+  }
+
+ private:
+  int Au(int n) {
+    graine_ = graine_ * 1103515245u + 12345u;
+    return static_cast<int>((graine_ >> 16) % static_cast<uint32_t>(n));
+  }
+  uint32_t graine_;
+};
+
 TEST(QtSurface, ExclusiveOrDrawnTwiceLeavesThePicture) {
   QtSurface s(40, 40);
   s.foreColour({0xFFFF, 0, 0});
@@ -80,11 +107,7 @@ TEST(QtSurface, ARunOfLinesDrawsAsOneLineAtATime) {
 // Thin lines in copy mode are written straight into the picture: the same pixels as the painter
 // draws, for lines of every slope and length, under an origin and a clip rectangle.
 TEST(QtSurface, ThinLinesInCopyModeGiveThePaintersPixels) {
-  uint32_t graine = 12345;
-  const auto hasard = [&](int n) {
-    graine = graine * 1103515245u + 12345u;
-    return static_cast<int>((graine >> 16) % static_cast<uint32_t>(n));
-  };
+  LignesAuHasard hasard(12345);
   for (const bool coupe : {false, true}) {
     QtSurface s(64, 64);
     s.setOrigin(-3, 2);
@@ -95,11 +118,7 @@ TEST(QtSurface, ThinLinesInCopyModeGiveThePaintersPixels) {
     p.setTransform(QTransform::fromTranslate(3, -2));
     if (coupe) p.setClipRect(QRectF(10, 8, 30, 40));
     for (int i = 0; i < 300; ++i) {
-      const int x0 = hasard(80) - 10, y0 = hasard(80) - 10;
-      const int x1 = i % 3 == 0 ? x0 + hasard(9) - 4 : hasard(80) - 10;
-      const int y1 = i % 3 == 0 ? y0 + hasard(9) - 4 : hasard(80) - 10;
-      const platform::gfx::RGB16 c{static_cast<uint16_t>(hasard(2) * 0xFFFF),
-                                   static_cast<uint16_t>(hasard(2) * 0x8080), 0};
+      const auto [x0, y0, x1, y1, c] = hasard.Suivante(i);
       s.foreColour(c);
       s.moveTo(x0, y0);
       s.lineTo(x1, y1);
@@ -121,11 +140,7 @@ TEST(QtSurface, ThinLinesInCopyModeGiveThePaintersPixels) {
 // the lines otherwise: its clip changed since the grid was read, exclusive-or, a wider pen, a
 // picture that is not one of plain pixels.
 TEST(QtSurface, LinesTurnedIntoPixelsOnItsGridGiveThePixelsOfItsLines) {
-  uint32_t graine = 777;
-  const auto hasard = [&](int n) {
-    graine = graine * 1103515245u + 12345u;
-    return static_cast<int>((graine >> 16) % static_cast<uint32_t>(n));
-  };
+  LignesAuHasard hasard(777);
   for (const bool coupe : {false, true}) {
     QtSurface lignes(64, 64), pixels(64, 64);
     for (QtSurface* s : {&lignes, &pixels}) {
@@ -136,11 +151,7 @@ TEST(QtSurface, LinesTurnedIntoPixelsOnItsGridGiveThePixelsOfItsLines) {
     ASSERT_TRUE(grille.has_value());
     int dehors = 0;
     for (int i = 0; i < 300; ++i) {
-      const int x0 = hasard(80) - 10, y0 = hasard(80) - 10;
-      const int x1 = i % 3 == 0 ? x0 + hasard(9) - 4 : hasard(80) - 10;
-      const int y1 = i % 3 == 0 ? y0 + hasard(9) - 4 : hasard(80) - 10;
-      const platform::gfx::RGB16 c{static_cast<uint16_t>(hasard(2) * 0xFFFF),
-                                   static_cast<uint16_t>(hasard(2) * 0x8080), 0};
+      const auto [x0, y0, x1, y1, c] = hasard.Suivante(i);
       for (QtSurface* s : {&lignes, &pixels}) s->foreColour(c);
       lignes.moveTo(x0, y0);
       lignes.lineTo(x1, y1);
