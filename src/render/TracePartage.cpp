@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "hiddenline/Attribut.h"
@@ -303,8 +303,9 @@ void Pas(PersObj& m, int32_t s, int32_t n, DessinPers& d, uint8_t eclaire) {
 
 // Outline: the members are numbered first (the group links each to the next only). The threads
 // take the chunks in turn through a shared counter, each chunk filling the list of its number, so
-// that which thread filled a list changes nothing. A chunk a thread could not fill (its room
-// refused) is traced on the device directly in its turn. On a port that writes its lines into its
+// that which thread filled a list changes nothing; the calling thread draws the lists in their
+// order as they are filled. A chunk a thread could not fill (its room refused) is traced on the
+// device directly in its turn. On a port that writes its lines into its
 // picture's pixels, the threads turn the lines into pixels too (the port's grid, read here): the
 // calling thread only writes them, or draws the lines when the port no longer takes them so.
 bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire,
@@ -333,47 +334,62 @@ bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire
   std::vector<std::unique_ptr<ListeTrace>>& listes = LaReserve().listes;
   while (listes.size() < static_cast<size_t>(nbTranches))
     listes.push_back(std::make_unique<ListeTrace>(d));
-  std::unique_ptr<std::atomic<bool>[]> remplies(new std::atomic<bool>[nbTranches]);
-  for (int32_t t = 0; t < nbTranches; ++t) remplies[t] = false;
+  // Each chunk's state: 0 while it is being filled, 1 filled, -1 not filled (drawn directly).
+  std::unique_ptr<std::atomic<int8_t>[]> etats(new std::atomic<int8_t>[nbTranches]);
+  for (int32_t t = 0; t < nbTranches; ++t) etats[t].store(0, std::memory_order_relaxed);
   std::atomic<int32_t> prochaine{0};
   CoupSegM* const seg = CoupSeg::fSurplu;
   TabFacM* const fac = CoupFac::fSurplu;
-  const auto travail = [&](int32_t) {
-    const PoolsDuDemandeur pools(seg, fac);
-    for (int32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < nbTranches;) {
-      ListeTrace& l = *listes[static_cast<size_t>(t)];
-      try {
-        l.Vider(d, g);
-        for (int32_t s = t * tranche, fin = std::min(etapes, s + tranche); s < fin; ++s) {
-          l.Etape();
-          Pas(membre(s), s, n, l, eclaire);
-        }
-        remplies[t].store(true, std::memory_order_relaxed);
-      } catch (...) {
-        l.Vider(d, nullptr);
+  const auto remplir = [&](int32_t t) {
+    ListeTrace& l = *listes[static_cast<size_t>(t)];
+    int8_t etat = 1;
+    try {
+      l.Vider(d, g);
+      for (int32_t s = t * tranche, fin = std::min(etapes, s + tranche); s < fin; ++s) {
+        l.Etape();
+        Pas(membre(s), s, n, l, eclaire);
       }
+    } catch (...) {
+      l.Vider(d, nullptr);
+      etat = -1;
     }
+    etats[t].store(etat, std::memory_order_release);
   };
-  {
-    PriseEquipe equipe;
-    const std::function<void(int32_t)> autres = [&](int32_t f) { travail(f + 1); };
-    const bool lancee = equipe.Lance(nbFils - 1, autres);
-    travail(0);
-    if (lancee && !equipe.AttendEveille(std::chrono::microseconds(500)))
-      while (!equipe.Attend(std::chrono::milliseconds(10))) {
-      }
-  }
-
-  for (int32_t t = 0, s = 0; t < nbTranches; ++t) {
+  const std::function<void(int32_t)> autres = [&](int32_t) {
+    const PoolsDuDemandeur pools(seg, fac);
+    for (int32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < nbTranches;) remplir(t);
+  };
+  // Chunk t drawn, its steps one after the other; false when stopped.
+  const auto dessiner = [&](int32_t t) {
     const ListeTrace& l = *listes[static_cast<size_t>(t)];
-    const bool remplie = remplies[t].load(std::memory_order_relaxed);
-    for (int32_t fin = std::min(etapes, s + tranche), k = 0; s < fin; ++s, ++k) {
+    const bool remplie = etats[t].load(std::memory_order_acquire) == 1;
+    for (int32_t s = t * tranche, fin = std::min(etapes, s + tranche), k = 0; s < fin; ++s, ++k) {
       if (suite && !suite(s)) return false;
       if (remplie)
         l.Rejouer(k, sortie);
       else
         Pas(membre(s), s, n, sortie, eclaire);
     }
+    return true;
+  };
+  // The calling thread fills chunks as the others do and, after each, draws those filled since in
+  // their order; once none is left to fill it draws the rest as they come. The team is waited for
+  // whichever way this ends.
+  PriseEquipe equipe;
+  equipe.Lance(nbFils - 1, autres);
+  int32_t suivante = 0;
+  {
+    const PoolsDuDemandeur pools(seg, fac);
+    for (int32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < nbTranches;) {
+      remplir(t);
+      for (; suivante < nbTranches && etats[suivante].load(std::memory_order_acquire) != 0;
+           ++suivante)
+        if (!dessiner(suivante)) return false;
+    }
+  }
+  for (; suivante < nbTranches; ++suivante) {
+    while (etats[suivante].load(std::memory_order_acquire) == 0) std::this_thread::yield();
+    if (!dessiner(suivante)) return false;
   }
   return true;
 }
