@@ -78,6 +78,15 @@
 // the digest 6.4-6.8 ms (cpu the same) on the calling thread, 2.8-3.2 ms on the threads (cpu
 // 17.7-19.5: on this paravirtualised guest the records written on eight threads take about three
 // times the processor time they take on one).
+// Since, the threads that make the lists also turn their lines into pixels (the picture's grid, a
+// pen asked again unchanged left out), the calling thread writing the pixels of each list as soon
+// as the lists before it are drawn, between the chunks it fills itself; and the records whose lists
+// the kept result takes are found on the threads. Six processes of each binary taken in turn at
+// load 0.2-1.3, n = 64: pairs 1.46-1.52 (median 1.48), cpu 1.26-1.30, before; 1.23-1.30 (median
+// 1.27), cpu 1.28-1.31, after. Three of each at load 1.6-2.1, n = 128: 1.46-1.55 (median 1.53)
+// before, 1.24-1.30 (median 1.29) after. What a later run still does beyond the driver: the
+// lists' making (on the threads), the keeping of the lists, the view's clip of the result, the
+// picture's making and showing, and the digest after the command.
 // Without the drawing of the lists (the calling thread's replay, left out by hand for the
 // measure), pairs at load 8-10 were 1.20-1.26 against 1.24-1.49 with it.
 #include <sys/mman.h>
