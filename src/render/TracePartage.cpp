@@ -357,7 +357,8 @@ bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire
   };
   const std::function<void(int32_t)> autres = [&](int32_t) {
     const PoolsDuDemandeur pools(seg, fac);
-    for (int32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < nbTranches;) remplir(t);
+    for (int32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < nbTranches;)
+      remplir(t);
   };
   // Chunk t drawn, its steps one after the other; false when stopped.
   const auto dessiner = [&](int32_t t) {

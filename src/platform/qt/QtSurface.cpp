@@ -196,8 +196,9 @@ void QtSurface::traceTraits() const {
         l.y1() == std::floor(l.y1()) && l.x2() == std::floor(l.x2()) &&
         l.y2() == std::floor(l.y2()) && std::fabs(l.x1()) < 1e6 && std::fabs(l.y1()) < 1e6 &&
         std::fabs(l.x2()) < 1e6 && std::fabs(l.y2()) < 1e6 &&
-        traceLigneDirecte(d, static_cast<int>(l.x1()) + d.grille.dx, static_cast<int>(l.y1()) + d.grille.dy,
-                          static_cast<int>(l.x2()) + d.grille.dx, static_cast<int>(l.y2()) + d.grille.dy))
+        traceLigneDirecte(
+            d, static_cast<int>(l.x1()) + d.grille.dx, static_cast<int>(l.y1()) + d.grille.dy,
+            static_cast<int>(l.x2()) + d.grille.dx, static_cast<int>(l.y2()) + d.grille.dy))
       continue;
     painter.drawLine(l);
   }
