@@ -231,7 +231,7 @@ void TDessin2D::TracerLignesPreparees(const XPoint2* points, int32_t n,
 bool TDessin2D::TracerPixelsPrepares(const platform::gfx::PixelGrid& grille,
                                      const uint32_t* pixels, size_t n, platform::gfx::IntPoint fin,
                                      const XPoint2& dernier) {
-  if (fContexteCourant != nullptr || !PoserPixels(grille, pixels, n, fin)) return false;
+  if (!PoserPixels(grille, pixels, n, fin)) return false;
   fPosition2 = dernier;
   return true;
 }

@@ -96,24 +96,22 @@ struct PixelGrid {
       pose(x0, y0);
       return true;
     }
-    if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
-      if (x0 > x1) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-      }
-      const int32_t step = ratio(int64_t{y1 - y0} * 64, int64_t{x1 - x0} * 64);
-      int32_t y = y0 * 65536 - (square ? step >> 1 : 0);
-      y += static_cast<int32_t>((int64_t{(square ? 32 : 0) + (step > 0 ? 32 : 0)} * step) >> 6);
-      for (int32_t x = x0; x < x1 + end; ++x, y += step) pose(x, y >> 16);
-    } else {
-      if (y0 > y1) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-      }
-      const int32_t step = ratio(int64_t{x1 - x0} * 64, int64_t{y1 - y0} * 64);
-      int32_t x = x0 * 65536 - (square ? step >> 1 : 0);
-      x += static_cast<int32_t>((int64_t{(square ? 32 : 0) + (step > 0 ? 32 : 0)} * step) >> 6);
-      for (int32_t y = y0; y < y1 + end; ++y, x += step) pose(x >> 16, y);
+    // One pixel a step along the major axis (u), the minor one (v) stepped in 16.16.
+    const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
+    int32_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
+    int32_t u1 = xMajor ? x1 : y1, v1 = xMajor ? y1 : x1;
+    if (u0 > u1) {
+      std::swap(u0, u1);
+      std::swap(v0, v1);
+    }
+    const int32_t step = ratio(int64_t{v1 - v0} * 64, int64_t{u1 - u0} * 64);
+    int32_t v = v0 * 65536 - (square ? step >> 1 : 0);
+    v += static_cast<int32_t>((int64_t{(square ? 32 : 0) + (step > 0 ? 32 : 0)} * step) >> 6);
+    for (int32_t u = u0; u < u1 + end; ++u, v += step) {
+      if (xMajor)
+        pose(u, v >> 16);
+      else
+        pose(v >> 16, u);
     }
     return true;
   }
