@@ -158,6 +158,18 @@ class QtWindowSystemTest : public ::testing::Test {
     return w;
   }
 
+  // A view of kind V added to the window at frame, as the window holds it.
+  template <class V>
+  static V* addView(Window& window, const Rect& frame) {
+    auto vue = std::make_unique<V>();
+    vue->setFrame(frame);
+    return static_cast<V*>(window.addSubView(std::move(vue)));
+  }
+  // The window's widget, when it is a document window.
+  QtDocumentWindow* documentWidget(Window& window) {
+    return dynamic_cast<QtDocumentWindow*>(system_->widget(window));
+  }
+
   kivtest::TempHome temp_{"qtwindows"};
   fs::path folder_ = temp_.root();
   ResourceBundle bundle_;
@@ -357,10 +369,8 @@ TEST_F(QtWindowSystemTest, AViewReadsBackWhatItDrew) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();
   ASSERT_NE(window, nullptr);
-  auto nouvelle = std::make_unique<VueGardee>();
-  nouvelle->setFrame(Rect{50, 40, 150, 120});
-  auto* vue = static_cast<VueGardee*>(window->addSubView(std::move(nouvelle)));
-  auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
+  auto* vue = addView<VueGardee>(*window, Rect{50, 40, 150, 120});
+  auto* top = documentWidget(*window);
   ASSERT_NE(top, nullptr);
   top->content()->grab();
   ASSERT_NE(vue->garde_, nullptr);
@@ -378,11 +388,9 @@ TEST_F(QtWindowSystemTest, AFieldBeingTypedInShowsItsInsertionPoint) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();
   ASSERT_NE(window, nullptr);
-  auto nouveau = std::make_unique<EditText>();
-  nouveau->setFrame(Rect{50, 40, 170, 60});
-  auto* field = static_cast<EditText*>(window->addSubView(std::move(nouveau)));
+  auto* field = addView<EditText>(*window, Rect{50, 40, 170, 60});
   field->setText("250");
-  auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
+  auto* top = documentWidget(*window);
   ASSERT_NE(top, nullptr);
   // The dark pixels of column x of the field, within its frame.
   const auto ink = [&](int x) {
@@ -494,13 +502,9 @@ TEST_F(QtWindowSystemTest, AViewShownAtOnceWhileTheWindowPaintsIsPaintedAfterIt)
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();
   ASSERT_NE(window, nullptr);
-  auto presse = std::make_unique<VueQuiPresse>();
-  presse->setFrame(Rect{0, 0, 100, 60});
-  auto* vue = static_cast<VueQuiPresse*>(window->addSubView(std::move(presse)));
-  auto pleine = std::make_unique<VuePleine>();
-  pleine->setFrame(Rect{0, 100, 150, 116});
-  vue->autre_ = window->addSubView(std::move(pleine));
-  auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
+  auto* vue = addView<VueQuiPresse>(*window, Rect{0, 0, 100, 60});
+  vue->autre_ = addView<VuePleine>(*window, Rect{0, 100, 150, 116});
+  auto* top = documentWidget(*window);
   ASSERT_NE(top, nullptr);
   ASSERT_TRUE(waitFor([&] { return top->isVisible(); }));
   gQtMessages.clear();
@@ -979,14 +983,9 @@ TEST_F(QtWindowSystemTest, ABusyRunDrawsTheWindowsSwallowsInputAndStopsOnEscape)
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();
   ASSERT_NE(window, nullptr);
-  const auto ajoute = [&](const Rect& cadre) {
-    auto vue = std::make_unique<VueComptee>();
-    vue->setFrame(cadre);
-    return static_cast<VueComptee*>(window->addSubView(std::move(vue)));
-  };
-  VueComptee* servie = ajoute(Rect{50, 40, 150, 120});
-  VueComptee* tenue = ajoute(Rect{200, 40, 300, 120});
-  auto* top = dynamic_cast<QtDocumentWindow*>(system_->widget(*window));
+  VueComptee* servie = addView<VueComptee>(*window, Rect{50, 40, 150, 120});
+  VueComptee* tenue = addView<VueComptee>(*window, Rect{200, 40, 300, 120});
+  auto* top = documentWidget(*window);
   ASSERT_NE(top, nullptr);
   QtContentWidget* contenu = top->content();
   ASSERT_TRUE(waitFor([&] { return contenu->isVisible() && servie->dessins_ > 0; }));

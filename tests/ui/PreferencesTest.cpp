@@ -98,6 +98,14 @@ class Preferences : public ::testing::Test {
   platform::Window* Fenetre(const char* id, TKivDoc* doc = nullptr) {
     return FenetrePref(doc != nullptr ? doc : doc_, Code(id));
   }
+  // A value field of a settings window, by its code; null when either is missing.
+  static BEditVal* Champ(platform::Window* w, const char* code) {
+    return w != nullptr ? dynamic_cast<BEditVal*>(w->findSubView(Code(code))) : nullptr;
+  }
+  // Text typed on the keyboard, a character at a time.
+  void Taper(const std::string& texte) {
+    for (char c : texte) app_.keyDown(platform::KeyEvent::ofChar(static_cast<uint8_t>(c)));
+  }
   int32_t Comptes(platform::Window* w) {
     int32_t n = 0;
     for (platform::Window* x : app_.windows())
@@ -265,7 +273,7 @@ TEST_F(Preferences, ALayoutsListWindowHasFivePagesAndNoRowForTheDrawings) {
 TEST_F(Preferences, TheGridStepTypedOnThePageIsTheDocumentsGridStep) {
   Commande(32101);
   platform::Window* w = Fenetre("PRF1");
-  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  auto* champ = Champ(w, "grdx");
   ASSERT_NE(champ, nullptr);
   champ->becomeTarget();
   champ->setText("250");
@@ -281,7 +289,7 @@ TEST_F(Preferences, TheGridStepTypedOnThePageIsTheDocumentsGridStep) {
 TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
   Commande(32101);
   platform::Window* w = Fenetre("PRF1");
-  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  auto* champ = Champ(w, "grdx");
   ASSERT_NE(champ, nullptr);
   Trame* t = doc_->GetPrefs()->fTrame;
   const double pas = t->fPasX.Get();
@@ -319,18 +327,15 @@ TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
 TEST_F(Preferences, TypingIntoAClickedFieldReplacesItsText) {
   Commande(32101);
   platform::Window* w = Fenetre("PRF1");
-  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  auto* champ = Champ(w, "grdx");
   ASSERT_NE(champ, nullptr);
   ASSERT_FALSE(champ->text().empty());
-  auto taper = [&](const std::string& texte) {
-    for (char c : texte) app_.keyDown(platform::KeyEvent::ofChar(static_cast<uint8_t>(c)));
-  };
   Cliquer(champ, {5, 5});
   ASSERT_TRUE(champ->isTarget());
-  taper("30");
+  Taper("30");
   EXPECT_EQ(champ->text(), "30");
   EXPECT_TRUE(app_.menuCommand(110));
-  taper("7");
+  Taper("7");
   EXPECT_EQ(champ->text(), "7");
   // A click in the field being typed in puts the insertion point there: before the "7".
   Cliquer(champ, {5, 5});
@@ -339,11 +344,11 @@ TEST_F(Preferences, TypingIntoAClickedFieldReplacesItsText) {
   app_.keyDown(platform::KeyEvent::ofChar(platform::kDeleteChar));
   EXPECT_EQ(champ->text(), "");
   // Tab goes on to the next field, its text selected.
-  auto* suivant = dynamic_cast<BEditVal*>(w->findSubView(Code("grdy")));
+  auto* suivant = Champ(w, "grdy");
   ASSERT_NE(suivant, nullptr);
   app_.keyDown(platform::KeyEvent::ofChar(platform::kTabChar));
   EXPECT_TRUE(suivant->isTarget());
-  taper("55");
+  Taper("55");
   EXPECT_EQ(suivant->text(), "55");
 }
 
@@ -353,15 +358,15 @@ TEST_F(Preferences, OKStoresTheFieldBeingTypedIn) {
   Commande(32101);
   platform::Window* w = Fenetre("PRF1");
   ASSERT_NE(w, nullptr);
-  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  auto* champ = Champ(w, "grdx");
   ASSERT_NE(champ, nullptr);
   Cliquer(champ, {5, 5});
   ASSERT_TRUE(champ->isTarget());
-  for (char c : std::string("55")) app_.keyDown(platform::KeyEvent::ofChar(static_cast<uint8_t>(c)));
+  Taper("55");
   Cliquer(w->findSubView(Code("okok")), {5, 5});
   ASSERT_EQ(Fenetre("PRF1"), nullptr);
   Commande(32101);
-  champ = dynamic_cast<BEditVal*>(Fenetre("PRF1")->findSubView(Code("grdx")));
+  champ = Champ(Fenetre("PRF1"), "grdx");
   ASSERT_NE(champ, nullptr);
   EXPECT_EQ(champ->text(), "55,0");
 }
@@ -1226,7 +1231,7 @@ TEST_F(Preferences, TheSettingsWindowTakesTheKeysAndEscapeClosesIt) {
   Commande(32101);
   w = Fenetre("PRF1");
   ASSERT_NE(w, nullptr);
-  auto* champ = dynamic_cast<BEditVal*>(w->findSubView(Code("grdx")));
+  auto* champ = Champ(w, "grdx");
   ASSERT_NE(champ, nullptr);
   champ->becomeTarget();
   champ->setText("250");
