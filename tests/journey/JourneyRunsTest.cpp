@@ -64,7 +64,8 @@ Rect RunsMessageLine(const Rect& w) { return {w.x + 2, w.y + 20, w.w - 40, 18}; 
 // writer, opened by File ▸ Open…. Its hidden lines, chosen from the Perspective menu, are stopped
 // by one press of Escape while the message line shows the run's steps: the view draws the
 // wire-frame again and no alert shows. Chosen again and run to the end, the message line changes
-// as the run goes (its steps and its bar) and the view shows the picture. The shaded view shows
+// as the run goes (its steps and its bar) and the view shows the picture; a third time, the very
+// same picture. The shaded view shows
 // its faces, and the plain drawing and the plan come back. A print of 400 pages is stopped by
 // Escape as its message line counts the pages: fewer pages are written, and no alert shows.
 TEST(Journey, LargeBuilding) {
@@ -127,6 +128,7 @@ TEST(Journey, LargeBuilding) {
   }
 
   // Hidden lines run to the end: the message line changes as it goes, then the picture shows.
+  Shot hidden;
   {
     const std::string idle = Picture(s.Screen(), line);
     ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
@@ -146,6 +148,26 @@ TEST(Journey, LargeBuilding) {
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
     JOURNEY_QUIET(s);
     if (::testing::Test::HasFailure()) s.Record("hidden-lines");
+    hidden = picture;
+  }
+
+  // Chosen again, the run gives the very same picture: the threads trace the result's objects in
+  // chunks, whichever thread takes which, and the lists are drawn in the objects' order.
+  {
+    const std::string summary = Picture(s.Screen(), line);
+    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+    const auto going = WaitScreen(s, 60000, [&](const Shot& shot) {
+      return Picture(shot, line) != summary;
+    });
+    ASSERT_TRUE(going) << "the message line never changed";
+    ASSERT_TRUE(s.WaitIdle(240000)) << "the run never ended";
+    ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000)) << "the message line never settles";
+    const Shot again = s.Settle(30000, 1000);
+    EXPECT_EQ(RunsGreen(again, view), 0) << "the second run's picture did not show";
+    EXPECT_EQ(again.differences(hidden, view), 0) << "the second run drew another picture";
+    EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
+    JOURNEY_QUIET(s);
+    if (::testing::Test::HasFailure()) s.Record("hidden-lines-again");
   }
 
   // The shaded view, then the plain drawing and the plan again.
