@@ -304,6 +304,10 @@ class Session {
     return CalculPersBase(*doc_->GetBase(), prm, arene, &compte, nullptr, true);
   }
 
+  // What a run of another document does first: the held result's lists taken out of the pools
+  // the run empties (a later run of the same document lets its result go and copies nothing).
+  void Garder() { GarderResultatsTenus(); }
+
   int16_t Resultat() const { return doc_->GetResultatPers(); }
   // The digest of what a save would write, taken after every event.
   uint64_t Empreinte() { return doc_->EmpreinteSauvegarde(); }
@@ -376,6 +380,7 @@ bool Grille(int n, const fs::path& dossier) {
   if (gCallgrind) {
     s.Commande(kHiddenLines);
     ArenePers arene;
+    s.Garder();
     ok = s.Pilote(arene) == kCalculPersFait && ok;
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_TOGGLE_COLLECT;
@@ -383,6 +388,7 @@ bool Grille(int n, const fs::path& dossier) {
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("later");
     verifie("later run", s);
+    s.Garder();
     CALLGRIND_TOGGLE_COLLECT;
     const int16_t r = s.Pilote(arene);
     CALLGRIND_TOGGLE_COLLECT;
@@ -391,9 +397,10 @@ bool Grille(int n, const fs::path& dossier) {
   }
   // The later runs and the driver's taken in turn, seven of each, so that a change of the load
   // weighs on both alike; each pair's ratio is kept as well as the medians'.
-  std::vector<double> plus, plusCpu, pilote, piloteCpu, paires, pairesCpu;
+  std::vector<double> plus, plusCpu, pilote, piloteCpu, paires, pairesCpu, gardes;
   {
     ArenePers arene;
+    s.Garder();
     s.Pilote(arene);
     for (int k = 0; k < 7; ++k) {
       const Pas p = Mesurer([&] { s.Commande(kHiddenLines); });
@@ -401,6 +408,9 @@ bool Grille(int n, const fs::path& dossier) {
       plusCpu.push_back(p.processeur);
       Ligne("later run", p, gAfficheMessageBuffer);
       verifie("later run", s);
+      // The driver stands for the run alone: the held result's copy, which the driver's run
+      // would make first, is timed on its own.
+      gardes.push_back(Mesurer([&] { s.Garder(); }).temps);
       int16_t r = kCalculPersFait;
       const Pas q = Mesurer([&] { r = s.Pilote(arene); });
       pilote.push_back(q.temps);
@@ -416,6 +426,9 @@ bool Grille(int n, const fs::path& dossier) {
     std::printf("%-14s %9.2f %9.2f   (median of each later run over the driver's run after it; "
                 "load %s)\n",
                 "pairs", Mediane(paires), Mediane(pairesCpu), Charge().c_str());
+    std::printf("%-14s %9.1f             (median: the held result's lists copied before a run of "
+                "another document)\n",
+                "keep", 1e3 * Mediane(gardes));
   }
   // What every event pays after the command: the digest of what a save would write.
   Ligne("digest", Mesurer([&] { s.Empreinte(); }));

@@ -59,11 +59,11 @@ char gCurrentAsFirstItem[256];
 
 ServicesElementsPers gServicesDessin;
 
-// The engine's services with the documents' kept results let go before the pools they may index
-// are emptied.
+// The engine's services with the documents' held results given pools of their own (or let go)
+// before the pools they may index are emptied.
 class ServicesPersDocuments final : public ServicesPersResultats {
  public:
-  void LibereMemoirePers() override { LibererResultatsGardes(); }
+  void LibereMemoirePers() override { GarderResultatsTenus(); }
 };
 ServicesPersDocuments gServicesPers;
 

@@ -219,9 +219,9 @@ PoolsResultat* PoolsDe(const TKivDoc& doc) {
   return a != nullptr ? a->fPools.get() : nullptr;
 }
 
-// The computed result handed over to be kept: its lists that outgrew their records copied out of
-// the run's pools, which the next run of any document empties, into pools of its own. When that
-// room is refused the lists stay where they are, and the next run lets the result go.
+// A held result's lists that outgrew their records copied out of the calling thread's pools,
+// which a run empties, into pools of its own. When that room is refused the lists stay where they
+// are.
 void GarderListes(ArenePers& arene, PrmPers& prm) {
   if (prm.GetObjet() == nullptr) return;
   std::unique_ptr<PoolsResultat> pools(new (std::nothrow) PoolsResultat);
@@ -706,7 +706,7 @@ bool TracerHorsEcran(TKivDoc& doc, RunPers& run, RapportPers& rapport) {
 
 }  // namespace
 
-void LibererResultatsGardes() {
+void GarderResultatsTenus() {
   platform::Application* app = platform::Application::current();
   if (app == nullptr) return;
   for (const auto& d : app->documents()) {
@@ -714,6 +714,12 @@ void LibererResultatsGardes() {
     if (doc == nullptr || doc == DocEnCalcul() || doc->GetMemoirePers() == nullptr ||
         PoolsDe(*doc) != nullptr)
       continue;
+    const int16_t resultat = doc->GetResultatPers();
+    if ((resultat == kCalculPersFait || resultat == kCalculPersIncomplet) &&
+        doc->GetPrmPers() != nullptr) {
+      GarderListes(*doc->GetMemoirePers(), *doc->GetPrmPers());
+      if (PoolsDe(*doc) != nullptr) continue;
+    }
     doc->LibereMemoirePers();
     for (platform::Window* w : doc->windows())
       if (w != nullptr) w->invalidateWindow(w->extent());
@@ -796,7 +802,6 @@ void TKivDoc::CalculPers(RunPers& run) {
           if (platform::BusyScope::stopRequested()) resultat = kCalculPersArret;
         }
         if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
-          GarderListes(*fMemoirePers, *prm);
           rapport.Stamp(3);
           // The picture traced within the run, the view's clip back as its drawing has it:
           // the windows served, Escape heard and the bar advancing as it goes.
@@ -887,8 +892,6 @@ int16_t TKivDoc::CalculPersEntier() {
       platform::BusyScope::serveNow();
       if (platform::BusyScope::stopRequested()) resultat = kCalculPersArret;
     }
-    if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet)
-      GarderListes(*fMemoirePers, *prm);
     if (resultat == kCalculPersArret) rapport.Affiche(5);
     fResultatPers = resultat;
     ProblemeFinPers(resultat, prm->GetTaillePlace() + kTailleGroupe, compte);

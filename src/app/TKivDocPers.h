@@ -111,12 +111,13 @@ int16_t CalculVueAccessoire2D(const Accessoire2D& acc, BaseDD& bibliotheque, con
 // (platform::BusyScope).
 void TenirVuesDocument(TKivDoc& doc);
 
-// The results that documents hold, but that of the document whose run is on, whose lists still lie
-// in the engine's overflow pools, let go: a run that is no other run's part empties those pools. A
-// result handed over to be kept has its lists in pools of its own and stays; only a result whose
-// pools were refused (or a stopped run's) goes. Their views show the wire frame again; the
-// commands that need a result compute it.
-void LibererResultatsGardes();
+// Before a run that is no other run's part empties the engine's overflow pools: the results that
+// documents hold (but that of the document whose run is on) whose lists still lie there take them
+// into pools of their own, and stay. A run leaves its lists there, so that a document's next run,
+// which lets its result go first, copies nothing; only a run of another document pays the copy.
+// A result whose pools are refused, or a stopped run's, is let go: its views show the wire frame
+// again, and the commands that need a result compute it.
+void GarderResultatsTenus();
 
 // The perspective display modes of the views, in the order of their cycle: perspective shown,
 // section shown, plain drawing.

@@ -1,8 +1,8 @@
 // The overflow pools of a kept result. A run leaves the lists that outgrew their records in the
 // calling thread's pools, which the next run empties, whichever document it is for. A result kept
-// for drawing, printing and export takes those lists into pools of its own once its run is done,
-// so that it reads the same whatever runs come after it; while it is read (or cut again), its
-// pools are the calling thread's.
+// for drawing, printing and export takes those lists into pools of its own before a run of
+// another document empties them, so that it reads the same whatever runs come after it; while it
+// is read (or cut again), its pools are the calling thread's.
 #pragma once
 
 #include <cstdint>

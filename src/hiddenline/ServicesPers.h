@@ -41,9 +41,9 @@ class ServicesPers {
   // bottom, 5 the top) when the attribute's element is a block; false for any other element or
   // none. The database's element list is released unless it was locked before.
   virtual bool GetNormaleBloc(const Attribut&, XVecteur3&) { return false; }
-  // Releases the perspective result every document keeps for redrawing: the shared pools are
-  // about to be emptied, and a kept result would index records that no longer exist. The
-  // documents compute theirs again at the next redraw.
+  // The shared pools are about to be emptied: a perspective result a document keeps for redrawing
+  // and that indexes them takes its lists out of them first, or is released (the document then
+  // computes its result again at the next redraw).
   virtual void LibereMemoirePers() {}
 
   // ---- faces that stand for elements (the drafting and building elements answer these) ----

@@ -44,7 +44,7 @@ class RunEnCours {
  public:
   RunEnCours() {
     if (tRunsEnCours++ == 0) {
-      // A result whose lists are still in these pools (not handed over to be kept) goes first.
+      // A result whose lists are still in these pools takes them into pools of its own first.
       if (ServicesPers* s = GetServicesPers()) s->LibereMemoirePers();
       CoupSeg::RAZSurplu();
       CoupFac::RAZSurplu();

@@ -62,8 +62,8 @@ struct ArenePers {
   std::unique_ptr<uint64_t[], Rend> fZone;
   uint32_t fTaille = 0;     // the bytes of the current run
   uint32_t fCapacite = 0;   // the bytes of the block
-  // The lists of the result it holds that outgrew their records, once the run has handed the
-  // result over to be kept (none before, and none for an idle block).
+  // The lists of the result it holds that outgrew their records, once a run of another document
+  // has made it take them out of the shared pools (none before, and none for an idle block).
   std::unique_ptr<PoolsResultat> fPools;
   // The block held when it has `octets`, else the block grown to that size, the pages earlier runs
   // wrote kept at their offsets (a section after a perspective, which asks for a little more,

@@ -485,7 +485,7 @@ struct Empreinte {
 };
 
 // A run of another document empties the engine's pools, where a result's longer lists are made:
-// a held result has taken its own, so it reads the same afterwards. Its view, its plot and the
+// a held result takes its own first, so it reads the same afterwards. Its view, its plot and the
 // document made of it are those of before.
 TEST_F(PerspectiveDocTest, AnotherDocumentsRunLeavesTheHeldResultWhole) {
   TKivDoc* const a = doc_;
@@ -532,6 +532,9 @@ TEST_F(PerspectiveDocTest, AnotherDocumentsRunLeavesTheHeldResultWhole) {
   ASSERT_FALSE(avant.plot.empty());
   ASSERT_FALSE(avant.document.empty());
   ASSERT_EQ(a->DoMenuChoice(27001), 3);
+  // Its own run leaves its lists in the engine's pools: the copy is for a run of another document.
+  ASSERT_NE(a->GetMemoirePers(), nullptr);
+  EXPECT_EQ(a->GetMemoirePers()->fPools, nullptr);
   // B: a larger grid of posts, seen from elsewhere, whose run fills the pools again.
   ASSERT_TRUE(host_.chooseCommand(platform::kCommandNew));
   app_.processCommands();
@@ -548,6 +551,8 @@ TEST_F(PerspectiveDocTest, AnotherDocumentsRunLeavesTheHeldResultWhole) {
   doc_ = a;
   vue_ = vueA;
   ASSERT_NE(a->GetPrmPers(), nullptr);
+  ASSERT_NE(a->GetMemoirePers(), nullptr);
+  EXPECT_NE(a->GetMemoirePers()->fPools, nullptr);
   EXPECT_TRUE(vueA->GetDessin()->IsPers());
   const Empreinte apres = empreinte();
   EXPECT_TRUE(apres.ecran == avant.ecran);
