@@ -270,21 +270,28 @@ void RapportPers::Avance(double part) {
 // its text changes: the run keeps the event loop waiting.
 void RapportPers::Montre(double fait) {
   if (fait >= 0.0) fFait = fait;
+  constexpr int32_t kCases = 20;
+  const uint64_t ecoule = Maintenant() - fTemps[0];
+  const bool avecBarre = fait >= 0.0 && ecoule > kDureeBarre;
+  const int32_t pleines =
+      avecBarre ? std::clamp(static_cast<int32_t>(std::lround(fait * kCases / (kNbTemps - 1))),
+                             0, kCases)
+                : -1;
+  const uint64_t secondes = avecBarre ? ecoule / 1000000 : 0;
+  // What the text says: the line already shows it when these are those it was made of (the
+  // tracing advances the bar hundreds of times a second).
+  const Dit dit{fEtape, pleines, secondes};
+  if (fDit && *fDit == dit) return;
+  fDit = dit;
   const char* format = GetKivMessage(kMessageEtape[fEtape - 1]);
   if (!ArgumentsConviennent(format, "l")) format = "%ld";
   char texte[sizeof fTexte];
   int n = std::snprintf(texte, sizeof texte, format, static_cast<long>(fEtape));
-  constexpr int32_t kCases = 20;
-  const uint64_t ecoule = Maintenant() - fTemps[0];
-  if (fait >= 0.0 && ecoule > kDureeBarre && n >= 0 &&
-      n < static_cast<int>(sizeof texte) - (kCases + 20)) {
-    const int32_t pleines = std::clamp(
-        static_cast<int32_t>(std::lround(fait * kCases / (kNbTemps - 1))), 0, kCases);
+  if (avecBarre && n >= 0 && n < static_cast<int>(sizeof texte) - (kCases + 20)) {
     char barre[kCases + 6] = "  [";
     for (int32_t k = 0; k < kCases; ++k) barre[3 + k] = k < pleines ? '#' : '.';
     barre[3 + kCases] = ']';
     barre[4 + kCases] = '\0';
-    const uint64_t secondes = ecoule / 1000000;
     std::snprintf(texte + n, sizeof texte - static_cast<size_t>(n), "%s %llu:%02llu", barre,
                   static_cast<unsigned long long>(secondes / 60),
                   static_cast<unsigned long long>(secondes % 60));

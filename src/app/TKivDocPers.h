@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class Accessoire2D;
 class BaseDD;
@@ -44,11 +45,21 @@ class RapportPers {
  private:
   void Montre(double fait);
 
+  // What the last text was made of: the step, the bar's full cells (-1 without a bar) and the
+  // seconds it showed.
+  struct Dit {
+    int32_t etape;
+    int32_t pleines;
+    uint64_t secondes;
+    bool operator==(const Dit&) const = default;
+  };
+
   TKivDoc* fDoc = nullptr;
   int32_t fEtape = 0;
   double fFait = 0.0;
   uint64_t fTemps[kNbTemps];
   char fTexte[256] = {};
+  std::optional<Dit> fDit;
 };
 
 // Results of a run.
