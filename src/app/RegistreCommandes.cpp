@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
+#include "database/ElemBase.h"
+#include "database/Groupe.h"
 #include "platform/framework/Menus.h"
 
 RegistreCommandes& RegistreCommandes::Instance() {
@@ -55,18 +58,30 @@ bool RegistreCommandes::EstPassagere(int16_t commande) const {
 }
 
 namespace {
-// The count of the selection during a menu set-up, for its document (none outside a set-up).
+// The elements' survey during a menu set-up, for its document (none outside a set-up).
 const TKivDoc* gDocActivation = nullptr;
-int64_t gSelectionActivation = -1;
+std::optional<RegistreCommandes::Releve> gReleveActivation;
 }  // namespace
 
-uint32_t RegistreCommandes::NbSelection(TKivDoc& doc) {
-  if (gDocActivation == &doc && gSelectionActivation >= 0)
-    return static_cast<uint32_t>(gSelectionActivation);
-  BaseDD* base = doc.GetBase();
-  const uint32_t n = base != nullptr ? base->GetNbSelection(0) : 0;
-  if (gDocActivation == &doc) gSelectionActivation = n;
-  return n;
+RegistreCommandes::Releve RegistreCommandes::Elements(TKivDoc& doc) {
+  if (gDocActivation == &doc && gReleveActivation) return *gReleveActivation;
+  Releve r;
+  if (BaseDD* base = doc.GetBase()) {
+    const bool verrouille = base->IsLocked();
+    const uint32_t nb = base->GetNbElem();
+    for (uint32_t id = 1; id <= nb; ++id) {
+      ElemBase* e = base->GetElemBase(id);
+      if (e == nullptr) continue;
+      if (e->Is(kElemSelectEditable)) {
+        ++r.selection;
+        r.groupe = r.groupe || e->GetType() == kTypeGroupe;
+      }
+      r.caches = r.caches || (e->Is(kElemVivant) && !e->Is(kElemNonCache));
+    }
+    if (!verrouille) base->Unlock();
+  }
+  if (gDocActivation == &doc) gReleveActivation = r;
+  return r;
 }
 
 bool RegistreCommandes::AvecSelection(TKivDoc& doc) { return NbSelection(doc) > 0; }
@@ -107,15 +122,15 @@ std::vector<int16_t> RegistreCommandes::Commandes() const {
 
 void RegistreCommandes::Activer(TKivDoc& doc, platform::MenuSetup& menus) const {
   const bool layout = doc.IsLayout();
-  // The set-up changes nothing: the selection is counted once for all its conditions.
+  // The set-up changes nothing: the elements are surveyed once for all its conditions.
   struct Compte {
     explicit Compte(const TKivDoc& d) {
       gDocActivation = &d;
-      gSelectionActivation = -1;
+      gReleveActivation.reset();
     }
     ~Compte() {
       gDocActivation = nullptr;
-      gSelectionActivation = -1;
+      gReleveActivation.reset();
     }
   } compte(doc);
   for (const auto& [commande, e] : fEntrees) {

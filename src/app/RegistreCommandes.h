@@ -48,9 +48,17 @@ class RegistreCommandes {
   void Retirer(int16_t commande);
   // The usual condition: at least one element is selected and editable.
   static bool AvecSelection(TKivDoc& doc);
-  // The selected elements of the document's base; counted once for a whole menu set-up (Activer),
-  // whose conditions ask for it command after command.
-  static uint32_t NbSelection(TKivDoc& doc);
+  // What the menus' conditions ask of the elements of the document's base, found in one walk:
+  // how many are selected (and editable), whether a group is among them, whether any element is
+  // hidden. Walked once for a whole menu set-up (Activer), whose conditions ask for it command
+  // after command.
+  struct Releve {
+    uint32_t selection = 0;
+    bool groupe = false;
+    bool caches = false;
+  };
+  static Releve Elements(TKivDoc& doc);
+  static uint32_t NbSelection(TKivDoc& doc) { return Elements(doc).selection; }
   void Vider() {
     fEntrees.clear();
     Recenser();

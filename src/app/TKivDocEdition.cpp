@@ -50,27 +50,9 @@ bool AvecDeuxSelectionnes(TKivDoc& doc) {
   return RegistreCommandes::NbSelection(doc) >= 2;
 }
 
-bool AvecGroupeSelectionne(TKivDoc& doc) {
-  BaseDD* base = doc.GetBase();
-  if (base == nullptr) return false;
-  const bool verrouille = base->IsLocked();
-  const bool trouve = base->PremierSelectionner(kTypeGroupe) != nullptr;
-  if (!verrouille) base->Unlock();
-  return trouve;
-}
+bool AvecGroupeSelectionne(TKivDoc& doc) { return RegistreCommandes::Elements(doc).groupe; }
 
-bool AvecCaches(TKivDoc& doc) {
-  BaseDD* base = doc.GetBase();
-  if (base == nullptr) return false;
-  const bool verrouille = base->IsLocked();
-  bool cache = false;
-  for (uint32_t id = 1; id <= base->GetNbElem() && !cache; ++id) {
-    ElemBase* e = base->GetElemBase(id);
-    cache = e != nullptr && e->Is(kElemVivant) && !e->Is(kElemNonCache);
-  }
-  if (!verrouille) base->Unlock();
-  return cache;
-}
+bool AvecCaches(TKivDoc& doc) { return RegistreCommandes::Elements(doc).caches; }
 
 bool PressePapierPlein(TKivDoc& doc) {
   return gPressePapier != nullptr && gPressePapier != doc.GetBase() &&

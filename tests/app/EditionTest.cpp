@@ -357,6 +357,33 @@ TEST_F(EditionTest, CommandsWithoutAnEditableSelectionChangeNothing) {
   EXPECT_EQ(Ligne(), GetKivMessage(555));
 }
 
+// The menus' conditions that look at the elements, all answered by one survey of the set-up:
+// Group wants two selected, Ungroup a selected group, Show Hidden a hidden element.
+TEST_F(EditionTest, GroupUngroupAndShowHiddenAreOnlyWhenTheirElementsAreThere) {
+  struct Cas {
+    const char* quoi;
+    bool grouper, degrouper, montrer;
+  };
+  const auto voir = [&](const Cas& c) {
+    SCOPED_TRACE(c.quoi);
+    EXPECT_EQ(app_.isEnabled(333), c.grouper);
+    EXPECT_EQ(app_.isEnabled(334), c.degrouper);
+    EXPECT_EQ(app_.isEnabled(336), c.montrer);
+  };
+  const uint32_t a = Segment(base_, 0, 0, 50000, 0, false);
+  voir({"nothing selected", false, false, false});
+  Elem(a)->FlagON(kElemSelect);
+  voir({"one selected", false, false, false});
+  Segment(base_, 0, 10000, 50000, 10000, true);
+  voir({"two selected", true, false, false});
+  ASSERT_EQ(doc_->DoMenuChoice(333), 0);
+  voir({"a group selected", false, true, false});
+  ASSERT_EQ(doc_->DoMenuChoice(335), 0);
+  voir({"the group hidden", false, false, true});
+  ASSERT_EQ(doc_->DoMenuChoice(336), 0);
+  voir({"shown again", false, true, false});
+}
+
 // Deselect All is one undo step. Its drawing of the families on the device shows nothing by
 // itself: the view traces the model once at its next update, so that the selection is seen gone.
 TEST_F(EditionTest, DeselectAllTakesAnUndoStepAndShowsAtTheNextUpdate) {
