@@ -642,14 +642,19 @@ int16_t EmpreinteElements(BaseDD& base, TKivFile* file) {
 }  // namespace
 
 int16_t WriteListeElements(BaseDD& base, TKivFile* file, uint32_t tag) {
+  const uint32_t nb = base.GetNbElem();
+  int16_t status = file->Write(&tag);
+  // For the digest the chunk's length is left out: it is the sum of the records' sizes, and each
+  // share's sum takes the count of the bytes its records wrote.
+  if (tBaseEmpreinte == &base) {
+    status |= file->Write(&nb);
+    return status | EmpreinteElements(base, file);
+  }
   int32_t taille = 0;
   DoNeedDataDiskSpace(base, taille);
   const uint32_t longueur = static_cast<uint32_t>(taille - 8);
-  const uint32_t nb = base.GetNbElem();
-  int16_t status = file->Write(&tag);
   status |= file->Write(&longueur);
   status |= file->Write(&nb);
-  if (tBaseEmpreinte == &base) return status | EmpreinteElements(base, file);
   for (uint32_t id = 1; id <= nb; ++id) status |= EcrireElement(*base.GetElemBase(id), file);
   base.Unlock();
   return status;
