@@ -2,11 +2,15 @@
 // file "BilanPers.txt", in UTF-8 with LF line ends.
 #include "foundation/BilanPers.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <mutex>
 
 #include "foundation/BDate.h"
 #include "foundation/TFileName.h"
+#include "platform/Text.h"
 
 BilanPers gBilanPers;
 
@@ -157,10 +161,43 @@ void BilanPers::WriteFile(FILE* f, int32_t valeur) {
   std::fprintf(f, "%*s%d\t", espaces, "", static_cast<int>(valeur));
 }
 
+namespace {
+
+// The bytes of the file in the preferences folder (none when it cannot be read).
+std::optional<std::string> LireDansPrefs(const char* nom) {
+  FILE* f = fopenInPrefDir(nom, "r");
+  if (f == nullptr) return std::nullopt;
+  std::string octets;
+  char bloc[4096];
+  for (size_t n; (n = std::fread(bloc, 1, sizeof bloc, f)) > 0;) octets.append(bloc, n);
+  const bool lu = std::ferror(f) == 0;
+  std::fclose(f);
+  if (!lu) return std::nullopt;
+  return octets;
+}
+
+}  // namespace
+
+// The report is made in memory, then written unless the file already holds it: every run writes
+// it, and runs made within the same minute that found nothing say the same.
 void BilanPers::WriteFile() const {
+  char* texte = nullptr;
+  size_t taille = 0;
+  FILE* memoire = open_memstream(&texte, &taille);
+  if (memoire == nullptr) return;
+  Ecrire(memoire);
+  const bool fait = std::fclose(memoire) == 0;
+  const std::string rapport(texte != nullptr ? texte : "", texte != nullptr ? taille : 0);
+  std::free(texte);
+  if (!fait) return;
+  if (LireDansPrefs("BilanPers.txt") == platform::macRomanToUtf8(rapport)) return;
   FILE* f = fopenTextInPrefDir("BilanPers.txt", "w");
   if (!f) return;
+  std::fwrite(rapport.data(), 1, rapport.size(), f);
+  std::fclose(f);
+}
 
+void BilanPers::Ecrire(FILE* f) const {
   BDate maintenant;
   maintenant.Now();
   std::fprintf(f, "\n%d/%d/%d - ", maintenant.GetJour(), maintenant.GetMois(), maintenant.GetAn());
@@ -169,7 +206,6 @@ void BilanPers::WriteFile() const {
   // Texts in Mac Roman (\216 is the e acute, \241 the degree sign); the file gets them in UTF-8.
   if (fNbType == 0) {
     std::fputs("Pas d'erreur d\216tect\216e", f);
-    std::fclose(f);
     return;
   }
 
@@ -187,5 +223,4 @@ void BilanPers::WriteFile() const {
   std::fprintf(f, "\n%d type", static_cast<int>(fNbType));
   if (fNbType > 1) std::fputc('s', f);
   std::fputs("\n\n", f);
-  std::fclose(f);
 }

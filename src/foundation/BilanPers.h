@@ -58,8 +58,8 @@ class BilanPers {
   void MAJTailleUtile(int32_t tailleActuelle) { fTailleUtile = tailleActuelle; }
   void MAJTailleFin(int32_t tailleActuelle) { fTailleFin = tailleActuelle; }
 
-  // Writes the summary to "BilanPers.txt" (Mac Roman bytes, LF line ends); does nothing when the
-  // file cannot be opened.
+  // Writes the summary to "BilanPers.txt" (UTF-8, LF line ends), unless the file holds it already;
+  // does nothing when the file cannot be opened.
   void WriteFile() const;
   // One number field: the value right-aligned in six characters, then a tab.
   static void WriteFile(FILE* f, int32_t valeur);
@@ -77,6 +77,9 @@ class BilanPers {
   const char* GetClasse(int k) const { return fClasse[k]; }    // not terminated at full width
 
  private:
+  // The summary's text (Mac Roman) on f.
+  void Ecrire(FILE* f) const;
+
   int32_t fTailleDemande;
   int32_t fTailleUtile;
   int32_t fTailleFin;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,34 @@ TEST_F(BilanPersTest, HeldReportsAreRecordedOnlyWhenGivenBack) {
   EXPECT_EQ(bilan_.GetLigne(1), 164);
   EXPECT_STREQ(bilan_.GetClasse(1), "PersGroupe");
   EXPECT_EQ(bilan_.GetCode(2), 691);
+}
+
+// Every run writes the report: one that says what the file holds already leaves the file alone;
+// one that says something else, or a file changed since, is written.
+TEST_F(BilanPersTest, TheFileIsWrittenOnlyWhenWhatItHoldsDiffers) {
+  const fs::path fichier = home_ / "BilanPers.txt";
+  const auto octets = [&] {
+    std::ifstream in(fichier, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const auto ancien = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  bilan_.WriteFile();
+  const std::string premier = octets();
+  fs::last_write_time(fichier, ancien);
+  bilan_.WriteFile();
+  // Unless the minute of its date line turned in between, the same report.
+  if (octets() == premier) {
+    EXPECT_EQ(fs::last_write_time(fichier), ancien) << "written again";
+  }
+
+  bilan_.SetBug(9, 120, "Source/S2/Pers/S/PrsOuv", "XPlan");
+  bilan_.WriteFile();
+  EXPECT_NE(CorpsDuFichier().find("XPlan"), std::string::npos);
+  const std::string rapport = octets();
+  std::ofstream(fichier, std::ios::app) << "x";
+  bilan_.WriteFile();
+  EXPECT_EQ(CorpsDuFichier().find('x', CorpsDuFichier().rfind("XPlan") + 5), std::string::npos)
+      << "the file changed since was not written";
 }
 
 TEST_F(BilanPersTest, UnwritableFolderWritesNothing) {
