@@ -65,7 +65,8 @@ Rect RunsMessageLine(const Rect& w) { return {w.x + 2, w.y + 20, w.w - 40, 18}; 
 // by one press of Escape while the message line shows the run's steps: the view draws the
 // wire-frame again and no alert shows. Chosen again and run to the end, the message line changes
 // as the run goes (its steps and its bar) and the view shows the picture; a third time, the very
-// same picture. The shaded view shows
+// same picture; after a run in another document, brought forward again, the same picture still.
+// The shaded view shows
 // its faces, and the plain drawing and the plan come back. A print of 400 pages is stopped by
 // Escape as its message line counts the pages: fewer pages are written, and no alert shows.
 TEST(Journey, LargeBuilding) {
@@ -168,6 +169,29 @@ TEST(Journey, LargeBuilding) {
     EXPECT_EQ(s.Titles(), before) << "a window opened: an alert?";
     JOURNEY_QUIET(s);
     if (::testing::Test::HasFailure()) s.Record("hidden-lines-again");
+  }
+
+  // Hidden lines in another document, a house: its run empties the pools where the building's
+  // picture keeps its longer lists, which the building's result takes out first. Brought forward
+  // again from the Window menu, the building shows the very same picture.
+  {
+    const std::string house = s.OpenHouse();
+    ASSERT_FALSE(house.empty()) << s.error();
+    s.SetDocument(house);
+    s.Settle(30000, 1000);
+    ASSERT_TRUE(s.Menu("Perspective", "Hidden Lines")) << s.error();
+    ASSERT_TRUE(s.WaitIdle(120000)) << "the house's run never ended";
+    s.Settle(30000, 1000);
+    // The entries: the untitled document of the start, the building, the house.
+    ASSERT_TRUE(s.MenuAdded("Window", 1, 3)) << s.error();
+    s.SetDocument(title);
+    ASSERT_TRUE(s.WaitIdle(120000));
+    const Shot back = s.Settle(30000, 1000);
+    EXPECT_EQ(RunsGreen(back, view), 0) << "the building shows its wire frame again";
+    EXPECT_EQ(back.differences(hidden, view), 0) << "the building's picture changed";
+    JOURNEY_QUIET(s);
+    if (::testing::Test::HasFailure()) s.Record("another-documents-run");
+    before = s.Titles();
   }
 
   // The shaded view, then the plain drawing and the plan again.
