@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
-#include <mutex>
 
 #include "foundation/BDate.h"
 #include "foundation/TFileName.h"
