@@ -4,12 +4,16 @@
 // OpenGL yet.
 #include "render/TraceBase.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "foundation/Palette.h"
 #include "hiddenline/Envelope.h"
 #include "hiddenline/EqListe.h"
+#include "hiddenline/PasseVisible.h"
 #include "params/PreferenceApp.h"
 #include "platform/Clock.h"
 #include "platform/framework/Busy.h"
@@ -261,19 +265,45 @@ void UpdateScreenClipping(BaseDD& base, TDessin* device, uint8_t resetScale) {
     clip = device->GetClip();
     device->SetNewClip(0);
   }
-  const uint32_t nb = base.GetNbElem();
-  for (uint32_t id = 1; id <= nb; ++id) {
-    ElemBase* e = base.GetElemBase(id);
-    if (e == nullptr) continue;
-    e->FlagOFF(kElemDansClip);
+  // Element e marked inside the clip when it is shown and its box is not wholly outside.
+  const auto marquer = [clip](ElemBase& e) {
+    e.FlagOFF(kElemDansClip);
     XPoint3 mini, maxi;
-    if (!e->Is(kElemAffichable) || !e->GetEncombrement(&mini, &maxi)) continue;
+    if (!e.Is(kElemAffichable) || !e.GetEncombrement(&mini, &maxi)) return;
     if (clip != nullptr) {
       Envelope boite;
       boite.InitMinMax(mini, maxi);
-      if (clip->ExactVoir(boite) == kCodeCA) continue;
+      if (clip->ExactVoir(boite) == kCodeCA) return;
     }
-    e->FlagON(kElemDansClip);
+    e.FlagON(kElemDansClip);
+  };
+  const uint32_t nb = base.GetNbElem();
+  if (nb > 0 && base.GetElemBase(1) != nullptr) {  // the block held where it is meanwhile
+    // The elements shared out among the engine's threads in runs, each marking its own; those
+    // whose box is still to be made (making it may read other elements) are marked here after.
+    constexpr uint32_t kParPart = 1024;
+    const uint32_t parts = (nb + kParPart - 1) / kParPart;
+    const int32_t fils = NbFils(0, parts);
+    std::vector<std::vector<uint32_t>> aFaire(static_cast<size_t>(fils));
+    const auto partager = [&](int32_t f) {
+      for (uint32_t t = static_cast<uint32_t>(f); t < parts; t += static_cast<uint32_t>(fils))
+        for (uint32_t id = t * kParPart + 1, fin = std::min(nb, (t + 1) * kParPart); id <= fin;
+             ++id) {
+          auto* e = static_cast<ElemBase*>(base.GetElementFast(id));
+          if (e->Is(kElemAffichable) && e->Is(kElemEncombrement))
+            aFaire[static_cast<size_t>(f)].push_back(id);
+          else
+            marquer(*e);
+        }
+    };
+    if (!EnParallele(fils, partager, {}, true)) {
+      // Room refused to a thread: all of them here, in order.
+      for (auto& v : aFaire) v.clear();
+      for (uint32_t id = 1; id <= nb; ++id)
+        marquer(*static_cast<ElemBase*>(base.GetElementFast(id)));
+    }
+    for (const auto& v : aFaire)
+      for (uint32_t id : v) marquer(*static_cast<ElemBase*>(base.GetElementFast(id)));
   }
   if (!verrouille) base.Unlock();
 }

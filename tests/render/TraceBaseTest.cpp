@@ -210,6 +210,37 @@ TEST_F(Trace, ScreenClippingMarksTheElementsInsideTheView) {
   EXPECT_FALSE(base.IsLocked());
 }
 
+// Thousands of elements, marked on the engine's threads in runs: each as the rule says, whichever
+// thread took it (below and above the working plane of a cut view, without a box, hidden, its box
+// to be made).
+TEST_F(Trace, ScreenClippingOfManyElementsMarksEachOne) {
+  constexpr uint32_t kNb = 5000;
+  for (uint32_t i = 0; i < kNb; ++i) {
+    ElemNote* e = Ajouter('n', kTypeBoite, i % 2 == 0 ? -50000.0 : 50000.0);
+    if (i % 7 == 3) e->fAvecBoite = false;
+    if (i % 11 == 5) e->FlagOFF(kElemNonCache);
+    if (i % 13 == 6) e->FlagON(kElemEncombrement);  // its box to be made: marked after the others
+    e->FlagON(kElemDansClip);
+  }
+  base.Unlock();
+  ASSERT_EQ(d->SelectPhoto(3), 0);
+  d->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+  d->MakeNewClip();
+  UpdateScreenClipping(base, d, 0);
+  // The side the cut view keeps: that of the first element marked with a box.
+  const bool gardeDessous = Note(1)->Is(kElemDansClip);
+  uint32_t dedans = 0;
+  for (uint32_t id = 1; id <= kNb; ++id) {
+    const uint32_t i = id - 1;
+    const bool attendu = i % 7 != 3 && i % 11 != 5 && (i % 2 == 0) == gardeDessous;
+    ASSERT_EQ(Note(id)->Is(kElemDansClip), attendu) << "element " << id;
+    dedans += attendu ? 1 : 0;
+  }
+  EXPECT_GT(dedans, kNb / 4);
+  base.Unlock();
+  EXPECT_FALSE(base.IsLocked());
+}
+
 TEST(KbArret, InnerLevelsShareTheStopAndTheOuterOneOwnsTheArrowSwitch) {
   PreferenceApp prefs;
   prefs.fIntervalleClavier = EReel(0.0);
