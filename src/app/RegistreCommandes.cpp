@@ -66,12 +66,13 @@ std::optional<RegistreCommandes::Releve> gReleveActivation;
 RegistreCommandes::Releve RegistreCommandes::Elements(TKivDoc& doc) {
   if (gDocActivation == &doc && gReleveActivation) return *gReleveActivation;
   Releve r;
-  if (BaseDD* base = doc.GetBase()) {
+  BaseDD* base = doc.GetBase();
+  // The block held where it is by its first element for the walk.
+  if (base != nullptr && base->GetNbElem() > 0) {
     const bool verrouille = base->IsLocked();
-    const uint32_t nb = base->GetNbElem();
+    const uint32_t nb = base->GetElemBase(1) != nullptr ? base->GetNbElem() : 0;
     for (uint32_t id = 1; id <= nb; ++id) {
-      ElemBase* e = base->GetElemBase(id);
-      if (e == nullptr) continue;
+      const auto* e = static_cast<const ElemBase*>(base->GetElementFast(id));
       if (e->Is(kElemSelectEditable)) {
         ++r.selection;
         r.groupe = r.groupe || e->GetType() == kTypeGroupe;
