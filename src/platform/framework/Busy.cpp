@@ -4,6 +4,8 @@
 
 #include "platform/framework/Busy.h"
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -19,12 +21,22 @@ BusyServer* gServer = nullptr;
 int gDepth = 0;
 bool gServing = false;
 std::thread::id gOwner;
-std::chrono::steady_clock::time_point gLastServed;
+std::chrono::nanoseconds gLastServed{0};
 std::atomic<bool> gStop{false};
 std::vector<const void*> gHeld;
 std::vector<std::function<void()>> gAtEnd;
 std::function<void()> gProgress;
 int gPauses = 0;
+
+// The time the servings are judged by: the system's coarse monotonic clock. A run asks at every
+// progress point (tens of thousands of times a second while a picture is traced), where the
+// precise clock costs seven times as much; its steps of a few milliseconds are nothing against the
+// time between two servings.
+std::chrono::nanoseconds Maintenant() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 }  // namespace
 
@@ -35,7 +47,7 @@ BusyScope::BusyScope() {
     gStop.store(false, std::memory_order_relaxed);
     gOwner = std::this_thread::get_id();
     // The first progress point serves at once.
-    gLastServed = std::chrono::steady_clock::time_point();
+    gLastServed = std::chrono::nanoseconds{0};
   }
 }
 
@@ -67,7 +79,7 @@ void BusyScope::atEnd(std::function<void()> work) {
 
 void BusyScope::serve() {
   if (gDepth == 0) return;
-  if (std::chrono::steady_clock::now() - gLastServed < std::chrono::milliseconds(kServeMs)) return;
+  if (Maintenant() - gLastServed < std::chrono::milliseconds(kServeMs)) return;
   serveNow();
 }
 
@@ -81,7 +93,7 @@ void BusyScope::serveNow() {
     Serving() { gServing = true; }
     ~Serving() {
       gServing = false;
-      gLastServed = std::chrono::steady_clock::now();
+      gLastServed = Maintenant();
     }
   } serving;
   if (gProgress) gProgress();
