@@ -89,6 +89,18 @@
 // picture's making and showing, and the digest after the command.
 // Without the drawing of the lists (the calling thread's replay, left out by hand for the
 // measure), pairs at load 8-10 were 1.20-1.26 against 1.24-1.49 with it.
+// Bound to one core (taskset -c 0) the later runs took 257 ms and the driver 204, pairs 1.26 as on
+// eight: what the command adds is work, not threads left idle. Since, a run leaves its result's
+// longer lists in the shared pools, which a run of another document has copied first ("keep",
+// timed on its own before each driver run: 2.4-2.6 ms at n = 64); the menus' conditions walk the
+// elements once a set-up; the message line is made again only when it changes; the anomaly report
+// is written only when the file does not hold it; the digest leaves out the elements chunk's
+// length (2.9-3.8 ms before, 2.6-2.9 after, n = 64); the elements' marks inside the view are made
+// on the threads; the servings are judged by the coarse clock. Six batches of six processes of each
+// binary taken in turn at n = 64, load 1-6 (each batch the code of its time): pairs before
+// 1.11-1.33 (median 1.25), after 1.12-1.29 (median 1.22), lower in 25 of the 36 pairs; cpu before
+// 1.25-1.34, after 1.23-1.31. Three of each at n = 128, load about 1: before 1.25-1.31 (median
+// 1.31), after 1.20-1.25 (median 1.22).
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
