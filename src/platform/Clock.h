@@ -12,6 +12,9 @@ uint32_t tickCount();
 
 // Microseconds since the process started (steady, never goes back).
 int64_t microseconds();
+// The same on the coarse clock: a few milliseconds of resolution, for what is asked many times a
+// second (a tick, whether a run's windows are due to be served), at a seventh of the cost.
+int64_t coarseMicroseconds();
 
 // The local date and time of now, or of a given time (as localtime_r gives them: years since 1900,
 // months from 0).

@@ -4,13 +4,12 @@
 
 #include "platform/framework/Busy.h"
 
-#include <time.h>
-
 #include <atomic>
-#include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/framework/Events.h"
 #include "platform/framework/Services.h"
 
@@ -21,22 +20,13 @@ BusyServer* gServer = nullptr;
 int gDepth = 0;
 bool gServing = false;
 std::thread::id gOwner;
-std::chrono::nanoseconds gLastServed{0};
+// When the last serving ended (coarse microseconds), or none yet in this run.
+std::optional<int64_t> gLastServed;
 std::atomic<bool> gStop{false};
 std::vector<const void*> gHeld;
 std::vector<std::function<void()>> gAtEnd;
 std::function<void()> gProgress;
 int gPauses = 0;
-
-// The time the servings are judged by: the system's coarse monotonic clock. A run asks at every
-// progress point (tens of thousands of times a second while a picture is traced), where the
-// precise clock costs seven times as much; its steps of a few milliseconds are nothing against the
-// time between two servings.
-std::chrono::nanoseconds Maintenant() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
 
 }  // namespace
 
@@ -47,7 +37,7 @@ BusyScope::BusyScope() {
     gStop.store(false, std::memory_order_relaxed);
     gOwner = std::this_thread::get_id();
     // The first progress point serves at once.
-    gLastServed = std::chrono::nanoseconds{0};
+    gLastServed.reset();
   }
 }
 
@@ -79,7 +69,10 @@ void BusyScope::atEnd(std::function<void()> work) {
 
 void BusyScope::serve() {
   if (gDepth == 0) return;
-  if (Maintenant() - gLastServed < std::chrono::milliseconds(kServeMs)) return;
+  // Asked at every progress point (tens of thousands of times a second while a picture is traced):
+  // the coarse clock, whose steps of a few milliseconds are nothing against the time between two
+  // servings.
+  if (gLastServed && coarseMicroseconds() - *gLastServed < int64_t{kServeMs} * 1000) return;
   serveNow();
 }
 
@@ -93,7 +86,7 @@ void BusyScope::serveNow() {
     Serving() { gServing = true; }
     ~Serving() {
       gServing = false;
-      gLastServed = Maintenant();
+      gLastServed = coarseMicroseconds();
     }
   } serving;
   if (gProgress) gProgress();
