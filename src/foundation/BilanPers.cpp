@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/BDate.h"
 #include "foundation/TFileName.h"
+#include "platform/FileAccess.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 BilanPers gBilanPers;
@@ -161,23 +164,6 @@ void BilanPers::WriteFile(FILE* f, int32_t valeur) {
   std::fprintf(f, "%*s%d\t", espaces, "", static_cast<int>(valeur));
 }
 
-namespace {
-
-// The bytes of the file in the preferences folder (none when it cannot be read).
-std::optional<std::string> LireDansPrefs(const char* nom) {
-  FILE* f = fopenInPrefDir(nom, "r");
-  if (f == nullptr) return std::nullopt;
-  std::string octets;
-  char bloc[4096];
-  for (size_t n; (n = std::fread(bloc, 1, sizeof bloc, f)) > 0;) octets.append(bloc, n);
-  const bool lu = std::ferror(f) == 0;
-  std::fclose(f);
-  if (!lu) return std::nullopt;
-  return octets;
-}
-
-}  // namespace
-
 // The report is made in memory, then written unless the file already holds it: every run writes
 // it, and runs made within the same minute that found nothing say the same.
 void BilanPers::WriteFile() const {
@@ -190,7 +176,14 @@ void BilanPers::WriteFile() const {
   const std::string rapport(texte != nullptr ? texte : "", texte != nullptr ? taille : 0);
   std::free(texte);
   if (!fait) return;
-  if (LireDansPrefs("BilanPers.txt") == platform::macRomanToUtf8(rapport)) return;
+  const std::filesystem::path dossier = platform::preferencesFolder();
+  std::vector<uint8_t> fichier;
+  const std::string attendu = platform::macRomanToUtf8(rapport);
+  if (!dossier.empty() &&
+      platform::readRegularFile(dossier / "BilanPers.txt", attendu.size(), &fichier) == 0 &&
+      fichier.size() == attendu.size() &&
+      std::memcmp(fichier.data(), attendu.data(), attendu.size()) == 0)
+    return;
   FILE* f = fopenTextInPrefDir("BilanPers.txt", "w");
   if (!f) return;
   std::fwrite(rapport.data(), 1, rapport.size(), f);
