@@ -410,8 +410,14 @@ int16_t TKivFile::DirectWrite(const void* data, int32_t len) {
   if (fIsView) return kFilePermission;
   if (fMemory) {
     const size_t end = static_cast<size_t>(fMemoryMark) + static_cast<size_t>(len);
-    if (fMemory->size() < end) fMemory->resize(end);
-    std::memcpy(fMemory->data() + fMemoryMark, data, static_cast<size_t>(len));
+    const auto* octets = static_cast<const uint8_t*>(data);
+    // At the end, the bytes are added there (a resize would clear the room before the copy).
+    if (static_cast<size_t>(fMemoryMark) == fMemory->size()) {
+      fMemory->insert(fMemory->end(), octets, octets + len);
+    } else {
+      if (fMemory->size() < end) fMemory->resize(end);
+      std::memcpy(fMemory->data() + fMemoryMark, octets, static_cast<size_t>(len));
+    }
     fMemoryMark = static_cast<int64_t>(end);
     return 0;
   }
@@ -536,25 +542,8 @@ int16_t TKivFile::Read(void* data, int32_t* len) {
 
 // ---- Typed primitives ------------------------------------------------------------------------
 
-namespace {
-template <class T>
-int16_t WriteValue(TKivFile* f, const T* v) {
-  int32_t len = sizeof(T);
-  return f->Write(static_cast<const void*>(v), &len);
-}
-}  // namespace
-
 // The host is little-endian, the order of the files: values go as their memory bytes.
 static_assert(std::endian::native == std::endian::little);
-
-int16_t TKivFile::Write(const int32_t* v) { return WriteValue(this, v); }
-int16_t TKivFile::Write(const uint32_t* v) { return WriteValue(this, v); }
-int16_t TKivFile::Write(const int16_t* v) { return WriteValue(this, v); }
-int16_t TKivFile::Write(const uint16_t* v) { return WriteValue(this, v); }
-int16_t TKivFile::Write(char c) { return WriteValue(this, &c); }
-int16_t TKivFile::Write(const char* c) { return WriteValue(this, c); }
-int16_t TKivFile::Write(const uint8_t* c) { return WriteValue(this, c); }
-int16_t TKivFile::Write(const double* v) { return WriteValue(this, v); }
 
 int16_t TKivFile::Write(const TAngle* a) {
   const double radians = a->GetAngleRadian();

@@ -122,14 +122,14 @@ class TKivFile {
   int16_t Read(void* data, int32_t* len);
 
   // ---- Typed primitives (little-endian) ----
-  int16_t Write(const int32_t* v);
-  int16_t Write(const uint32_t* v);
-  int16_t Write(const int16_t* v);
-  int16_t Write(const uint16_t* v);
-  int16_t Write(char c);
-  int16_t Write(const char* c);     // the first character only
-  int16_t Write(const uint8_t* c);  // one byte
-  int16_t Write(const double* v);
+  int16_t Write(const int32_t* v) { return WriteValue(v); }
+  int16_t Write(const uint32_t* v) { return WriteValue(v); }
+  int16_t Write(const int16_t* v) { return WriteValue(v); }
+  int16_t Write(const uint16_t* v) { return WriteValue(v); }
+  int16_t Write(char c) { return WriteValue(&c); }
+  int16_t Write(const char* c) { return WriteValue(c); }     // the first character only
+  int16_t Write(const uint8_t* c) { return WriteValue(c); }  // one byte
+  int16_t Write(const double* v) { return WriteValue(v); }
   int16_t Write(const TAngle* a);  // radians, then the minimum interval
   int16_t Read(int32_t* v) { return ReadValue(v); }
   int16_t Read(uint32_t* v) { return ReadValue(v); }
@@ -223,6 +223,21 @@ class TKivFile {
   static void FromPC(T*, int32_t) {}
 
  private:
+  // One value: while bytes are being written and the buffer has room for it, copied there without
+  // a call (the records' writers give their fields one at a time), as Write would copy it;
+  // otherwise through Write.
+  template <class T>
+  int16_t WriteValue(const T* v) {
+    if (fBuffer != nullptr && fLastOp != 1 &&
+        fCapacity - fPosition >= static_cast<int32_t>(sizeof(T))) {
+      std::memcpy(fBuffer + fPosition, v, sizeof(T));
+      fPosition += static_cast<int32_t>(sizeof(T));
+      fLastOp = 2;
+      return 0;
+    }
+    int32_t len = sizeof(T);
+    return Write(static_cast<const void*>(v), &len);
+  }
   // One value: from a view, whose bytes are read in place, copied here without a call (the
   // records' readers take their fields one at a time); otherwise through the buffer.
   template <class T>

@@ -195,6 +195,42 @@ TEST_P(TKivFileTest, WriteThatJustOverflowsTheBufferFlushesFirst) {
   EXPECT_EQ(OnDisk(), expected);
 }
 
+// Typed values written one after the other past several buffers' worth, the first ones after a
+// read and not on an eight-byte boundary: every byte in its place, none written twice or lost
+// where a value meets the buffer's end.
+TEST_P(TKivFileTest, TypedValuesAcrossTheBuffersEndKeepTheirPlaces) {
+  OpenWith(Pattern(3, 5));
+  uint8_t premier = 0;
+  ASSERT_EQ(file_.Read(&premier), 0);
+  ASSERT_EQ(file_.SetDataMark(0, kMarkFromMark), 0);
+  std::vector<uint8_t> expected = {5};
+  const auto ajouter = [&](const auto& v) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    expected.insert(expected.end(), p, p + sizeof v);
+  };
+  int16_t status = 0;
+  for (int32_t i = 0; i < 3 * TKivFile::kBufferSize / 15; ++i) {
+    const double d = i * 0.5;
+    const uint32_t u = 0x01000000u + static_cast<uint32_t>(i);
+    const int16_t s = static_cast<int16_t>(-i);
+    const uint8_t c = static_cast<uint8_t>(i);
+    status |= file_.Write(&d);
+    status |= file_.Write(&u);
+    status |= file_.Write(&s);
+    status |= file_.Write(&c);
+    ajouter(d);
+    ajouter(u);
+    ajouter(s);
+    ajouter(c);
+  }
+  EXPECT_EQ(status, 0);
+  int32_t mark = -1;
+  EXPECT_EQ(file_.GetDataMark(mark), 0);
+  EXPECT_EQ(mark, static_cast<int32_t>(expected.size()));
+  ASSERT_EQ(file_.CloseDataFork(), 0);
+  EXPECT_EQ(OnDisk(), expected);
+}
+
 TEST_P(TKivFileTest, ReadsAcrossRefillsAndFailsPastTheEnd) {
   const std::vector<uint8_t> data = Pattern(200001, 9);
   OpenWith(data);
