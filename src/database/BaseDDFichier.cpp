@@ -542,8 +542,9 @@ constexpr uint32_t kElementsParPart = 512;
 
 // Where one thread writes the records of its shares: a memory file opened by the calling thread
 // (its buffer comes from the application's memory, which only that thread may take from or give
-// back), and the bytes it fills; kept from one digest to the next.
-struct Ecritoire {
+// back), and the bytes it fills; kept from one digest to the next. Each on cache lines of its
+// own: the file's position moves at every field written.
+struct alignas(64) Ecritoire {
   std::vector<uint8_t> octets;
   TKivFile fichier;
   bool ouvert = false;
@@ -560,13 +561,16 @@ bool SommerPart(BaseDD& base, uint32_t debut, uint32_t fin, bool appelant, Ecrit
     for (uint32_t id = debut; id <= fin; ++id)
       if (static_cast<ElemBase*>(base.GetElementFast(id))->GetType() == kTypeAccessoire2D)
         return false;
-  status |= e.fichier.Flush();
-  const size_t avant = e.octets.size();
+  // The share's bytes alone: the room of the one before is used again, still in the cache. The
+  // status is gathered here and given once: the shares' statuses lie side by side, and a thread
+  // writing its own at every record would take their cache line from the others each time.
+  int16_t etat = e.fichier.SetDataLength(0);
   for (uint32_t id = debut; id <= fin; ++id)
-    status |= EcrireElement(*static_cast<ElemBase*>(base.GetElementFast(id)), &e.fichier);
-  status |= e.fichier.Flush();
-  const size_t n = e.octets.size() - avant;
-  somme = Melanger(0xcbf29ce484222325ull ^ n, e.octets.data() + avant, n);
+    etat |= EcrireElement(*static_cast<ElemBase*>(base.GetElementFast(id)), &e.fichier);
+  etat |= e.fichier.Flush();
+  const size_t n = e.octets.size();
+  somme = Melanger(0xcbf29ce484222325ull ^ n, e.octets.data(), n);
+  status |= etat;
   return true;
 }
 
