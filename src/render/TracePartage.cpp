@@ -27,8 +27,10 @@ constexpr int32_t kTrancheDefaut = 256;
 
 // What one chunk asked of the device, in order, and where each of its steps begins. On a grid
 // (the device's port writing its lines into its pixels) the segments' lines are turned into their
-// pixels as well, for the device to write them in their turn.
-class ListeTrace final : public DessinPers {
+// pixels as well, for the device to write them in their turn. Each list on cache lines of its
+// own: lists side by side are filled by different threads, and their vectors' ends move at every
+// call.
+class alignas(64) ListeTrace final : public DessinPers {
  public:
   explicit ListeTrace(const TDessin& d) : fD(&d) {}
 
@@ -301,13 +303,16 @@ void Pas(PersObj& m, int32_t s, int32_t n, DessinPers& d, uint8_t eclaire) {
 
 }  // namespace
 
-// Outline: the members are numbered first (the group links each to the next only). The threads
-// take the chunks in turn through a shared counter, each chunk filling the list of its number, so
-// that which thread filled a list changes nothing; the calling thread draws the lists in their
-// order as they are filled. A chunk a thread could not fill (its room refused) is traced on the
-// device directly in its turn. On a port that writes its lines into its
-// picture's pixels, the threads turn the lines into pixels too (the port's grid, read here): the
-// calling thread only writes them, or draws the lines when the port no longer takes them so.
+// Outline: the members are numbered first (the group links each to the next only). A chunk is a
+// run of members, and two lists: their surfaces' and their lines'. The threads take the chunks in
+// turn through a shared counter, each filling the lists of its chunk's number, so that which thread
+// filled a list changes nothing; each member's lines are asked first and its surfaces after, while
+// the member is still in the cache (the surfaces' walk alone mostly waits for the memory). The
+// calling thread draws the lists in the steps' order (every chunk's surfaces, then every chunk's
+// lines) as they are filled. A chunk a thread could not fill (its room refused) is traced on the
+// device directly in its turn. On a port that writes its lines into its picture's pixels, the
+// threads turn the lines into pixels too (the port's grid, read here): the calling thread only
+// writes them, or draws the lines when the port no longer takes them so.
 bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire,
                    const std::function<bool(int32_t)>& suite, int32_t fils, int32_t tranche) {
   const int32_t n = objets.GetNbElem();
@@ -316,7 +321,7 @@ bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire
   for (int32_t i = 0; i < n; ++i, m = objets.GetNext(m)) membres[static_cast<size_t>(i)] = m;
   const int32_t etapes = 2 * n;
   if (tranche <= 0) tranche = kTrancheDefaut;
-  const int32_t nbTranches = (etapes + tranche - 1) / tranche;
+  const int32_t nbTranches = (n + tranche - 1) / tranche;
   const PriseReserve prise;
   const int32_t nbFils = prise.Tenue() ? NbFils(fils, static_cast<size_t>(nbTranches)) : 1;
   auto membre = [&](int32_t s) -> PersObj& { return *membres[static_cast<size_t>(s % n)]; };
@@ -331,9 +336,18 @@ bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire
   const TDessin& d = sortie.GetDessin();
   const std::optional<platform::gfx::PixelGrid> grille = d.GrilleLignes();
   const platform::gfx::PixelGrid* const g = grille ? &*grille : nullptr;
+  // List r (0 .. 2 * nbTranches - 1), in the steps' order: chunk r's surfaces, then, from
+  // nbTranches on, chunk r - nbTranches's lines.
   std::vector<std::unique_ptr<ListeTrace>>& listes = LaReserve().listes;
-  while (listes.size() < static_cast<size_t>(nbTranches))
+  while (listes.size() < static_cast<size_t>(2 * nbTranches))
     listes.push_back(std::make_unique<ListeTrace>(d));
+  const auto premiere = [&](int32_t r) {
+    return r < nbTranches ? r * tranche : n + (r - nbTranches) * tranche;
+  };
+  const auto derniere = [&](int32_t r) {
+    return r < nbTranches ? std::min(n, (r + 1) * tranche)
+                          : n + std::min(n, (r - nbTranches + 1) * tranche);
+  };
   // Each chunk's state: 0 while it is being filled, 1 filled, -1 not filled (drawn directly).
   std::unique_ptr<std::atomic<int8_t>[]> etats(new std::atomic<int8_t>[nbTranches]);
   for (int32_t t = 0; t < nbTranches; ++t) etats[t].store(0, std::memory_order_relaxed);
@@ -341,16 +355,22 @@ bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire
   CoupSegM* const seg = CoupSeg::fSurplu;
   TabFacM* const fac = CoupFac::fSurplu;
   const auto remplir = [&](int32_t t) {
-    ListeTrace& l = *listes[static_cast<size_t>(t)];
+    ListeTrace& surfaces = *listes[static_cast<size_t>(t)];
+    ListeTrace& lignes = *listes[static_cast<size_t>(nbTranches + t)];
     int8_t etat = 1;
     try {
-      l.Vider(d, g);
-      for (int32_t s = t * tranche, fin = std::min(etapes, s + tranche); s < fin; ++s) {
-        l.Etape();
-        Pas(membre(s), s, n, l, eclaire);
+      surfaces.Vider(d, g);
+      lignes.Vider(d, g);
+      for (int32_t s = premiere(t), fin = derniere(t); s < fin; ++s) {
+        PersObj& o = membre(s);
+        lignes.Etape();
+        o.TraceLin(&lignes);
+        surfaces.Etape();
+        o.TraceSur(&surfaces, eclaire);
       }
     } catch (...) {
-      l.Vider(d, nullptr);
+      surfaces.Vider(d, nullptr);
+      lignes.Vider(d, nullptr);
       etat = -1;
     }
     etats[t].store(etat, std::memory_order_release);
@@ -360,11 +380,11 @@ bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire
     for (int32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < nbTranches;)
       remplir(t);
   };
-  // Chunk t drawn, its steps one after the other; false when stopped.
-  const auto dessiner = [&](int32_t t) {
-    const ListeTrace& l = *listes[static_cast<size_t>(t)];
-    const bool remplie = etats[t].load(std::memory_order_acquire) == 1;
-    for (int32_t s = t * tranche, fin = std::min(etapes, s + tranche), k = 0; s < fin; ++s, ++k) {
+  // List r drawn, its steps one after the other; false when stopped.
+  const auto dessiner = [&](int32_t r) {
+    const ListeTrace& l = *listes[static_cast<size_t>(r)];
+    const bool remplie = etats[r % nbTranches].load(std::memory_order_acquire) == 1;
+    for (int32_t s = premiere(r), fin = derniere(r), k = 0; s < fin; ++s, ++k) {
       if (suite && !suite(s)) return false;
       if (remplie)
         l.Rejouer(k, sortie);
@@ -373,23 +393,26 @@ bool TracerPartage(PersGroupe& objets, DessinPersDevice& sortie, uint8_t eclaire
     }
     return true;
   };
-  // The calling thread fills chunks as the others do and, after each, draws those filled since in
-  // their order; once none is left to fill it draws the rest as they come. The team is waited for
-  // whichever way this ends.
+  const auto prete = [&](int32_t r) {
+    return etats[r % nbTranches].load(std::memory_order_acquire) != 0;
+  };
+  // The calling thread fills chunks as the others do and, after each, draws the lists filled since
+  // in their order; once none is left to fill it draws the rest as they come. The team is waited
+  // for whichever way this ends.
   PriseEquipe equipe;
   equipe.Lance(nbFils - 1, autres);
+  const int32_t nbListes = 2 * nbTranches;
   int32_t suivante = 0;
   {
     const PoolsDuDemandeur pools(seg, fac);
     for (int32_t t; (t = prochaine.fetch_add(1, std::memory_order_relaxed)) < nbTranches;) {
       remplir(t);
-      for (; suivante < nbTranches && etats[suivante].load(std::memory_order_acquire) != 0;
-           ++suivante)
+      for (; suivante < nbListes && prete(suivante); ++suivante)
         if (!dessiner(suivante)) return false;
     }
   }
-  for (; suivante < nbTranches; ++suivante) {
-    while (etats[suivante].load(std::memory_order_acquire) == 0) std::this_thread::yield();
+  for (; suivante < nbListes; ++suivante) {
+    while (!prete(suivante)) std::this_thread::yield();
     if (!dessiner(suivante)) return false;
   }
   return true;
