@@ -41,6 +41,7 @@ class alignas(64) ListeTrace final : public DessinPers {
     fPoints.clear();
     fLignes.clear();
     fSegments.clear();
+    fFins.clear();
     fPixels.clear();
     fPoints3.clear();
     fDifferes.clear();
@@ -74,7 +75,7 @@ class alignas(64) ListeTrace final : public DessinPers {
     TDessin::LignePreparee lignes[TDessin::kPointsSegment + 1];
     const int32_t n = fD->ProjetterSegment(p, q, points);
     fD->PreparerLignes(points, n, lignes);
-    if (fGrille != nullptr && EnPixels(points, n, lignes)) return;
+    if (fGrille != nullptr && EnPixels(p, q, points, n, lignes)) return;
     Geste& g = Ajouter(Genre::kSegment);
     g.debut = static_cast<uint32_t>(fPoints.size());
     g.n = n;
@@ -143,7 +144,7 @@ class alignas(64) ListeTrace final : public DessinPers {
     int32_t n = 0;
     uint32_t debut = 0;  // the first of its points, or its deferred call
     int32_t a = 0, b = 0;
-    uint32_t c = 0;  // a pen's colour, or a segment's first line
+    uint32_t c = 0;  // a pen's colour, a segment's first line, or a kPixels call's end
     double taille = 0.0;
   };
   Geste& Ajouter(Genre genre) {
@@ -151,16 +152,21 @@ class alignas(64) ListeTrace final : public DessinPers {
     fGestes.push_back(Geste{genre});
     return fGestes.back();
   }
-  // A segment of kPixels: its points, its lines prepared, and where its last shown line ends.
+  // A segment of kPixels: its ends, for the device to draw it itself when it no longer takes the
+  // pixels (its projection is made again then, as a tracing on one thread makes it).
   struct Segment {
-    uint32_t points, lignes;
-    int32_t n;
-    platform::gfx::IntPoint fin;
+    XPoint3 p, q;
+  };
+  // Where a kPixels call leaves the pen: the end of its last shown line, and its last point.
+  struct Fin {
+    platform::gfx::IntPoint pixel;
+    XPoint2 point;
   };
   // The segment's shown lines turned into pixels, the segment kept in a kPixels call of its own or
   // added to the one just before it in the same step; false, nothing kept, when it shows no line or
   // a line leaves the picture.
-  bool EnPixels(const XPoint2* points, int32_t n, const TDessin::LignePreparee* lignes) {
+  bool EnPixels(const XPoint3& p, const XPoint3& q, const XPoint2* points, int32_t n,
+                const TDessin::LignePreparee* lignes) {
     const size_t avant = fPixels.size();
     platform::gfx::IntPoint fin;
     bool montree = false;
@@ -175,15 +181,14 @@ class alignas(64) ListeTrace final : public DessinPers {
       montree = true;
     }
     if (!montree) return false;
-    fSegments.push_back({static_cast<uint32_t>(fPoints.size()),
-                         static_cast<uint32_t>(fLignes.size()), n, fin});
-    fPoints.insert(fPoints.end(), points, points + n);
-    fLignes.insert(fLignes.end(), lignes, lignes + n - 1);
+    fSegments.push_back({p, q});
+    const Fin apres{fin, points[n - 1]};
     const auto ajoutes = static_cast<int32_t>(fPixels.size() - avant);
     if (!fGestes.empty() && fGestes.back().genre == Genre::kPixels && !fEtapes.empty() &&
         fGestes.size() > fEtapes.back()) {
       fGestes.back().n += ajoutes;
       ++fGestes.back().b;
+      fFins[fGestes.back().c] = apres;
       return true;
     }
     Geste& g = Ajouter(Genre::kPixels);
@@ -191,6 +196,8 @@ class alignas(64) ListeTrace final : public DessinPers {
     g.n = ajoutes;
     g.a = static_cast<int32_t>(fSegments.size() - 1);
     g.b = 1;
+    g.c = static_cast<uint32_t>(fFins.size());
+    fFins.push_back(apres);
     return true;
   }
 
@@ -200,6 +207,7 @@ class alignas(64) ListeTrace final : public DessinPers {
   std::vector<XPoint2> fPoints;
   std::vector<TDessin::LignePreparee> fLignes;  // a segment's lines, prepared
   std::vector<Segment> fSegments;
+  std::vector<Fin> fFins;
   std::vector<uint32_t> fPixels;  // the kPixels steps' pixels, offsets in the picture
   std::vector<XPoint3> fPoints3;
   std::vector<std::function<void(DessinPers&)>> fDifferes;
@@ -232,15 +240,12 @@ void ListeTrace::Rejouer(int32_t k, DessinPersDevice& sortie) const {
       case Genre::kFinChemin: sortie.EndPath(); break;
       case Genre::kDiffere: fDifferes[g.debut](sortie); break;
       case Genre::kPixels: {
-        const Segment* segments = fSegments.data() + g.a;
-        const Segment& dernier = segments[g.b - 1];
+        const Fin& fin = fFins[g.c];
         if (d.TracerPixelsPrepares(*fGrille, fPixels.data() + g.debut, static_cast<size_t>(g.n),
-                                   dernier.fin, fPoints[dernier.points + dernier.n - 1]))
+                                   fin.pixel, fin.point))
           break;
-        for (int32_t j = 0; j < g.b; ++j) {
-          const Segment& seg = segments[j];
-          d.DrawSegPrepare(fPoints.data() + seg.points, seg.n, fLignes.data() + seg.lignes);
-        }
+        for (const Segment* seg = fSegments.data() + g.a, *f = seg + g.b; seg < f; ++seg)
+          sortie.DrawSegSansClip(seg->p, seg->q);
         break;
       }
     }
