@@ -21,8 +21,8 @@
 
 namespace {
 
-// The members' steps in a chunk: enough for a thread to take a chunk seldom, few enough for the
-// last chunks to end together.
+// The members of a chunk: enough for a thread to take a chunk seldom, few enough for the last
+// chunks to end together.
 constexpr int32_t kTrancheDefaut = 256;
 
 // What one chunk asked of the device, in order, and where each of its steps begins. On a grid
