@@ -71,8 +71,8 @@ class alignas(64) ListeTrace final : public DessinPers {
     g.c = couleur;
   }
   void DrawSegSansClip(const XPoint3& p, const XPoint3& q) override {
-    XPoint2 points[TDessin::kPointsSegment + 2];
-    TDessin::LignePreparee lignes[TDessin::kPointsSegment + 1];
+    XPoint2* const points = fPointsSegment;
+    TDessin::LignePreparee* const lignes = fLignesSegment;
     const int32_t n = fD->ProjetterSegment(p, q, points);
     fD->PreparerLignes(points, n, lignes);
     if (fGrille != nullptr && EnPixels(p, q, points, n, lignes)) return;
@@ -215,6 +215,10 @@ class alignas(64) ListeTrace final : public DessinPers {
   // The last pen asked, and whether the device has it still (only segments drawn since).
   Geste fPlume{Genre::kPlume};
   bool fPlumeSure = false;
+  // Where each segment is projected and its lines prepared: the list's own, so that they are not
+  // cleared again for every segment (a line not shown leaves what was there unread).
+  XPoint2 fPointsSegment[TDessin::kPointsSegment + 2];
+  TDessin::LignePreparee fLignesSegment[TDessin::kPointsSegment + 1];
 };
 
 void ListeTrace::Rejouer(int32_t k, DessinPersDevice& sortie) const {
