@@ -101,6 +101,25 @@
 // 1.11-1.33 (median 1.25), after 1.12-1.29 (median 1.22), lower in 25 of the 36 pairs; cpu before
 // 1.25-1.34, after 1.23-1.31. Three of each at n = 128, load about 1: before 1.25-1.31 (median
 // 1.31), after 1.20-1.25 (median 1.22).
+// The digest's threefold processor time on eight threads was not the guest's: each share's
+// status lay beside the others' and every record's was written there, the threads taking the
+// cache line from one another at every element. Since, each share gathers its status and gives it
+// once, writes its bytes alone into its thread's kept room (typed values copied into the file's
+// buffer without a call); the tracing's lists lie on cache lines of their own, a chunk is a run of
+// members whose lines and surfaces are listed one member after the other (the surfaces' walk no
+// longer goes to the memory on its own), a pixel call keeps its segments' ends alone, and each
+// list projects into room of its own. Timed by hand in a later run (n = 64, load about 2, marks
+// not kept): the tracing 4.8-5.9 ms (the calling thread fills 3-4 of the 33 chunks, about 1 ms
+// each, and writes the pixels, about 1 ms), the digest 1.0, the view's clip 0.4-0.6, the
+// elements' marks 0.6-0.7, the menus' set-ups 0.6 before the command and 0.4-0.7 after it, the
+// picture shown 0.3-0.4. The digest: 2.4-2.8 ms (cpu 18-21) before, 0.9-1.0 (cpu 5.5) after at
+// n = 64; 10.7-11.0 (cpu 72-73) before, 2.9-3.8 (cpu 22-24) after at n = 128. Ten processes of
+// each binary taken in turn at n = 64, load 2.5-4.3: pairs before 1.15-1.25 (median 1.19), cpu
+// 1.20-1.26; after 1.12-1.21 (median 1.15), cpu 1.14-1.17, lower in nine of the ten. Three of
+// each at n = 128, load 3-3.5: before 1.10-1.22 (median 1.19), cpu 1.21-1.23; after 1.14-1.17
+// (median 1.15), cpu 1.15. The first run is still 2.2-2.5 times a later one (n = 64 and 128):
+// the pages it takes from the system cost 2.4 ms a MB here this day (the "fresh memory" lines,
+// load 1.7), where the later runs take none.
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
