@@ -40,6 +40,12 @@ bool EnParallele(int32_t fils, const std::function<void(int32_t)>& travail,
 int32_t NbFils(int32_t fils, size_t n);
 // The cores the process may run on (fewer than the machine's when it is bound to some).
 int32_t NbCoeurs();
+// What one thread of a pass writes as it goes (a list it fills, say), on cache lines of its own:
+// the threads' states side by side would take their line from one another at every write.
+template <class T>
+struct alignas(64) ParFil {
+  T v;
+};
 
 class PasseVisible {
  public:

@@ -71,11 +71,11 @@ std::vector<PersObj*> NotesEnPool(PersGroupe& objets) {
   }
   constexpr size_t kParFil = 64;  // members enough to be worth a thread
   const int32_t fils = NbFils(0, membres.size() / kParFil + 1);
-  std::vector<std::vector<PersObj*>> notes(static_cast<size_t>(fils));
+  std::vector<ParFil<std::vector<PersObj*>>> notes(static_cast<size_t>(fils));
   const auto note = [&](int32_t f) {
     const size_t debut = membres.size() * static_cast<size_t>(f) / static_cast<size_t>(fils);
     const size_t fin = membres.size() * static_cast<size_t>(f + 1) / static_cast<size_t>(fils);
-    std::vector<PersObj*>& v = notes[static_cast<size_t>(f)];
+    std::vector<PersObj*>& v = notes[static_cast<size_t>(f)].v;
     v.clear();
     for (size_t i = debut; i < fin; ++i) NoteEnPool(*membres[i], v);
   };
@@ -85,9 +85,9 @@ std::vector<PersObj*> NotesEnPool(PersGroupe& objets) {
     return enPool;
   }
   size_t total = 0;
-  for (const auto& v : notes) total += v.size();
+  for (const auto& p : notes) total += p.v.size();
   enPool.reserve(total);
-  for (const auto& v : notes) enPool.insert(enPool.end(), v.begin(), v.end());
+  for (const auto& p : notes) enPool.insert(enPool.end(), p.v.begin(), p.v.end());
   return enPool;
 }
 

@@ -284,26 +284,26 @@ void UpdateScreenClipping(BaseDD& base, TDessin* device, uint8_t resetScale) {
     constexpr uint32_t kParPart = 1024;
     const uint32_t parts = (nb + kParPart - 1) / kParPart;
     const int32_t fils = NbFils(0, parts);
-    std::vector<std::vector<uint32_t>> aFaire(static_cast<size_t>(fils));
+    std::vector<ParFil<std::vector<uint32_t>>> aFaire(static_cast<size_t>(fils));
     const auto partager = [&](int32_t f) {
       for (uint32_t t = static_cast<uint32_t>(f); t < parts; t += static_cast<uint32_t>(fils))
         for (uint32_t id = t * kParPart + 1, fin = std::min(nb, (t + 1) * kParPart); id <= fin;
              ++id) {
           auto* e = static_cast<ElemBase*>(base.GetElementFast(id));
           if (e->Is(kElemAffichable) && e->Is(kElemEncombrement))
-            aFaire[static_cast<size_t>(f)].push_back(id);
+            aFaire[static_cast<size_t>(f)].v.push_back(id);
           else
             marquer(*e);
         }
     };
     if (!EnParallele(fils, partager, {}, true)) {
       // Room refused to a thread: all of them here, in order.
-      for (auto& v : aFaire) v.clear();
+      for (auto& p : aFaire) p.v.clear();
       for (uint32_t id = 1; id <= nb; ++id)
         marquer(*static_cast<ElemBase*>(base.GetElementFast(id)));
     }
-    for (const auto& v : aFaire)
-      for (uint32_t id : v) marquer(*static_cast<ElemBase*>(base.GetElementFast(id)));
+    for (const auto& p : aFaire)
+      for (uint32_t id : p.v) marquer(*static_cast<ElemBase*>(base.GetElementFast(id)));
   }
   if (!verrouille) base.Unlock();
 }
