@@ -1116,8 +1116,10 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   if (!makingCopy && fPalettesOuvertes && gPref != nullptr && gPref->fRouvrePalettes != 0)
     SetPalPrefsKiv();
   bool enPlace = false, liensSepares = false;
-  const int16_t status =
-      SauverDocumentKiV(*fBase, path, Entete(), INT32_MAX, &enPlace, &liensSepares);
+  OptionsEcriture options = OptionsDeSauvegarde();
+  options.enPlace = &enPlace;
+  options.liensSepares = &liensSepares;
+  const int16_t status = SauverDocumentKiV(*fBase, path, Entete(), INT32_MAX, options);
   // A file kept as it was (its owner, group, links or ACL) was written over, or its other names
   // were left on the previous version: the user is told.
   if (status == 0 && (enPlace || liensSepares))
@@ -1132,6 +1134,15 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   // which makes it what the document is compared with).
   if (makingCopy && modifie) fBase->Modified(1);
   return status;
+}
+
+OptionsEcriture TKivDoc::OptionsDeSauvegarde() const {
+  OptionsEcriture options;
+  if (writing()) {
+    options.attendu = &writing()->expected;
+    options.chezUnAutre = writing()->intoOthersFile;
+  }
+  return options;
 }
 
 void TKivDoc::doNeedDiskSpace(const std::filesystem::path&, int64_t& dataSize,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/Photo.h"
+#include "foundation/EcritureSure.h"
 #include "geometry/Rect2.h"
 #include "geometry/XPoint3.h"
 #include "params/PreferenceDoc.h"
@@ -372,6 +373,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   bool isStationery() const override;
   void openAsCopy() override;
   int32_t doWrite(const std::filesystem::path& file, bool makingCopy) override;
+  // The safe writer's options for the file the save under way writes (the document or an export):
+  // the file the user saw at the name, and whether the user agreed to write into another user's
+  // file in a shared folder. The defaults outside a save.
+  OptionsEcriture OptionsDeSauvegarde() const;
   void doNeedDiskSpace(const std::filesystem::path& file, int64_t& dataSize,
                        int64_t& resourceSize) override;
   int32_t doSave(platform::CommandNumber command) override;

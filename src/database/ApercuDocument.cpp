@@ -39,8 +39,8 @@ std::vector<uint8_t> LireFichier(const fs::path& p) {
 
 // A sidecar lies beside the document file itself: through a link, beside the file it names.
 fs::path Voisin(const fs::path& document, const std::string& avant, const std::string& apres) {
-  const fs::path cible = platform::fileReplacedBySave(document);
-  const fs::path& fichier = cible.empty() ? document : cible;
+  const platform::WriteTarget cible = platform::WriteTarget::resolve(document);
+  const fs::path& fichier = cible.ok() ? cible.file() : document;
   return fichier.parent_path() / (avant + fichier.filename().string() + apres);
 }
 
@@ -245,7 +245,8 @@ bool EcrireApercuDocument(const fs::path& document, const std::vector<uint8_t>& 
   // of the program's own: whatever another put at its name (a link, a file linked elsewhere) is
   // replaced, never written through.
   OptionsEcriture options;
-  options.modele = platform::fileReplacedBySave(document);
+  const platform::WriteTarget modele = platform::WriteTarget::resolve(document);
+  if (modele.ok()) options.modele = modele.file();
   options.nomSeul = true;
   const bool ecrit = EcrireFichierSur(Voisin(document, "._", ""), 0,
                                      std::string(f.begin(), f.end()), options) == 0;

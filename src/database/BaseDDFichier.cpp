@@ -1167,7 +1167,7 @@ int16_t ReadKiVFile(BaseDD& base, TKivFile* file, TKivDoc* doc) {
 // Whole documents
 
 int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head,
-                          int64_t tailleMax, bool* enPlace, bool* liensSepares) {
+                          int64_t tailleMax, OptionsEcriture options) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path cible = fs::absolute(target, ec);
@@ -1184,10 +1184,7 @@ int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, con
   final_.IFileName(platform::pathToColonName(cible).c_str(), false, 0);
   // The temporary file, its permissions, the rename and the folder's sync are the safe writer's;
   // a crashed save's temporary file goes there too.
-  OptionsEcriture options;
   options.creator = head.GetWord(1);
-  options.enPlace = enPlace;
-  options.liensSepares = liensSepares;
   // A save that fails leaves the document as changed as it was: the body written to the temporary
   // file has cleared the flags, and a document that was not changed is not made so.
   const bool modifie = base.IsModified();

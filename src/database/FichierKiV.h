@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "foundation/EcritureSure.h"
 #include "foundation/TKivFile.h"
 
 class BaseDD;
@@ -108,12 +109,12 @@ int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version);
 // Writes head and the database to a temporary file beside target, flushed, then renamed over
 // target. On any failure the old file stays, the temporary one is removed and the database stays
 // modified. A file that would be longer than tailleMax bytes (the most a 32-bit position reaches)
-// is refused before anything is written (kFileTooLarge). 0 or the first failing status. `*enPlace`
-// (when given) tells whether the file was written over in place, `*liensSepares` whether other
-// names of the file replaced keep its previous version (EcrireFichierSur).
+// is refused before anything is written (kFileTooLarge). 0 or the first failing status. `options`
+// are the safe writer's (EcrireFichierSur): what the caller expects at the name, what it is told
+// back (written over in place, other names left on the previous version); the creator is the
+// head's.
 int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head,
-                          int64_t tailleMax = INT32_MAX, bool* enPlace = nullptr,
-                          bool* liensSepares = nullptr);
+                          int64_t tailleMax = INT32_MAX, OptionsEcriture options = {});
 // Opens a native document, checks its header against the program's and reads it into base (emptied
 // first). 0, kFileNotFound, -1 for a foreign header, or the reader's status.
 int16_t LireDocumentKiV(BaseDD& base, const std::filesystem::path& path, TKivDoc* doc);

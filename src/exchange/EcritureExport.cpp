@@ -43,6 +43,7 @@ int16_t EcrireC(TKivFile* file, const char* format, ...) {
 }
 
 int16_t EcrireFichierExport(const std::filesystem::path& path, uint32_t type,
+                            const OptionsEcriture& options,
                             const std::function<int16_t(TKivFile*)>& ecrire) {
-  return EcrireFichierSur(path, type, ecrire);
+  return EcrireFichierSur(path, type, ecrire, options);
 }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "foundation/EcritureSure.h"
+
 class TKivFile;
 
 // vsnprintf in the C locale, cut to `taille` bytes.
@@ -20,6 +22,12 @@ int16_t EcrireC(TKivFile* file, const char* format, ...) __attribute__((format(p
 // Writes `path` through `ecrire` on a temporary file beside it, flushed, synced and renamed over
 // `path`. A writer's non-zero status, or any failure of the file, leaves `path` as it was and no
 // temporary file behind; the status is then returned (kFilePermission, kFileDiskFull, ...). A
-// writer that throws leaves no temporary file either; the exception is passed on.
+// writer that throws leaves no temporary file either; the exception is passed on. `options` are the
+// save's (what the user saw at the name and agreed to).
 int16_t EcrireFichierExport(const std::filesystem::path& path, uint32_t type,
+                            const OptionsEcriture& options,
                             const std::function<int16_t(TKivFile*)>& ecrire);
+inline int16_t EcrireFichierExport(const std::filesystem::path& path, uint32_t type,
+                                   const std::function<int16_t(TKivFile*)>& ecrire) {
+  return EcrireFichierExport(path, type, OptionsEcriture{}, ecrire);
+}

@@ -69,7 +69,8 @@ int32_t ExporterDocument(TKivDoc& doc, int16_t format, const std::filesystem::pa
   // screen's selection.
   std::optional<SelectionLevee> sansSelection;
   if (format == 6 || format == 8 || format == 11) sansSelection.emplace(*base);
-  const int16_t status = EcrireFichierExport(path, TypeDeFichier(format), [&](TKivFile* f) {
+  const int16_t status = EcrireFichierExport(path, TypeDeFichier(format), doc.OptionsDeSauvegarde(),
+                                            [&](TKivFile* f) {
     switch (format) {
       case 4: return WritePICTbmpFile(f, &doc);
       case 5: return WriteJPGFile(f, &doc);

@@ -5,8 +5,11 @@
 #include "foundation/EcritureSure.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <optional>
 #include <cerrno>
 #include <string>
 
@@ -52,35 +55,57 @@ fs::path NomDeSauvegarde(const fs::path& dossier, const fs::path& cible, uint32_
 }
 
 // Writes the contents of the file open as `nouveau` over `cible` in place: owner, group, links,
-// ACL and attributes stay the file's. Its previous contents are copied first; a write that fails
-// puts them back, and the copy is kept when even that fails.
-int16_t EcrireEnPlace(int nouveau, const fs::path& cible, uint32_t numero) {
+// ACL and attributes stay the file's. Its previous contents are copied first, with a note that
+// says which file is being written (a save that does not finish leaves both for the next open);
+// a write that fails puts them back, and the copy is kept when even that fails.
+int16_t EcrireEnPlace(int nouveau, const platform::WriteTarget& cible, uint32_t numero) {
   const fs::path dossier = platform::saveBackupFolder();
   if (dossier.empty()) return kFileIoError;
-  const fs::path copie = NomDeSauvegarde(dossier, cible, numero);
-  int erreur = 0;
-  const int fd = platform::openRegularFile(cible, O_WRONLY, &erreur);
-  if (fd < 0) return StatutDErreur(erreur);
-  const int fdCopie = platform::createNewFile(copie, 0600);
+  const platform::WriteTarget copie =
+      platform::WriteTarget::resolve(NomDeSauvegarde(dossier, cible.file(), numero), false);
+  if (!copie.ok()) return StatutDErreur(copie.error());
+  // Opened by its name in the folder held, never through a link, and only while it is the file
+  // resolved: another put in its place meanwhile is not written.
+  int fd = cible.openExisting(O_RDWR);
+  if (fd < 0 && errno == EACCES) fd = cible.openExisting(O_WRONLY);
+  if (fd < 0) return errno == ESTALE ? kFileChanged : StatutDErreur(errno);
+  ::unlinkat(copie.folder(), copie.name().c_str(), 0);
+  const int fdCopie =
+      ::openat(copie.folder(), copie.name().c_str(),
+               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fdCopie < 0) {
-    erreur = errno;
+    const int erreur = errno;
     platform::closeFile(fd);
     return StatutDErreur(erreur);
   }
-  erreur = platform::copyContentsOver(cible, fdCopie);
-  platform::closeFile(fdCopie);
+  int erreur = platform::copyContentsOver(fd, fdCopie);
+  const fs::path note =
+      erreur == 0 ? platform::noteSaveInProgress(copie.file(), cible.file(), fd) : fs::path();
+  if (erreur == 0 && note.empty()) erreur = EIO;
+  bool garder = false;
   if (erreur == 0) {
     erreur = platform::copyContentsOver(nouveau, fd);
     // The previous contents back; the copy goes only when they are.
-    if (erreur != 0 && platform::copyContentsOver(copie, fd) != 0) {
-      platform::closeFile(fd);
-      return StatutDErreur(erreur);
-    }
+    garder = erreur != 0 && platform::copyContentsOver(fdCopie, fd) != 0;
   }
+  platform::closeFile(fdCopie);
   platform::closeFile(fd);
-  std::error_code ec;
-  fs::remove(copie, ec);
+  if (!garder) {
+    ::unlinkat(copie.folder(), copie.name().c_str(), 0);
+    if (!note.empty()) ::unlink(note.c_str());
+  }
   return StatutDErreur(erreur);
+}
+
+// The status of a name that cannot be written as resolved.
+int16_t StatutDeCible(const platform::WriteTarget& cible) {
+  switch (cible.refusal()) {
+    case platform::LinkRefusal::kForeignLink: return kFileForeignLink;
+    case platform::LinkRefusal::kDanglingLink: return kFileDanglingLink;
+    case platform::LinkRefusal::kNone: break;
+  }
+  return cible.error() == ELOOP || cible.error() == EISDIR ? kFileParamError
+                                                           : StatutDErreur(cible.error());
 }
 
 }  // namespace
@@ -90,48 +115,69 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
                          const OptionsEcriture& options) {
   if (options.enPlace != nullptr) *options.enPlace = false;
   if (options.liensSepares != nullptr) *options.liensSepares = false;
-  std::error_code ec;
-  const fs::path nom = fs::absolute(path, ec);
-  if (ec || nom.filename().empty()) return kFileParamError;
-  // Through a link, the file it names is the one replaced; a name written as it stands replaces
-  // the link itself.
-  const fs::path cible = options.nomSeul ? nom : platform::fileReplacedBySave(nom);
-  if (cible.empty() || cible.filename().empty()) return kFileParamError;
-  const platform::FileStatus ancien = platform::fileStatus(cible, !options.nomSeul);
+  if (path.filename().empty()) return kFileParamError;
+  // Resolved once: through a link, the file it names is the one replaced (a name written as it
+  // stands replaces the link itself); every later step is made in the folder held.
+  const platform::WriteTarget cible = platform::WriteTarget::resolve(path, !options.nomSeul);
+  if (!cible.ok()) return StatutDeCible(cible);
+  const platform::FileStatus& ancien = cible.status();
   if (ancien.folder) return kFileIoError;
   if (options.nomSeul && ancien.exists && !ancien.regular && !ancien.link) return kFileIoError;
-  if (!options.nomSeul && platform::isWriteProtected(cible)) return kFilePermission;
+  // The file the caller saw and agreed to replace must be the one the name reaches now.
+  if (options.attendu != nullptr &&
+      (options.attendu->exists != ancien.exists ||
+       (ancien.exists && (options.attendu->device != ancien.device ||
+                          options.attendu->inode != ancien.inode))))
+    return kFileChanged;
+  // Another user's file in a folder others share: what is written into it stays that user's to
+  // read, which only the caller can have asked the user about.
+  if (!options.nomSeul && cible.sharedFolder() && cible.ownedByAnother() &&
+      !options.chezUnAutre)
+    return kFileOtherOwner;
+  if (!options.nomSeul && cible.writeProtected()) return kFilePermission;
   const bool existe = ancien.exists && !ancien.link;
-  const bool ecrivable =
-      !options.nomSeul && existe && ancien.regular && platform::mayWrite(cible);
-  const fs::path modele = options.modele.empty() ? cible : options.modele;
-  // A file that takes another's permissions stays private until it has them; a new one is made
-  // with the rights the kernel gives any new file.
-  const bool reprend = options.modele.empty() ? existe : platform::fileStatus(modele).exists;
+  const bool ecrivable = !options.nomSeul && existe && ancien.regular && cible.mayWrite();
+  // The file replaced, held as it was resolved, lends its permissions and attributes by its
+  // descriptor's name; a file that takes another's stays private until it has them, and a new one
+  // is made with the rights the kernel gives any new file.
+  const int tenu = existe && !options.nomSeul ? cible.openExisting(O_PATH) : -1;
+  if (existe && !options.nomSeul && tenu < 0) return errno == ESTALE ? kFileChanged : kFileIoError;
+  const fs::path precedent = tenu >= 0 ? platform::descriptorPath(tenu) : fs::path();
+  const fs::path modele = options.modele.empty() ? precedent : options.modele;
+  const bool reprend = !modele.empty() && platform::fileStatus(modele).exists;
 
   platform::removeStaleSaveTemporaries(cible);
   const uint32_t numero = NumeroSuivant();
-  fs::path temp;
-  int fd = platform::createSaveTemporary(cible, reprend ? 0600 : options.modeNouveau, &temp);
+  std::optional<platform::SaveTemporary> temporaire;
+  temporaire.emplace(cible, reprend ? 0600 : options.modeNouveau);
   bool enPlace = false;
-  if (fd < 0) {
+  // Kept for the temporary in the user's own save folder.
+  platform::WriteTarget sauvegardes;
+  if (temporaire->fd() < 0) {
     // A folder this user may not write: a file in it that the user may write is written in place,
     // its new contents made first in the user's own save folder.
-    const int erreur = errno;
+    const int erreur = temporaire->error();
     const fs::path dossier = platform::saveBackupFolder();
-    if (!ecrivable || (erreur != EACCES && erreur != EPERM) || dossier.empty())
+    if (!ecrivable || (erreur != EACCES && erreur != EPERM) || dossier.empty()) {
+      if (tenu >= 0) platform::closeFile(tenu);
       return StatutDErreur(erreur);
+    }
     enPlace = true;
-    platform::removeStaleSaveTemporaries(dossier / cible.filename());
-    fd = platform::createSaveTemporary(dossier / cible.filename(), 0600, &temp);
-    if (fd < 0) return StatutDErreur(errno);
+    sauvegardes = platform::WriteTarget::resolve(dossier / cible.name(), false);
+    platform::removeStaleSaveTemporaries(sauvegardes);
+    temporaire.emplace(sauvegardes, 0600);
+    if (temporaire->fd() < 0) {
+      if (tenu >= 0) platform::closeFile(tenu);
+      return StatutDErreur(temporaire->error());
+    }
   }
+  const int fd = temporaire->fd();
   int16_t status = 0;
   if (!enPlace) {
     // The final permissions before the first byte; a name written as it stands takes nothing from
     // the file it replaces.
-    const platform::TakenOver repris = platform::takeOverPermissions(
-        fd, existe && !options.nomSeul ? cible : fs::path(), reprend ? modele : fs::path());
+    const platform::TakenOver repris =
+        platform::takeOverPermissions(fd, precedent, reprend ? modele : fs::path());
     if (repris.error != 0) status = StatutDErreur(repris.error);
     // A rename would give the file another owner or group, split it from its other links or drop
     // its ACL or attributes: it is written in place. Only the links would be split, of a file
@@ -139,12 +185,20 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
     // is replaced whole, rather than risk it half written.
     const bool seulsLesLiens = repris.complete() && ancien.links > 1;
     if (existe && (!repris.complete() || ancien.links > 1))
-      enPlace = ecrivable && !(seulsLesLiens && !platform::mayRead(cible));
+      enPlace = ecrivable && !(seulsLesLiens && !cible.mayRead());
+    // A file of the program's own beside another's takes its mode, never more than its owner may
+    // let others do: one whose owner could not be taken over is not left for others to write.
+    if (status == 0 && options.nomSeul && reprend && !repris.owner) {
+      const platform::FileStatus fait = platform::fileStatus(fd);
+      if ((fait.mode & 022) != 0 && ::fchmod(fd, fait.mode & ~022u) != 0)
+        status = StatutDErreur(errno);
+    }
   }
+  if (tenu >= 0) platform::closeFile(tenu);
   try {
     if (status == 0) {
       TKivFile f(type, options.creator);
-      f.Specify(temp);
+      f.Specify(temporaire->path());
       status = f.OpenDataForkOn(fd);
       if (status == 0) {
         status = ecrire(&f);
@@ -154,13 +208,12 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
       }
     }
   } catch (...) {
-    platform::discardSaveTemporary(temp, fd);
-    platform::closeFile(fd);
+    temporaire.reset();
     throw;
   }
   if (status == 0 && platform::syncFile(fd) != 0) status = kFileIoError;
   if (status == 0 && !enPlace) {
-    const int erreur = platform::renameSaveTemporary(temp, fd, cible);
+    const int erreur = temporaire->giveName(cible);
     // A sticky folder lets only the file's owner replace it.
     if (erreur != 0 && ecrivable && (erreur == EPERM || erreur == EACCES))
       enPlace = true;
@@ -168,14 +221,20 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
       status = StatutDErreur(erreur);
     // The new name is on the disk with the new contents (a file system that cannot sync a folder
     // has nothing to sync).
-    if (status == 0 && !enPlace && platform::syncFolder(cible.parent_path()) == EIO)
+    if (status == 0 && !enPlace && ::fsync(cible.folder()) != 0 && errno == EIO)
       status = kFileIoError;
   }
   if (status == 0 && enPlace) status = EcrireEnPlace(fd, cible, numero);
-  if (status == 0 && options.ecrit != nullptr)
-    *options.ecrit = enPlace ? platform::fileStatus(cible) : platform::fileStatus(fd);
-  if (status != 0 || enPlace) platform::discardSaveTemporary(temp, fd);
-  platform::closeFile(fd);
+  if (status == 0 && options.ecrit != nullptr) {
+    if (!enPlace) {
+      *options.ecrit = platform::fileStatus(fd);
+    } else {
+      const int ecrit = cible.openExisting(O_PATH);
+      *options.ecrit = ecrit >= 0 ? platform::fileStatus(ecrit) : platform::FileStatus{};
+      if (ecrit >= 0) platform::closeFile(ecrit);
+    }
+  }
+  temporaire.reset();
   if (options.enPlace != nullptr) *options.enPlace = status == 0 && enPlace;
   if (options.liensSepares != nullptr)
     *options.liensSepares = status == 0 && !enPlace && existe && ancien.links > 1;

@@ -4,7 +4,10 @@
 // exception out of the writer, leaves the file as it was and no temporary file behind.
 //
 // A symbolic link is followed as the kernel follows it: the file it names is replaced (its folder
-// is the one written and whose free space counts) and the link stays. The new file keeps the
+// is the one written and whose free space counts) and the link stays. The name is resolved once
+// and its folder held (platform::WriteTarget): a link that another user put in a sticky folder
+// they share is not followed (kFileForeignLink), nor is a link to a missing file
+// (kFileDanglingLink), and nothing is ever opened by the path again. The new file keeps the
 // permission bits, access control list, owner, group and extended attributes of the one it
 // replaces. Where a rename could not keep them (another owner or group, a second hard link, an
 // ACL or attributes this file system cannot take over) or is not allowed (a folder this user may
@@ -51,6 +54,12 @@ struct OptionsEcriture {
   bool nomSeul = false;
   // Set to the status of the file written, once it was: what tells it from a later change.
   platform::FileStatus* ecrit = nullptr;
+  // The file the caller saw at the name and agreed to replace (none: `exists` false): the write
+  // is refused with kFileChanged when the name reaches another file by then.
+  const platform::FileStatus* attendu = nullptr;
+  // Another user's file in a sticky folder that others share is written only when the user agreed
+  // that its owner may read what goes in it (kFileOtherOwner otherwise).
+  bool chezUnAutre = false;
 };
 
 // Writes `path` through `ecrire` (file type `type`); 0, or the status of the step that failed

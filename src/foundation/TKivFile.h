@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/FourCC.h"
+#include "platform/FileAccess.h"
 #include "platform/gfx/LongRect.h"
 
 class TAngle;
@@ -27,6 +28,10 @@ constexpr int16_t kFileParamError = -50;
 constexpr int16_t kFilePermission = -54;
 constexpr int16_t kFileFolderNotFound = -120;
 constexpr int16_t kFileTooLarge = -1309;  // 2 GiB or more: beyond the stream's 32-bit positions
+constexpr int16_t kFileForeignLink = platform::kStatusForeignLink;
+constexpr int16_t kFileDanglingLink = platform::kStatusDanglingLink;
+constexpr int16_t kFileOtherOwner = platform::kStatusOtherOwner;
+constexpr int16_t kFileChanged = platform::kStatusFileChanged;
 
 // Fork permissions.
 constexpr int16_t kPermCurrent = 0;

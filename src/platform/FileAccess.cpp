@@ -6,6 +6,8 @@
 #include <acl/libacl.h>
 #include <attr/libattr.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/Text.h"
 
@@ -122,7 +125,9 @@ namespace {
 // device). The descriptor, or -1 with errno.
 int openOwnRegularFile(const fs::path& path, const char* mode) {
   const bool both = std::strchr(mode, '+') != nullptr;
+  // A link at the name is never followed: the program's own files are its own.
   const int flags = (both ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                    O_NOFOLLOW |
                     (mode[0] == 'a' ? O_APPEND : O_TRUNC);
   const int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) return -1;
@@ -203,6 +208,194 @@ FILE* openUtf8TextFile(const fs::path& path, const char* mode) {
   return stream;
 }
 
+// ---- Names given to write to -------------------------------------------------------------------
+
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+FileStatus statusOf(const struct stat& st);
+
+// The path of the folder open as `fd`, as the kernel found it.
+fs::path folderPathOf(int fd, const fs::path& otherwise) {
+  std::error_code ec;
+  const fs::path real = fs::read_symlink(descriptorPath(fd), ec);
+  return ec || !real.is_absolute() ? otherwise : real;
+}
+
+bool sharedSticky(const struct stat& folder) {
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+}  // namespace
+
+fs::path descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+std::string userName(uint32_t uid) {
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_name != nullptr && found->pw_name[0] != '\0')
+    return found->pw_name;
+  return "user " + std::to_string(uid);
+}
+
+WriteTarget::~WriteTarget() {
+  if (folder_ >= 0) ::close(folder_);
+}
+
+WriteTarget::WriteTarget(WriteTarget&& other) noexcept { *this = std::move(other); }
+
+WriteTarget& WriteTarget::operator=(WriteTarget&& other) noexcept {
+  if (this != &other) {
+    if (folder_ >= 0) ::close(folder_);
+    error_ = other.error_;
+    refusal_ = other.refusal_;
+    link_ = std::move(other.link_);
+    linkText_ = std::move(other.linkText_);
+    linkOwner_ = other.linkOwner_;
+    file_ = std::move(other.file_);
+    throughLink_ = other.throughLink_;
+    folder_ = std::exchange(other.folder_, -1);
+    name_ = std::move(other.name_);
+    status_ = other.status_;
+    folderStatus_ = other.folderStatus_;
+  }
+  return *this;
+}
+
+WriteTarget WriteTarget::resolve(const fs::path& path, bool followLinks) {
+  constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
+  WriteTarget t;
+  std::error_code ec;
+  const fs::path asked = fs::absolute(path, ec);
+  const auto fail = [&t](int error) {
+    t.error_ = error;
+    if (t.folder_ >= 0) ::close(t.folder_);
+    t.folder_ = -1;
+    return std::move(t);
+  };
+  const auto plainName = [](const fs::path& name) {
+    return !name.empty() && name != "." && name != "..";
+  };
+  if (ec || !plainName(asked.filename())) return fail(ec ? ec.value() : EISDIR);
+  t.file_ = asked;
+  fs::path folderPath = asked.parent_path();
+  t.folder_ = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (t.folder_ < 0) return fail(errno);
+  t.name_ = asked.filename().string();
+  for (int hops = 0;; ++hops) {
+    struct stat at;
+    struct stat folder;
+    if (::fstat(t.folder_, &folder) != 0) return fail(errno);
+    t.folderStatus_ = statusOf(folder);
+    if (::fstatat(t.folder_, t.name_.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return fail(errno);
+      t.status_ = FileStatus{};
+      // A link is never followed to make the file it names.
+      if (hops > 0) {
+        t.refusal_ = LinkRefusal::kDanglingLink;
+        return fail(ENOENT);
+      }
+      break;
+    }
+    t.status_ = statusOf(at);
+    if (!S_ISLNK(at.st_mode) || !followLinks) break;
+    if (hops == kMaxLinks) return fail(ELOOP);
+    const fs::path here = folderPathOf(t.folder_, folderPath) / t.name_;
+    std::string text(PATH_MAX + 1, '\0');
+    const ssize_t n = ::readlinkat(t.folder_, t.name_.c_str(), text.data(), text.size());
+    if (n < 0) return fail(errno);
+    text.resize(static_cast<size_t>(n));
+    t.link_ = here;
+    t.linkText_ = text;
+    t.linkOwner_ = static_cast<uint32_t>(at.st_uid);
+    // In a folder that others share, only this user's links and the folder owner's are followed.
+    if (sharedSticky(folder) && at.st_uid != ::geteuid() && at.st_uid != folder.st_uid) {
+      t.refusal_ = LinkRefusal::kForeignLink;
+      return fail(EPERM);
+    }
+    const fs::path to(text);
+    if (!plainName(to.filename())) return fail(to.empty() ? ENOENT : EISDIR);
+    // The link's text from the folder the link is in, as the kernel reads it.
+    const fs::path up = to.parent_path();
+    const int next = to.is_absolute()
+                         ? ::open(up.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)
+                         : ::openat(t.folder_, up.empty() ? "." : up.c_str(),
+                                    O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (next < 0) {
+      const int error = errno;
+      if (error == ENOENT) t.refusal_ = LinkRefusal::kDanglingLink;
+      return fail(error);
+    }
+    folderPath = to.is_absolute() ? up : (folderPath / up);
+    ::close(t.folder_);
+    t.folder_ = next;
+    t.name_ = to.filename().string();
+    t.throughLink_ = true;
+  }
+  if (t.throughLink_) t.file_ = folderPathOf(t.folder_, folderPath.lexically_normal()) / t.name_;
+  // The link refused or followed was only a step: what is said of it is kept for a refusal alone.
+  t.link_.clear();
+  t.linkText_.clear();
+  t.linkOwner_ = 0;
+  return t;
+}
+
+bool WriteTarget::sharedFolder() const {
+  return (folderStatus_.mode & S_ISVTX) != 0 && (folderStatus_.mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool WriteTarget::ownedByAnother() const {
+  return status_.exists && status_.owner != static_cast<uint32_t>(::geteuid());
+}
+
+bool WriteTarget::mayWrite() const {
+  return folder_ >= 0 && ::faccessat(folder_, name_.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool WriteTarget::mayRead() const {
+  return folder_ >= 0 && ::faccessat(folder_, name_.c_str(), R_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool WriteTarget::writeProtected() const {
+  if (!status_.exists || status_.link) return false;
+  if ((status_.mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return !mayWrite();
+}
+
+int WriteTarget::openExisting(int flags) const {
+  if (folder_ < 0 || !status_.exists) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int fd = ::openat(folder_, name_.c_str(),
+                          flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  int reason = 0;
+  if (::fstat(fd, &st) != 0) {
+    reason = errno;
+  } else if (static_cast<uint64_t>(st.st_dev) != status_.device ||
+             static_cast<uint64_t>(st.st_ino) != status_.inode) {
+    reason = ESTALE;
+  } else if (!S_ISREG(st.st_mode)) {
+    reason = ENODEV;
+  } else if ((flags & O_PATH) == 0) {
+    const int mode = ::fcntl(fd, F_GETFL);
+    if (mode == -1 || ::fcntl(fd, F_SETFL, mode & ~O_NONBLOCK) == -1) reason = errno;
+  }
+  if (reason != 0) {
+    ::close(fd);
+    errno = reason;
+    return -1;
+  }
+  return fd;
+}
+
 // ---- Temporary files of a save ---------------------------------------------------------------
 
 namespace {
@@ -210,10 +403,12 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = ".kiv-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-// The temporaries this process made and could not remove when their save ended: their name and
-// the file they held.
+// The temporaries this process made and could not remove when their save ended: their folder,
+// their name and the file they held.
 struct LeftTemporary {
-  fs::path path;
+  dev_t folderDevice;
+  ino_t folderInode;
+  std::string name;
   dev_t device;
   ino_t inode;
 };
@@ -221,89 +416,111 @@ struct LeftTemporary {
 std::mutex gLeftMutex;
 std::vector<LeftTemporary> gLeft;
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// True when `name` in the folder open as `folder` (not followed) is the regular file `held`.
+bool nameHolds(int folder, const std::string& name, const struct stat& held) {
+  struct stat at;
+  return ::fstatat(folder, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at.st_mode) &&
+         sameFile(at, held);
 }
 
-// True when `path` (not followed) is the regular file `held`.
-bool nameHolds(const fs::path& path, const struct stat& held) {
-  struct stat at;
-  return ::lstat(path.c_str(), &at) == 0 && S_ISREG(at.st_mode) && sameFile(at, held);
+// Twelve letters and digits that nobody can guess.
+std::string randomLetters() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[12];
+  size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  std::string text;
+  for (unsigned char b : bytes) text += kLetters[b % (sizeof kLetters - 1)];
+  return text;
 }
 
 }  // namespace
 
-fs::path saveTemporaryPath(const fs::path& target, int32_t pid, uint32_t sequence) {
-  std::string name = std::string(kTemporaryPrefix) + std::to_string(pid);
-  if (sequence != 0) name += "-" + std::to_string(sequence);
-  return target.parent_path() / (name + std::string(kTemporarySuffix));
-}
-
-int createSaveTemporary(const fs::path& target, unsigned mode, fs::path* path) {
-  // The saves of this process, numbered so that two of them never share a name.
-  static std::atomic<uint32_t> sequence{0};
-  const int32_t pid = processId();
-  for (int tries = 0; tries < 100; ++tries) {
-    const fs::path name = saveTemporaryPath(target, pid, ++sequence);
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          static_cast<mode_t>(mode & 0777));
-    if (fd >= 0) {
-      if (path != nullptr) *path = name;
-      return fd;
-    }
-    // A name already taken is someone's: another is tried, the name is left alone.
-    if (errno != EEXIST) return -1;
+SaveTemporary::SaveTemporary(const WriteTarget& target, unsigned mode) {
+  if (target.folder() < 0) {
+    error_ = target.error() != 0 ? target.error() : EBADF;
+    return;
   }
-  errno = EEXIST;
-  return -1;
+  folder_ = ::fcntl(target.folder(), F_DUPFD_CLOEXEC, 0);
+  if (folder_ < 0) {
+    error_ = errno;
+    return;
+  }
+  folderPath_ = target.file().parent_path();
+  // A name already taken is someone's: another is drawn, the name is left alone.
+  for (int tries = 0; tries < 16; ++tries) {
+    name_ = std::string(kTemporaryPrefix) + randomLetters() + std::string(kTemporarySuffix);
+    fd_ = ::openat(folder_, name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   static_cast<mode_t>(mode & 0777));
+    if (fd_ >= 0 || errno != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    error_ = errno;
+    name_.clear();
+    done_ = true;
+  }
 }
 
-bool nameHoldsFile(const fs::path& path, int fd) {
-  struct stat held;
-  return ::fstat(fd, &held) == 0 && nameHolds(path, held);
+SaveTemporary::~SaveTemporary() {
+  discard();
+  if (fd_ >= 0) ::close(fd_);
+  if (folder_ >= 0) ::close(folder_);
 }
 
-int renameSaveTemporary(const fs::path& temporary, int fd, const fs::path& target) {
+fs::path SaveTemporary::path() const { return name_.empty() ? fs::path() : folderPath_ / name_; }
+
+int SaveTemporary::giveName(const WriteTarget& target) {
   struct stat held;
-  if (::fstat(fd, &held) != 0) return errno;
-  if (!nameHolds(temporary, held)) return ESTALE;
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return errno;
+  if (fd_ < 0 || done_) return EBADF;
+  if (::fstat(fd_, &held) != 0) return errno;
+  if (!nameHolds(folder_, name_, held)) return ESTALE;
+  if (::renameat(folder_, name_.c_str(), target.folder(), target.name().c_str()) != 0)
+    return errno;
+  done_ = true;
   // The temporary's name may have been exchanged with another entry between the check and the
   // rename (a neighbour with the right to write the folder): the target then holds that entry and
   // the file made went to the neighbour's name. Where the file now is the descriptor tells; while
   // it is in the same folder it is given the target's name again, a few times at most.
-  for (int essai = 0; essai < 4 && !nameHolds(target, held); ++essai) {
-    char lien[PATH_MAX + 1];
-    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(fdPath.c_str(), lien, PATH_MAX);
-    if (n <= 0) break;
-    const fs::path ici(std::string(lien, static_cast<size_t>(n)));
+  struct stat folder;
+  if (::fstat(target.folder(), &folder) != 0) return errno;
+  for (int tries = 0; tries < 4 && !nameHolds(target.folder(), target.name(), held); ++tries) {
     std::error_code ec;
-    if (!nameHolds(ici, held) || !fs::equivalent(ici.parent_path(), target.parent_path(), ec) ||
-        ec)
+    const fs::path now = fs::read_symlink(descriptorPath(fd_), ec);
+    struct stat there;
+    if (ec || ::stat(now.parent_path().c_str(), &there) != 0 || !sameFile(there, folder)) break;
+    const std::string name = now.filename().string();
+    if (!nameHolds(target.folder(), name, held) ||
+        ::renameat(target.folder(), name.c_str(), target.folder(), target.name().c_str()) != 0)
       break;
-    if (::rename(ici.c_str(), target.c_str()) != 0) break;
   }
-  return nameHolds(target, held) ? 0 : ESTALE;
+  return nameHolds(target.folder(), target.name(), held) ? 0 : ESTALE;
 }
 
-void discardSaveTemporary(const fs::path& path, int fd) {
+void SaveTemporary::discard() {
+  if (done_ || fd_ < 0) return;
+  done_ = true;
   struct stat held;
-  if (::fstat(fd, &held) != 0 || !nameHolds(path, held)) return;
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+  if (::fstat(fd_, &held) != 0 || !nameHolds(folder_, name_, held)) return;
+  if (::unlinkat(folder_, name_.c_str(), 0) == 0 || errno == ENOENT) return;
+  struct stat folder;
+  if (::fstat(folder_, &folder) != 0) return;
   const std::lock_guard<std::mutex> lock(gLeftMutex);
-  gLeft.push_back({path, held.st_dev, held.st_ino});
+  gLeft.push_back({folder.st_dev, folder.st_ino, name_, held.st_dev, held.st_ino});
 }
 
-int32_t removeStaleSaveTemporaries(const fs::path& target) {
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
+int32_t removeStaleSaveTemporaries(const WriteTarget& target) {
+  struct stat folder;
+  if (target.folder() < 0 || ::fstat(target.folder(), &folder) != 0) return 0;
   int32_t removed = 0;
   const std::lock_guard<std::mutex> lock(gLeftMutex);
   for (auto it = gLeft.begin(); it != gLeft.end();) {
-    std::error_code ec;
-    const fs::path at = it->path.has_parent_path() ? it->path.parent_path() : fs::path(".");
-    if (!fs::equivalent(at, folder, ec) || ec) {
+    if (it->folderDevice != folder.st_dev || it->folderInode != folder.st_ino) {
       ++it;
       continue;
     }
@@ -311,11 +528,11 @@ int32_t removeStaleSaveTemporaries(const fs::path& target) {
     held.st_dev = it->device;
     held.st_ino = it->inode;
     // Gone, or taken by another file: nothing of ours is left there.
-    if (!nameHolds(it->path, held)) {
+    if (!nameHolds(target.folder(), it->name, held)) {
       it = gLeft.erase(it);
       continue;
     }
-    if (::unlink(it->path.c_str()) == 0) {
+    if (::unlinkat(target.folder(), it->name.c_str(), 0) == 0) {
       ++removed;
       it = gLeft.erase(it);
     } else {
@@ -323,6 +540,14 @@ int32_t removeStaleSaveTemporaries(const fs::path& target) {
     }
   }
   return removed;
+}
+
+std::string foreignFolderReason(const fs::path& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  if (st.st_uid != ::geteuid()) return "it belongs to " + userName(st.st_uid);
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "others may write it";
+  return {};
 }
 
 // ---- Status of a file --------------------------------------------------------------------------
@@ -359,57 +584,11 @@ FileStatus fileStatus(int fd) {
   return ::fstat(fd, &st) == 0 ? statusOf(st) : FileStatus{};
 }
 
-bool mayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
-
-bool mayRead(const fs::path& path) { return ::access(path.c_str(), R_OK) == 0; }
-
 int syncFile(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int closeFile(int fd) { return ::close(fd) == 0 ? 0 : errno; }
 
 int32_t processId() { return static_cast<int32_t>(::getpid()); }
-
-int createNewFile(const fs::path& path, unsigned mode) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                static_cast<mode_t>(mode & 07777));
-}
-
-fs::path fileReplacedBySave(const fs::path& path, int* error) {
-  constexpr int kMaxLinks = 40;  // as the kernel's own limit on a path's links
-  fs::path at = path;
-  int reason = ELOOP;
-  for (int n = 0; n <= kMaxLinks; ++n) {
-    std::error_code ec;
-    const bool link = fs::is_symlink(fs::symlink_status(at, ec));
-    if (!link && n == 0) return at;
-    const fs::path parent = at.has_parent_path() ? at.parent_path() : fs::path(".");
-    if (!link) {
-      const fs::path name = at.filename();
-      if (name.empty() || name == "." || name == "..") {
-        reason = EISDIR;
-        break;
-      }
-      // The folder as the kernel finds it; one that is missing stays as written, and the write
-      // fails there.
-      const fs::path folder = fs::canonical(parent, ec);
-      return ec ? at.lexically_normal() : folder / name;
-    }
-    const fs::path to = fs::read_symlink(at, ec);
-    if (ec) break;
-    if (to.is_absolute()) {
-      at = to;
-    } else {
-      // The text is read from the folder the link really is in: "../x" of a link reached through
-      // a linked folder climbs from the link's own folder, not from the path's.
-      const fs::path folder = fs::canonical(parent, ec);
-      if (ec) break;
-      at = folder / to;
-    }
-  }
-  if (error != nullptr) *error = reason;
-  return {};
-}
 
 bool isWriteProtected(const fs::path& path) {
   struct stat st;
@@ -501,6 +680,77 @@ fs::path saveBackupFolder() {
   return folder;
 }
 
+// ---- Saves written over a file in place -------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kRecordSuffix = ".saving";
+
+// The note's lines: the file's path, then its device and inode.
+struct SaveRecord {
+  fs::path file;
+  uint64_t device = 0, inode = 0;
+};
+
+std::optional<SaveRecord> readRecord(const fs::path& record) {
+  std::vector<uint8_t> bytes;
+  if (readRegularFile(record, 1 << 16, &bytes) != 0) return std::nullopt;
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t end = text.find('\n');
+  if (end == std::string::npos) return std::nullopt;
+  SaveRecord r;
+  r.file = text.substr(0, end);
+  unsigned long long device = 0, inode = 0;
+  if (std::sscanf(text.c_str() + end + 1, "%llu %llu", &device, &inode) != 2) return std::nullopt;
+  r.device = device;
+  r.inode = inode;
+  return r;
+}
+
+}  // namespace
+
+fs::path noteSaveInProgress(const fs::path& kept, const fs::path& file, int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return {};
+  const fs::path record = kept.string() + std::string(kRecordSuffix);
+  const int out = ::open(record.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (out < 0) return {};
+  const std::string text = file.string() + "\n" + std::to_string(st.st_dev) + " " +
+                           std::to_string(st.st_ino) + "\n";
+  const bool written = writeAll(out, text.data(), text.size()) && ::fsync(out) == 0;
+  ::close(out);
+  if (!written) {
+    ::unlink(record.c_str());
+    return {};
+  }
+  return record;
+}
+
+std::optional<UnfinishedSave> unfinishedSaveOf(const fs::path& file) {
+  const fs::path folder = saveBackupFolder();
+  struct stat now;
+  std::error_code ec;
+  const fs::path asked = fs::absolute(file, ec);
+  if (folder.empty() || ec || ::stat(asked.c_str(), &now) != 0) return std::nullopt;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path record = it->path();
+    const std::string name = record.filename().string();
+    if (name.size() <= kRecordSuffix.size() ||
+        name.compare(name.size() - kRecordSuffix.size(), kRecordSuffix.size(), kRecordSuffix) != 0)
+      continue;
+    const std::optional<SaveRecord> r = readRecord(record);
+    if (!r || r->device != static_cast<uint64_t>(now.st_dev) ||
+        r->inode != static_cast<uint64_t>(now.st_ino))
+      continue;
+    const fs::path kept = name.substr(0, name.size() - kRecordSuffix.size());
+    struct stat copy;
+    if (::lstat((folder / kept).c_str(), &copy) != 0 || !S_ISREG(copy.st_mode)) continue;
+    return UnfinishedSave{folder / kept, record};
+  }
+  return std::nullopt;
+}
+
 int copyContentsOver(const fs::path& from, int to) {
   const int source = openRegularFile(from, O_RDONLY);
   if (source < 0) return errno;
@@ -564,7 +814,5 @@ int syncFolder(const fs::path& folder) {
   ::close(fd);
   return status;
 }
-
-FILE* openNewFileStream(const fs::path& path) { return streamOn(createNewFile(path), "wb"); }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -41,44 +43,6 @@ FILE* openOwnFileStream(const std::filesystem::path& path, const char* mode);
 // nullptr on failure, with errno set.
 FILE* openUtf8TextFile(const std::filesystem::path& path, const char* mode);
 
-// ---- Temporary files of a save ---------------------------------------------------------------
-// The hidden temporary file that a save by process `pid` writes beside `target` before it takes
-// the target's place: ".kiv-<pid>.tmp", or ".kiv-<pid>-<sequence>.tmp" for the sequence'th save of
-// the process. Short whatever the target's name, so that a name of 255 bytes can be saved too.
-std::filesystem::path saveTemporaryPath(const std::filesystem::path& target, int32_t pid,
-                                        uint32_t sequence = 0);
-
-// A new temporary file beside `target` for a save, open for reading and writing: made with O_EXCL
-// and O_NOFOLLOW under one of the names above, with the permission bits `mode` from which the
-// kernel takes the umask (or which a default ACL of the folder narrows, as for any new file). A
-// name already taken, whoever's it is, is left as it is and the next number tried. The descriptor
-// (its name in `*path`), or -1 with errno set. The file is this process's own: only the descriptor
-// says what it holds, the name may be taken from it by anyone who may write the folder.
-int createSaveTemporary(const std::filesystem::path& target, unsigned mode,
-                        std::filesystem::path* path);
-
-// True when the name `path` holds the very file open as `fd` (not a link to it, nor another file).
-bool nameHoldsFile(const std::filesystem::path& path, int fd);
-
-// Gives the file open as `fd`, held by the temporary name `temporary`, the name `target` in its
-// place: renamed only while the temporary name still holds that file, and checked once renamed
-// (a file that an exchange of names sent elsewhere in the folder is given the target's name again).
-// 0, ESTALE when the name held another file (nothing renamed) or `target` does not hold the file
-// once renamed (the save did not reach it), or rename's errno.
-int renameSaveTemporary(const std::filesystem::path& temporary, int fd,
-                        const std::filesystem::path& target);
-
-// Removes the temporary name `path` of a save that is not going on, only while it holds the file
-// open as `fd`: a name that another took is left to them. One that could not be removed is kept
-// in mind, for removeStaleSaveTemporaries.
-void discardSaveTemporary(const std::filesystem::path& path, int fd);
-
-// Removes the temporary files that this process's own saves left in `target`'s folder (those that
-// could not be removed when their save ended), each only while it is still the file the save made.
-// Nobody else's is touched, whether or not its process runs here: another user's in a shared
-// folder, or a save running on another machine of a network folder. The number removed.
-int32_t removeStaleSaveTemporaries(const std::filesystem::path& target);
-
 // ---- Status of a file --------------------------------------------------------------------------
 // What a save needs to know of a file: whether it exists and what it is, who owns it, and what
 // tells it apart from the file written or read before (device, inode, size, modification time).
@@ -103,14 +67,152 @@ struct FileStatus {
   }
 };
 
+// ---- Names given to write to -------------------------------------------------------------------
+// Why a name is not written through its link, before anything is written.
+enum class LinkRefusal : int32_t {
+  kNone = 0,
+  // A link in a sticky folder that others may write, made by someone who is neither this user nor
+  // the folder's owner: whoever shares the folder could have put it there to have a write land in
+  // a file of this user's (the rule the kernel applies when fs.protected_symlinks is on).
+  kForeignLink = 1,
+  // A link to a file that does not exist: a write never makes a file where a link points.
+  kDanglingLink = 2,
+};
+
+// The file that a write to a name reaches, resolved once and held: the folder it is in stays open,
+// and every later step (its status, the temporary file, the rename, an open in place) is made in
+// that very folder by the file's own name, never by the path again, so that a link or a folder put
+// in place of a name meanwhile changes nothing of where the write goes. Links at the name are
+// followed as the kernel follows them (a link's relative text read from the folder the link is in),
+// unless `followLinks` is false; a link refused (LinkRefusal) is not followed, and the target says
+// which and whose. The folders on the way are the kernel's to resolve.
+// The statuses of a write refused before anything was written (beside the file statuses -34 to
+// -1309 the program has always used).
+inline constexpr int16_t kStatusForeignLink = -1310;   // LinkRefusal::kForeignLink
+inline constexpr int16_t kStatusDanglingLink = -1311;  // LinkRefusal::kDanglingLink
+inline constexpr int16_t kStatusOtherOwner = -1312;    // another user's file in a shared folder
+inline constexpr int16_t kStatusFileChanged = -1313;   // not the file the caller saw any more
+
+class WriteTarget {
+ public:
+  WriteTarget() = default;
+  ~WriteTarget();
+  WriteTarget(WriteTarget&& other) noexcept;
+  WriteTarget& operator=(WriteTarget&& other) noexcept;
+  WriteTarget(const WriteTarget&) = delete;
+  WriteTarget& operator=(const WriteTarget&) = delete;
+
+  static WriteTarget resolve(const std::filesystem::path& path, bool followLinks = true);
+
+  bool ok() const { return error_ == 0; }
+  // 0, or the reason as an errno value: ELOOP (links that loop), EISDIR (a link to a folder),
+  // EPERM for a foreign link, ENOENT for a dangling one or a missing folder, or open's own.
+  int error() const { return error_; }
+  LinkRefusal refusal() const { return refusal_; }
+  // The link refused, its text and its owner.
+  const std::filesystem::path& link() const { return link_; }
+  const std::filesystem::path& linkText() const { return linkText_; }
+  uint32_t linkOwner() const { return linkOwner_; }
+
+  // The file reached: the name asked for itself (absolute), or through links the file they name,
+  // in its folder as the kernel found it.
+  const std::filesystem::path& file() const { return file_; }
+  bool throughLink() const { return throughLink_; }
+  // The folder held, and the file's name in it.
+  int folder() const { return folder_; }
+  const std::string& name() const { return name_; }
+  // The name in its folder as resolved, not followed (`exists` false for a new file), and the
+  // folder's own status.
+  const FileStatus& status() const { return status_; }
+  const FileStatus& folderStatus() const { return folderStatus_; }
+  // A sticky folder that others may write (the group or everyone): a file in it is replaced or
+  // removed only by its owner or the folder's, and what others put in it is theirs.
+  bool sharedFolder() const;
+  // The file at the name belongs to another user.
+  bool ownedByAnother() const;
+  // Whether this process may write, or read, the file at the name (links not followed).
+  bool mayWrite() const;
+  bool mayRead() const;
+  // A file at the name that nobody may write by its mode, or this process may not.
+  bool writeProtected() const;
+
+  // The file at the name, opened with `flags` (O_RDONLY, O_WRONLY or O_RDWR, or O_PATH) without
+  // following a link and without waiting, only while it is still the file resolved and a regular
+  // one: -1 with errno set (ESTALE when another file took the name).
+  int openExisting(int flags) const;
+
+ private:
+  int error_ = 0;
+  LinkRefusal refusal_ = LinkRefusal::kNone;
+  std::filesystem::path link_, linkText_;
+  uint32_t linkOwner_ = 0;
+  std::filesystem::path file_;
+  bool throughLink_ = false;
+  int folder_ = -1;
+  std::string name_;
+  FileStatus status_, folderStatus_;
+};
+
+// The name of the file open as `fd` for the calls that take a name: "/proc/self/fd/<fd>", which
+// the kernel takes to that very file whatever is at its names.
+std::filesystem::path descriptorPath(int fd);
+
+// The name of a user for messages: the account's name, or its number.
+std::string userName(uint32_t uid);
+
+// ---- Temporary files of a save ---------------------------------------------------------------
+// A save's new contents, written first to a hidden file beside the file they replace: made new
+// with O_EXCL and O_NOFOLLOW in the target's folder under a name nobody can guess (".kiv-" and
+// twelve random letters), with the permission bits `mode` from which the kernel takes the umask
+// (or which a default ACL of the folder narrows). The file is this process's own: only the
+// descriptor says what it holds, since anyone who may write the folder may take its name. It goes
+// when the object does, unless it was given the target's name, only while its name still holds
+// it; one that could not be removed then is kept in mind, and goes at the next save into the same
+// folder (removeStaleSaveTemporaries).
+class SaveTemporary {
+ public:
+  SaveTemporary(const WriteTarget& target, unsigned mode);
+  ~SaveTemporary();
+  SaveTemporary(const SaveTemporary&) = delete;
+  SaveTemporary& operator=(const SaveTemporary&) = delete;
+
+  // The descriptor, or -1 when none could be made (error() says why).
+  int fd() const { return fd_; }
+  int error() const { return error_; }
+  // Its name in the folder, and its whole path (for messages and the tests).
+  const std::string& name() const { return name_; }
+  std::filesystem::path path() const;
+  // Gives the file the target's name in its place: renamed only while the temporary name still
+  // holds it, and checked once renamed (a file that an exchange of names sent elsewhere in the
+  // folder is given the target's name again). 0, ESTALE when the name held another file (nothing
+  // renamed) or the target does not hold the file once renamed, or rename's errno.
+  int giveName(const WriteTarget& target);
+  // Removes the temporary name while it holds the file (a name another took is left to them).
+  void discard();
+
+ private:
+  int folder_ = -1;  // a descriptor of its own on the folder
+  std::filesystem::path folderPath_;
+  std::string name_;
+  int fd_ = -1;
+  int error_ = 0;
+  bool done_ = false;
+};
+
+// Removes the temporary files that this process's own saves left in `target`'s folder (those that
+// could not be removed when their save ended), each only while it is still the file the save made.
+// Nobody else's is touched. The number removed.
+int32_t removeStaleSaveTemporaries(const WriteTarget& target);
+
+// The folder `folder`, writable by this user alone: it belongs to this user and neither its group
+// nor others may write it. Otherwise the reason, for a message ("it belongs to alice", "others may
+// write it"); empty when it is such a folder or does not exist.
+std::string foreignFolderReason(const std::filesystem::path& folder);
+
 // The status of the file at `path`, links followed or not; `exists` false when there is none.
 FileStatus fileStatus(const std::filesystem::path& path, bool followLinks = true);
 // The status of the file open as `fd`.
 FileStatus fileStatus(int fd);
-
-// True when this process may write the file at `path` (access(W_OK)); read it (access(R_OK)).
-bool mayWrite(const std::filesystem::path& path);
-bool mayRead(const std::filesystem::path& path);
 
 // Syncs the file open as `fd` to the disk: 0 or an errno value.
 int syncFile(int fd);
@@ -121,26 +223,7 @@ int closeFile(int fd);
 // This process's number.
 int32_t processId();
 
-// A new file at `path` for writing, with the permission bits `mode` (less the umask): whatever
-// stands at that name (a file, or a link, which is removed itself and never followed) is removed,
-// then the file is made with O_EXCL and O_NOFOLLOW, so that nothing prepared at the name can be
-// written through. For the temporary names above, which no user file takes. A descriptor, or -1
-// with errno set.
-int createNewFile(const std::filesystem::path& path, unsigned mode = 0644);
-
-// The same as a C stream opened "wb"; nullptr with errno set.
-FILE* openNewFileStream(const std::filesystem::path& path);
-
 // ---- Replacing a file by a save ----------------------------------------------------------------
-// The file that a save to `path` replaces: a symbolic link (or a chain of them) is followed to the
-// file it names, which need not exist yet, so that the save writes beside that file and the link
-// stays a link; any other path is itself. A link's relative text is taken from the folder the link
-// really is in (its folder's own links resolved), as the kernel takes it, so that "../x" through a
-// linked folder names the file the link names. Absolute when path is. Empty, with `*error` (when
-// given) set to ELOOP when the links loop or go on too long, or EISDIR when a link names a folder
-// ("." or "..").
-std::filesystem::path fileReplacedBySave(const std::filesystem::path& path, int* error = nullptr);
-
 // True when a file stands at `path` (links followed) that is write-protected: its mode lets nobody
 // write it, or this process may not. A save never replaces such a file.
 bool isWriteProtected(const std::filesystem::path& path);
@@ -169,6 +252,22 @@ TakenOver takeOverPermissions(int fd, const std::filesystem::path& previous,
 // file's own folder may not be written: ~/.cache/kiv/saves (or $XDG_CACHE_HOME), else a folder of
 // the user's in the temporary folder. Empty when none can be made.
 std::filesystem::path saveBackupFolder();
+
+// ---- Saves written over a file in place -------------------------------------------------------
+// A save that writes over a file in place keeps its previous contents in the save folder first and
+// notes beside that copy which file it is writing ("<copy>.saving": the file's path, device and
+// inode). A save that does not finish (the program killed, the machine stopped) leaves both, and
+// the next open of that file finds them.
+struct UnfinishedSave {
+  std::filesystem::path kept;    // the previous contents
+  std::filesystem::path record;  // the note
+};
+// Notes that the file open as `fd`, named `file`, is being written over while its previous
+// contents are in `kept`: the note's path, or empty when it could not be made.
+std::filesystem::path noteSaveInProgress(const std::filesystem::path& kept,
+                                         const std::filesystem::path& file, int fd);
+// The unfinished save of the file at `file` (the same file: its device and inode), if any.
+std::optional<UnfinishedSave> unfinishedSaveOf(const std::filesystem::path& file);
 
 // Copies the whole content of the regular file `from` over the file open as `to` from its start,
 // and cuts `to` to that length: space for the new length is reserved first, so that a full disk

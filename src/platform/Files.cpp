@@ -155,6 +155,26 @@ std::string nameToComponent(const std::string& name, bool* exact) {
 
 }  // namespace
 
+namespace {
+
+// The preferences folder is used only when it is this user's alone: a folder of another user's, or
+// one that others may write, could hold their links at the names of the program's files.
+fs::path checkedPreferencesFolder(PreferencesState& state, const fs::path& folder) {
+  const std::string reason = foreignFolderReason(folder);
+  if (reason.empty()) {
+    state.folder = folder;
+    return state.folder;
+  }
+  state.folder.clear();
+  if (state.error.empty())
+    state.error = "The preferences folder \"" + folder.string() + "\" is not used: " + reason +
+                  ". Preferences are neither read nor saved until it is a folder of your own "
+                  "that only you may write.";
+  return {};
+}
+
+}  // namespace
+
 fs::path preferencesFolder() {
   const fs::path candidate = preferencesCandidate();
   PreferencesState& state = gPreferences;
@@ -175,18 +195,12 @@ fs::path preferencesFolder() {
   std::error_code ec;
   const fs::path absolute = fs::absolute(candidate, ec);
   const fs::path folder = ec ? candidate : absolute.lexically_normal();
-  if (fs::is_directory(folder, ec)) {
-    state.folder = folder;
-    return state.folder;
-  }
+  if (fs::is_directory(folder, ec)) return checkedPreferencesFolder(state, folder);
   // The program's own folder, private to the user as the XDG base directories are.
   ec.clear();
   const int made = createPrivateFolders(folder);
   if (made != 0) ec = std::error_code(made, std::generic_category());
-  if (!ec && fs::is_directory(folder, ec)) {
-    state.folder = folder;
-    return state.folder;
-  }
+  if (!ec && fs::is_directory(folder, ec)) return checkedPreferencesFolder(state, folder);
   state.folder.clear();
   if (state.error.empty()) {
     const std::string reason = ec ? ec.message() : std::string("a file of that name is in the way");

@@ -138,6 +138,7 @@ struct Banc {
 struct Cible {
   fs::path demande, fichier;
   std::vector<std::pair<fs::path, std::string>> contenus;
+  bool chezUnAutre = false;  // the user agreed to write into another user's file
 };
 
 struct Ligne {
@@ -168,6 +169,7 @@ Vu Sauver(const Cible& c, const Banc& b, bool utilisateur,
     OptionsEcriture options;
     options.enPlace = &vu.r.enPlace;
     options.liensSepares = &vu.r.liensSepares;
+    options.chezUnAutre = c.chezUnAutre;
     vu.r.status = EcrireFichierSur(
         c.demande, FourCC("TEXT"),
         [&vu, &pendant](TKivFile* f) -> int16_t {
@@ -253,13 +255,14 @@ const std::vector<Ligne>& Lignes() {
          return Cible{d / "a.kiv", d / "absent", {}};
        },
        {kFileParamError, false, false}, {kFileParamError, false, false}},
-      {"a dangling link makes the file it names",
+      // A link is never followed to make a file where it points.
+      {"a dangling link",
        [](Banc& b) {
          b.Dossier("partage");
          fs::create_symlink("../partage/Nouveau.kiv", b.Dossier("doc") / "Lien.kiv");
          return Cible{b.racine / "doc" / "Lien.kiv", b.racine / "partage" / "Nouveau.kiv", {}};
        },
-       {0, false, true}, {0, false, true}},
+       {kFileDanglingLink, false, false}, {kFileDanglingLink, false, false}},
       {"a link to another file system",
        [](Banc& b) {
          const fs::path f = b.Fichier(b.Monter("autre", "1m") / "Plan.kiv", 0640);
@@ -356,11 +359,18 @@ const std::vector<Ligne>& Lignes() {
          return Cible{f, f, {}};
        },
        {0, false, true}, {0, false, true}},
-      // Only the owner of a file may replace it in a sticky folder: the user writes over it.
+      // Its owner will read what goes in it: written only when the user agreed. Only the owner of
+      // a file may replace it in a sticky folder: the user writes over it.
       {"another user's writable file in a sticky folder",
        [](Banc& b) {
          const fs::path f = b.Fichier(b.Dossier("tmp", 01777, 0) / "Plan.kiv", 0666, kAutre);
          return Cible{f, f, {}};
+       },
+       {kFileOtherOwner, false, false}, {kFileOtherOwner, false, false}},
+      {"another user's writable file in a sticky folder, agreed to",
+       [](Banc& b) {
+         const fs::path f = b.Fichier(b.Dossier("tmp", 01777, 0) / "Plan.kiv", 0666, kAutre);
+         return Cible{f, f, {}, true};
        },
        {0, false, true}, {0, true, true}},
       {"a writable file in a read-only folder",
@@ -483,7 +493,8 @@ TEST_P(EcritureSureTest, EveryKindOfFileIsSavedWhereItIsAndKeepsWhatItIs) {
     if (vu.r.apercu) {
       const Etat a = Lire(apercu);
       EXPECT_TRUE(a.existe);
-      EXPECT_EQ(a.mode, apres.mode & 0666);
+      // Another's mode, on a preview that stays the saver's, lets nobody else write it.
+      EXPECT_EQ(a.mode, apres.mode & (a.uid == apres.uid ? 0666 : 0644));
       if (!utilisateur) {
         EXPECT_EQ(a.uid, apres.uid);
       }
@@ -686,7 +697,7 @@ TEST_F(EcritureEnPlaceTest, ATemporaryLeftInTheSaveFolderGoesAtTheNextSave) {
   // The first save: once its temporary is written the save folder may not be written, and no
   // other folder can stand in for it, so the save fails and its temporary stays there.
   const fs::path absent = base_ / "absent";
-  const auto premiere = [&plan, &sauvegardes, &absent]() {
+  const auto premiere = [&plan, &sauvegardes, &absent, &noms]() {
     ::unsetenv("HOME");
     ::setenv("TMPDIR", absent.c_str(), 1);
     const int16_t status = EcrireFichierSur(
@@ -698,9 +709,8 @@ TEST_F(EcritureEnPlaceTest, ATemporaryLeftInTheSaveFolderGoesAtTheNextSave) {
         },
         OptionsEcriture{});
     ::chmod(sauvegardes.c_str(), 0700);
-    const std::string propre = ".kiv-" + std::to_string(::getpid()) + "-";
     int restes = 0;
-    for (const std::string& nom : Noms(sauvegardes)) restes += nom.rfind(propre, 0) == 0 ? 1 : 0;
+    for (const std::string& nom : Noms(sauvegardes)) restes += noms.count(nom) == 0 ? 1 : 0;
     return status != 0 && restes == 1;
   };
   const Vu vu = Sauver(Cible{plan, plan, {}}, b, true, {}, premiere);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -92,51 +93,55 @@ TEST_F(FileAccessTest, TextFilesForPeopleAreWrittenInUtf8) {
   EXPECT_EQ(platform::openUtf8TextFile(root_, "a"), nullptr);
 }
 
-// A save's temporary is made under a name nobody holds, and only this process's own are ever
-// removed: a name already taken is left as it is, whoever's it is, and so are the temporaries of
-// processes that have ended (another user's, or a save on another machine of a network folder).
+// A save's temporary is made under a name nobody can guess, and only this process's own are ever
+// removed: names already taken are left as they are, whoever's they are, and so are the
+// temporaries of other processes (another user's, or a save on another machine of a network
+// folder).
 TEST_F(FileAccessTest, OnlyThisProcesssOwnSaveTemporariesAreRemoved) {
-  const pid_t ended = ::fork();
-  if (ended == 0) _exit(0);
-  ASSERT_GT(ended, 0);
-  ::waitpid(ended, nullptr, 0);
   const fs::path target = root_ / "Plan d'été.kiv";
-  fs::path first;
-  const int fd = platform::createSaveTemporary(target, 0600, &first);
-  ASSERT_GE(fd, 0);
-  const std::string own = ".kiv-" + std::to_string(::getpid()) + "-";
-  ASSERT_EQ(first.filename().string().rfind(own, 0), 0u) << first;
-  const uint32_t n = static_cast<uint32_t>(
-      std::stoul(first.filename().string().substr(own.size())));
-  // The next names of this process taken by others, and temporaries of an ended process.
-  std::vector<fs::path> others = {platform::saveTemporaryPath(target, ended, 3),
-                                  platform::saveTemporaryPath(target, ended),
-                                  root_ / (".Plan d'été.kiv.tmp" + std::to_string(ended))};
-  for (uint32_t k = n + 1; k <= n + 3; ++k)
-    others.push_back(platform::saveTemporaryPath(target, ::getpid(), k));
+  const platform::WriteTarget cible = platform::WriteTarget::resolve(target);
+  ASSERT_TRUE(cible.ok());
+  const std::vector<fs::path> others = {root_ / (".kiv-" + std::to_string(::getpid()) + "-1.tmp"),
+                                        root_ / (".kiv-" + std::to_string(::getpid()) + ".tmp"),
+                                        root_ / ".kiv-AAAAAAAAAAAA.tmp",
+                                        root_ / ".Plan d'été.kiv.tmp1"};
   for (const fs::path& p : others) std::ofstream(p) << "theirs";
-  fs::path second;
-  const int fd2 = platform::createSaveTemporary(target, 0600, &second);
-  ASSERT_GE(fd2, 0);
-  EXPECT_EQ(second, platform::saveTemporaryPath(target, ::getpid(), n + 4));
-  EXPECT_EQ(platform::removeStaleSaveTemporaries(target), 0);
+  std::set<std::string> names;
+  for (int i = 0; i < 50; ++i) {
+    platform::SaveTemporary t(cible, 0600);
+    ASSERT_GE(t.fd(), 0);
+    EXPECT_EQ(t.path().parent_path(), target.parent_path());
+    EXPECT_EQ(t.name().size(), 21u) << t.name();
+    names.insert(t.name());
+  }
+  EXPECT_EQ(names.size(), 50u) << "names drawn twice";
+  EXPECT_EQ(platform::removeStaleSaveTemporaries(cible), 0);
   for (const fs::path& p : others) EXPECT_EQ(kivtest::FileText(p), "theirs") << p;
 
   // A temporary goes only while its name holds the file made: another file put there stays.
-  EXPECT_TRUE(platform::nameHoldsFile(first, fd));
-  fs::remove(first);
-  std::ofstream(first) << "theirs";
-  EXPECT_FALSE(platform::nameHoldsFile(first, fd));
-  platform::discardSaveTemporary(first, fd);
+  fs::path first;
+  {
+    platform::SaveTemporary t(cible, 0600);
+    first = t.path();
+    fs::remove(first);
+    std::ofstream(first) << "theirs";
+  }
   EXPECT_EQ(kivtest::FileText(first), "theirs");
-  platform::discardSaveTemporary(second, fd2);
+  fs::path second;
+  {
+    platform::SaveTemporary t(cible, 0600);
+    second = t.path();
+  }
   EXPECT_FALSE(fs::exists(second));
-  ::close(fd);
-  ::close(fd2);
+  // Only this process's own: the files of other processes all stay.
+  size_t left = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(root_)) left += e.is_regular_file();
+  EXPECT_EQ(left, others.size() + 1);
 }
 
-// A save follows links as the kernel does: a link's relative text is read from the folder the link
-// really is in, never from the path that reached it.
+// A write follows links as the kernel does: a link's relative text is read from the folder the link
+// really is in, never from the path that reached it. A link to a missing file is not followed to
+// make it.
 TEST_F(FileAccessTest, TheFileASaveReplacesIsTheOneTheKernelWouldOpen) {
   const fs::path real = fs::canonical(root_);
   fs::create_directories(root_ / "real" / "sub");
@@ -152,23 +157,77 @@ TEST_F(FileAccessTest, TheFileASaveReplacesIsTheOneTheKernelWouldOpen) {
   fs::create_symlink("loop2.kiv", root_ / "loop1.kiv");
   fs::create_symlink("loop1.kiv", root_ / "loop2.kiv");
   fs::create_symlink("..", root_ / "up.kiv");
+  using platform::LinkRefusal;
   const struct {
     fs::path asked, replaced;
     int error;
+    LinkRefusal refusal;
   } cases[] = {
-      {root_ / "plain.kiv", root_ / "plain.kiv", 0},
-      {root_ / "other" / "alias" / "link.kiv", real / "real" / "doc.kiv", 0},
-      {root_ / "other" / "alias" / "chain.kiv", real / "real" / "doc.kiv", 0},
-      {root_ / "other" / "far.kiv", real / "real" / "doc.kiv", 0},
-      {root_ / "absolute.kiv", real / "real" / "missing.kiv", 0},
-      {root_ / "dangling.kiv", real / "nowhere" / "x.kiv", 0},
-      {root_ / "loop1.kiv", {}, ELOOP},
-      {root_ / "up.kiv", {}, EISDIR},
+      {root_ / "plain.kiv", root_ / "plain.kiv", 0, LinkRefusal::kNone},
+      {root_ / "other" / "alias" / "link.kiv", real / "real" / "doc.kiv", 0, LinkRefusal::kNone},
+      {root_ / "other" / "alias" / "chain.kiv", real / "real" / "doc.kiv", 0, LinkRefusal::kNone},
+      {root_ / "other" / "far.kiv", real / "real" / "doc.kiv", 0, LinkRefusal::kNone},
+      {root_ / "absolute.kiv", {}, ENOENT, LinkRefusal::kDanglingLink},
+      {root_ / "dangling.kiv", {}, ENOENT, LinkRefusal::kDanglingLink},
+      {root_ / "loop1.kiv", {}, ELOOP, LinkRefusal::kNone},
+      {root_ / "up.kiv", {}, EISDIR, LinkRefusal::kNone},
   };
   for (const auto& c : cases) {
-    int error = 0;
-    EXPECT_EQ(platform::fileReplacedBySave(c.asked, &error), c.replaced) << c.asked;
-    EXPECT_EQ(error, c.error) << c.asked;
+    const platform::WriteTarget t = platform::WriteTarget::resolve(c.asked);
+    EXPECT_EQ(t.error(), c.error) << c.asked;
+    EXPECT_EQ(t.refusal(), c.refusal) << c.asked;
+    if (c.error == 0) {
+      EXPECT_EQ(t.file(), c.replaced) << c.asked;
+      EXPECT_GE(t.folder(), 0);
+    } else {
+      EXPECT_LT(t.folder(), 0);
+    }
+  }
+}
+
+// In a sticky folder that others may write, a link is followed only when it is this user's or the
+// folder owner's, whoever runs the program (root too); elsewhere every link is followed.
+TEST_F(FileAccessTest, LinksOthersPutInASharedStickyFolderAreNotFollowed) {
+  ASSERT_EQ(::geteuid(), 0u) << "links of other users are made as root";
+  constexpr uid_t kOther = 4321, kOwner = 4322;
+  const fs::path target = root_ / "target.kiv";
+  std::ofstream(target) << "mine";
+  const struct {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner, linkOwner;
+    bool followed;
+  } cases[] = {
+      {"another's link, sticky and open to all", 01777, kOwner, kOther, false},
+      {"another's link, sticky and open to the group", 01770, kOwner, kOther, false},
+      {"the folder owner's link", 01777, kOwner, kOwner, true},
+      {"this user's link", 01777, kOwner, 0, true},
+      {"another's link, not sticky", 0777, kOwner, kOther, true},
+      {"another's link, sticky but closed", 01755, kOwner, kOther, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = root_ / ("shared" + std::to_string(n++));
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    const fs::path link = folder / "plan.kiv";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    const platform::WriteTarget t = platform::WriteTarget::resolve(link);
+    EXPECT_EQ(t.ok(), c.followed);
+    if (c.followed) {
+      EXPECT_EQ(t.file(), fs::canonical(target));
+    } else {
+      EXPECT_EQ(t.refusal(), platform::LinkRefusal::kForeignLink);
+      EXPECT_EQ(t.link(), fs::canonical(folder) / "plan.kiv");
+      EXPECT_EQ(t.linkOwner(), c.linkOwner);
+    }
+    // Not followed, the link itself is the name written.
+    const platform::WriteTarget nom = platform::WriteTarget::resolve(link, false);
+    EXPECT_TRUE(nom.ok());
+    EXPECT_TRUE(nom.status().link);
   }
 }
 

@@ -342,12 +342,12 @@ TEST_F(QtBackEndTest, AFailingEventHandlerDoesNotEndTheProgram) {
   QtApplication::setFailureText(nullptr);
 }
 
-// The temporary files of this process's saves and prints in `dossier`.
+// The temporary files of saves and prints in `dossier` (only this process's, in the tests' own
+// folders).
 std::vector<fs::path> TemporairesPropres(const fs::path& dossier) {
-  const std::string propre = ".kiv-" + std::to_string(::getpid()) + "-";
   std::vector<fs::path> noms;
   for (const fs::directory_entry& e : fs::directory_iterator(dossier))
-    if (e.path().filename().string().rfind(propre, 0) == 0) noms.push_back(e.path());
+    if (e.path().filename().string().rfind(".kiv-", 0) == 0) noms.push_back(e.path());
   return noms;
 }
 
@@ -362,19 +362,12 @@ TEST_F(QtBackEndTest, PrintingToAFileLeavesTheFilesBesideItAlone) {
     const fs::path sortie = dossier / nom;
     const fs::path victime = folder_ / (std::string(nom) + ".victim");
     std::ofstream(victime) << "MINE";
-    // The next temporary names of this process, taken by a neighbour.
-    fs::path essai;
-    const int fd = createSaveTemporary(sortie, 0600, &essai);
-    ASSERT_GE(fd, 0);
-    discardSaveTemporary(essai, fd);
-    ::close(fd);
-    const std::string propre = ".kiv-" + std::to_string(::getpid()) + "-";
-    const auto n = static_cast<uint32_t>(std::stoul(essai.filename().string().substr(propre.size())));
-    const auto pid = static_cast<int32_t>(::getpid());
+    // Temporaries' names taken by a neighbour, as files and as links.
+    const auto pid = std::to_string(::getpid());
     const std::vector<fs::path> fichiers = {dossier / (std::string(nom) + ".partial"),
-                                            saveTemporaryPath(sortie, pid, n + 1)};
-    const std::vector<fs::path> liens = {saveTemporaryPath(sortie, pid),
-                                         saveTemporaryPath(sortie, pid, n + 2)};
+                                            dossier / (".kiv-" + pid + "-1.tmp")};
+    const std::vector<fs::path> liens = {dossier / (".kiv-" + pid + ".tmp"),
+                                         dossier / ".kiv-AAAAAAAAAAAA.tmp"};
     for (const fs::path& f : fichiers) std::ofstream(f) << "MINE";
     for (const fs::path& l : liens) fs::create_symlink(victime, l);
     PrintSettings s;

@@ -103,7 +103,8 @@ namespace {
 // Poses the question of template `dialog` about the document named `title` (UTF-8), whose text
 // names it where it says ^0; the item that dismissed it, or none when it could not be shown (the
 // failure is reported, naming `about`).
-std::optional<ItemId> askAbout(int16_t dialog, const std::string& title, const std::string& about) {
+std::optional<ItemId> askAbout(int16_t dialog, const std::string& title, const std::string& about,
+                               const std::string& detail = {}) {
   constexpr uint32_t kQuestionText = fourCharCode("stat");
   std::string question = "^0";
   if (Application* app = Application::current())
@@ -114,6 +115,9 @@ std::optional<ItemId> askAbout(int16_t dialog, const std::string& title, const s
   for (size_t at = question.find("^0"); at != std::string::npos;
        at = question.find("^0", at + name.size()))
     question.replace(at, 2, name);
+  // ^1 says more, where the question has it.
+  if (const size_t at = question.find("^1"); at != std::string::npos)
+    question.replace(at, 2, detail);
   DialogValues initial;
   initial[kQuestionText] = ItemValue::ofText(question);
   const DialogReply reply = poseDialog(dialog, initial);
@@ -202,8 +206,30 @@ int32_t FileBasedDocument::readFile(bool forPrinting) {
     return kFileNotFound;
   }
   const FileStatus before = fileStatus(file_);
-  const int32_t status = doRead(file_, forPrinting);
-  if (status == kNoErr) fileKnown_ = before;
+  // A save that wrote over this file in place and did not finish (the program or the machine
+  // stopped) may have left it torn: the user is told, and may open the version kept from before.
+  std::optional<UnfinishedSave> unfinished = forPrinting ? std::nullopt : unfinishedSaveOf(file_);
+  std::filesystem::path read = file_;
+  if (unfinished) {
+    const std::optional<ItemId> answer =
+        askAbout(kUnfinishedSaveDialog, title(), "before opening",
+                 shownName(unfinished->kept.parent_path().string()));
+    if (!answer || (*answer != kPreviousVersionItem && *answer != kAsItIsItem))
+      return kUserCancelled;
+    if (*answer == kPreviousVersionItem) read = unfinished->kept;
+  }
+  const int32_t status = doRead(read, forPrinting);
+  if (status == kNoErr) {
+    fileKnown_ = before;
+    knownAsLink_ = fileStatus(file_, false).link;
+    if (unfinished) {
+      // The question is asked once; the previous version stays in the save folder until the
+      // document is saved again, and what was read from it is a change to save.
+      std::error_code ec;
+      std::filesystem::remove(unfinished->record, ec);
+      if (read != file_) setChanged(true);
+    }
+  }
   return status;
 }
 
@@ -251,21 +277,54 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   Application* app = Application::current();
   std::filesystem::path target = file_;
   const bool overOwnFile = command == kCommandSave && !target.empty();
-  if (!overOwnFile) {
-    std::optional<std::filesystem::path> chosen = poseSaveDialog(command);
-    if (!chosen) return kUserCancelled;
-    target = *chosen;
-  }
   const bool makingCopy = command == kCommandSaveCopy;
-  // Another program wrote the file since this document read it or saved it: its work is not
-  // dropped without a word.
+  // Resolved once, as the write resolves it: the file the user is asked about is the file written
+  // (a name that reaches another file by the time of the write is refused, kStatusFileChanged).
+  WriteTarget resolved;
+  FileStatus expected;
+  bool intoOthersFile = false;
+  for (std::filesystem::path refused;;) {
+    if (!overOwnFile) {
+      std::optional<std::filesystem::path> chosen = poseSaveDialog(command);
+      if (!chosen) return kUserCancelled;
+      target = *chosen;
+    }
+    resolved = WriteTarget::resolve(target);
+    int32_t refusal = kNoErr;
+    if (resolved.refusal() == LinkRefusal::kForeignLink) refusal = kStatusForeignLink;
+    if (resolved.refusal() == LinkRefusal::kDanglingLink) refusal = kStatusDanglingLink;
+    if (refusal == kNoErr) break;
+    // Nothing is written; the save dialog comes back for another name (unless it gives the same).
+    if (app != nullptr) app->reportFailure(saveFailureText(target, refusal));
+    if (overOwnFile || target == refused) return refusal;
+    refused = target;
+  }
+  expected = resolved.status();
+  // Another program wrote the file since this document read it or saved it, or its name is now a
+  // link: its work is not dropped without a word, and the question says what changed.
   if (overOwnFile && fileKnown_.exists) {
-    const FileStatus now = fileStatus(target);
-    if (now.exists && !now.sameFileAs(fileKnown_)) {
-      const std::optional<ItemId> answer = askAbout(kFileChangedDialog, title(), "before saving");
+    const bool nowLink = fileStatus(target, false).link;
+    const FileStatus& now = resolved.status();
+    if ((now.exists && !now.sameFileAs(fileKnown_)) || nowLink != knownAsLink_) {
+      std::string detail;
+      if (nowLink && !knownAsLink_)
+        detail = " Its name is now a link to \"" + shownName(resolved.file().string()) + "\".";
+      const std::optional<ItemId> answer =
+          askAbout(kFileChangedDialog, title(), "before saving", detail);
       if (answer && *answer == kSaveAsItem) return doSave(kCommandSaveAs);
       if (!answer || *answer != kSaveItem) return kUserCancelled;
+    } else {
+      expected = fileKnown_;
     }
+  }
+  // Another user's file in a folder others share keeps its owner, who can then read what is saved
+  // in it: the user is asked first, naming that owner.
+  if (!overOwnFile && resolved.sharedFolder() && resolved.ownedByAnother()) {
+    const std::optional<ItemId> answer =
+        askAbout(kOthersFileDialog, target.filename().string(), "before saving",
+                 shownName(userName(resolved.status().owner)));
+    if (!answer || *answer != kSaveItem) return kUserCancelled;
+    intoOthersFile = true;
   }
   // Another open document's file is not written over: that document's next Save would replace
   // what was saved here, without a word.
@@ -278,9 +337,9 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   doNeedDiskSpace(target, dataSize, resourceSize);
   // The free space of the disk the file goes to: through a link, the one of the file it names.
   std::error_code ec;
-  const std::filesystem::path replaced = fileReplacedBySave(std::filesystem::absolute(target, ec));
-  const std::filesystem::path folder =
-      replaced.has_parent_path() ? replaced.parent_path() : std::filesystem::current_path(ec);
+  const std::filesystem::path folder = resolved.ok() ? resolved.file().parent_path()
+                                                     : std::filesystem::absolute(target, ec)
+                                                           .parent_path();
   const std::filesystem::space_info space = std::filesystem::space(folder, ec);
   if (!ec &&
       static_cast<uintmax_t>(std::max<int64_t>(0, dataSize + resourceSize)) > space.available) {
@@ -289,7 +348,9 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
     return kDiskFull;
   }
 
+  writing_ = Writing{expected, intoOthersFile};
   const int32_t status = doWrite(target, makingCopy);
+  writing_.reset();
   if (status != kNoErr) {
     const std::string text = saveFailureText(target, status);
     if (app != nullptr && !text.empty()) app->reportFailure(text);
@@ -303,6 +364,7 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   if (!makingCopy) {
     setFile(target);
     fileKnown_ = fileStatus(target);
+    knownAsLink_ = fileStatus(target, false).link;
     setChanged(false);
     if (app != nullptr) app->invalidateMenus();
   }
@@ -341,6 +403,15 @@ std::string statusInWords(int32_t status) {
     case -54: return "you do not have permission";
     case -120: return "its folder does not exist";
     case kFileTooLarge: return "a document file holds less than 2 GB";
+    case kStatusForeignLink:
+      return "its name is a link that another user put in a folder you share, which is not "
+             "followed; nothing was written";
+    case kStatusDanglingLink:
+      return "its name is a link to a file that does not exist, which is not made; nothing was "
+             "written";
+    case kStatusOtherOwner: return "the file belongs to another user";
+    case kStatusFileChanged:
+      return "the file changed while it was being saved; nothing was written, save again";
     case 1:
     case -1: return "it is not a document this program reads, or it is damaged";
     default: return "an unexpected error occurred (error " + std::to_string(status) + ")";

@@ -37,6 +37,16 @@ inline constexpr uint32_t kRevertItem = fourCharCode("rvrt");
 // replaces it all the same, 'svas' saves the document under another name, 'cncl' saves nothing.
 inline constexpr int16_t kFileChangedDialog = 152;
 inline constexpr uint32_t kSaveAsItem = fourCharCode("svas");
+// The question asked before Save As or Save a Copy writes into another user's file in a folder
+// others share: 'stat' names the file where it says ^0 and its owner where it says ^1; 'save'
+// writes into it, 'cncl' saves nothing.
+inline constexpr int16_t kOthersFileDialog = 153;
+// The question asked when a file opens whose last save wrote over it in place and did not finish:
+// 'stat' names the document where it says ^0 and the folder of the version kept from before
+// that save where it says ^1; 'prev' opens that version, 'asis' the file as it is, 'cncl' nothing.
+inline constexpr int16_t kUnfinishedSaveDialog = 154;
+inline constexpr uint32_t kPreviousVersionItem = fourCharCode("prev");
+inline constexpr uint32_t kAsItIsItem = fourCharCode("asis");
 
 // Status codes of document operations (0 is success).
 inline constexpr int32_t kNoErr = 0;
@@ -144,6 +154,7 @@ class FileBasedDocument : public Document {
   virtual void openAsCopy() {
     file_.clear();
     fileKnown_ = {};
+    knownAsLink_ = false;
   }
 
   // ---- Writing -------------------------------------------------------------------------------
@@ -185,10 +196,23 @@ class FileBasedDocument : public Document {
   virtual std::string saveFailureText(const std::filesystem::path& target, int32_t status) const;
   virtual std::string revertFailureText(int32_t status) const;
 
+ protected:
+  // While doWrite runs for a save: the file the user saw at the name (its status; `exists` false
+  // for a new file), which the write must still find there, and whether the user agreed to write
+  // into another user's file in a shared folder. Nothing outside a save.
+  struct Writing {
+    FileStatus expected;
+    bool intoOthersFile = false;
+  };
+  const std::optional<Writing>& writing() const { return writing_; }
+
  private:
   std::filesystem::path file_;
-  // The file as it was when the document read it or last saved it.
+  // The file as it was when the document read it or last saved it, and whether its name was a
+  // link then.
   FileStatus fileKnown_;
+  bool knownAsLink_ = false;
+  std::optional<Writing> writing_;
   uint32_t fileType_;
   uint32_t creator_;
 };

@@ -3,15 +3,21 @@
 // failed print never leaves half a file.
 #include "platform/qt/QtPrinting.h"
 
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <fcntl.h>
+#include <unistd.h>
+#include <optional>
 #include <string>
 
 #include "platform/FileAccess.h"
@@ -25,53 +31,70 @@ namespace {
 
 constexpr double kPointsParMm = 72.0 / 25.4;
 
-// The hidden temporary file of a print to `file`: a save's own, made new under a name that nobody
-// holds (a name taken, in a shared folder say, is left as it is and never followed), with the
-// rights the kernel gives any new file. The job writes it through its descriptor alone, so that
-// whatever is put at the name meanwhile is never written; it takes the output's place only while
-// its name still holds the file written, and otherwise goes, only while the name is still ours.
-// Those that crashed jobs of this process left go first.
+// Why a print to `file` cannot be written, for the user.
+std::string Raison(const std::filesystem::path& file, const WriteTarget& cible) {
+  const std::string nom = "\"" + file.string() + "\"";
+  switch (cible.refusal()) {
+    case LinkRefusal::kForeignLink:
+      return nom + " is a link that " + userName(cible.linkOwner()) +
+             " put in a folder you share: it is not followed, and nothing was written";
+    case LinkRefusal::kDanglingLink:
+      return nom + " is a link to a file that does not exist: it is not made, and nothing was "
+             "written";
+    case LinkRefusal::kNone: break;
+  }
+  return nom + " cannot be written";
+}
+
+// The hidden temporary file of a print to `file`: a save's own, made new in the folder of the
+// file the name reaches (resolved once, as a save resolves it) under a name nobody can guess,
+// with the rights the kernel gives any new file. The job writes it through its descriptor alone,
+// so that whatever is put at the name meanwhile is never written; it takes the output's place
+// only while its name still holds the file written, and otherwise goes, only while the name is
+// still ours. Those that jobs of this process could not remove go first.
 class Temporaire {
  public:
-  explicit Temporaire(const std::filesystem::path& file) {
+  explicit Temporaire(const std::filesystem::path& file) : file_(file) {
     if (file.empty()) return;
-    removeStaleSaveTemporaries(file);
-    fd_ = createSaveTemporary(file, 0666, &chemin_);
-  }
-  ~Temporaire() {
-    abandonner();
-    if (fd_ >= 0) closeFile(fd_);
+    cible_ = WriteTarget::resolve(file);
+    if (!cible_.ok()) return;
+    removeStaleSaveTemporaries(cible_);
+    temp_.emplace(cible_, 0666);
   }
   Temporaire(const Temporaire&) = delete;
   Temporaire& operator=(const Temporaire&) = delete;
 
   // The descriptor the job writes through; -1 when the file could not be made.
-  int descripteur() const { return fd_; }
+  int descripteur() const { return temp_ ? temp_->fd() : -1; }
   // The name of the descriptor's entry, which a printer opens; none without a file.
   std::string parDescripteur() const {
-    return fd_ >= 0 ? "/proc/self/fd/" + std::to_string(fd_) : std::string();
+    return descripteur() >= 0 ? descriptorPath(descripteur()).string() : std::string();
   }
-  // The file written, once on the disk, under the name `file`; false (with the reason in `*error`)
-  // when the name no longer held it or it could not be renamed, and the temporary goes.
-  bool renommer(const std::filesystem::path& file, std::string* error) {
-    if (fd_ >= 0 && !fini_ && syncFile(fd_) == 0 && renameSaveTemporary(chemin_, fd_, file) == 0) {
+  // Why the file cannot be written.
+  std::string raison() const { return Raison(file_, cible_); }
+  // The file written, once on the disk, under its name; false (with the reason in `*error`) when
+  // the name no longer held it or it could not be renamed, and the temporary goes.
+  bool renommer(std::string* error) {
+    if (descripteur() >= 0 && !fini_ && syncFile(descripteur()) == 0 &&
+        temp_->giveName(cible_) == 0) {
       fini_ = true;
-      syncFolder(file.parent_path());
+      ::fsync(cible_.folder());
       return true;
     }
     abandonner();
-    if (error != nullptr) *error = "\"" + file.string() + "\" cannot be written";
+    if (error != nullptr) *error = raison();
     return false;
   }
   // The temporary removed, while its name still holds the file made.
   void abandonner() {
-    if (fd_ >= 0 && !fini_) discardSaveTemporary(chemin_, fd_);
+    if (temp_ && !fini_) temp_->discard();
     fini_ = true;
   }
 
  private:
-  std::filesystem::path chemin_;
-  int fd_ = -1;
+  std::filesystem::path file_;
+  WriteTarget cible_;
+  std::optional<SaveTemporary> temp_;
   bool fini_ = false;  // renamed into place or given up
 };
 
@@ -111,6 +134,7 @@ class JobQPrinter : public PrintJob {
   }
   // False for a print to a file whose temporary file could not be made.
   bool ok() const { return file_.empty() || !temp_.parDescripteur().empty(); }
+  std::string raison() const { return temp_.raison(); }
   gfx::Surface* newPage() override {
     if (surface_ == nullptr) {
       surface_ = std::make_unique<QtSurface>(&printer_);
@@ -130,10 +154,10 @@ class JobQPrinter : public PrintJob {
     }
     if (!ok) {
       temp_.abandonner();
-      if (error != nullptr) *error = "\"" + file_.string() + "\" cannot be written";
+      if (error != nullptr) *error = temp_.raison();
       return false;
     }
-    return temp_.renommer(file_, error);
+    return temp_.renommer(error);
   }
 
  private:
@@ -173,6 +197,7 @@ class JobPostScript : public PrintJob {
     surface_ = std::make_unique<gfx::PostScriptSurface>(temp_.descripteur(), page);
   }
   bool ok() const { return surface_->ok(); }
+  std::string raison() const { return temp_.raison(); }
   gfx::Surface* newPage() override {
     surface_->newPage();
     return surface_->ok() ? surface_.get() : nullptr;
@@ -180,10 +205,10 @@ class JobPostScript : public PrintJob {
   bool finish(std::string* error) override {
     if (!surface_->close()) {
       temp_.abandonner();
-      if (error != nullptr) *error = "\"" + file_.string() + "\" cannot be written";
+      if (error != nullptr) *error = temp_.raison();
       return false;
     }
-    return temp_.renommer(file_, error);
+    return temp_.renommer(error);
   }
 
  private:
@@ -191,6 +216,61 @@ class JobPostScript : public PrintJob {
   Temporaire temp_;
   std::unique_ptr<gfx::PostScriptSurface> surface_;
 };
+
+}  // namespace
+
+std::string printFileProblem(const std::filesystem::path& file, bool* exists) {
+  if (exists != nullptr) *exists = false;
+  const std::string nom = "\"" + file.string() + "\"";
+  if (file.empty() || file.filename().empty()) return nom + " is not a file name";
+  const WriteTarget cible = WriteTarget::resolve(file);
+  if (cible.refusal() != LinkRefusal::kNone) return Raison(file, cible);
+  if (!cible.ok()) {
+    if (cible.error() == ENOENT) return "the folder of " + nom + " does not exist";
+    return nom + " cannot be written";
+  }
+  if (cible.status().folder) return nom + " is a folder";
+  if (cible.status().exists) {
+    if (exists != nullptr) *exists = true;
+    if (!cible.status().regular || cible.writeProtected()) return nom + " cannot be written";
+    return {};
+  }
+  // A new file: its folder must take it.
+  if (::faccessat(cible.folder(), ".", W_OK | X_OK, AT_EACCESS) != 0) return nom + " cannot be written";
+  return {};
+}
+
+namespace {
+
+// The job dialog's OK for a print to a file: the name checked without making anything, and a
+// file already there replaced only when the user says so. Any other OK is the dialog's own.
+void VerifierFichierAuLieuDeLeCreer(QPrintDialog& dialog) {
+  auto* boutons = dialog.findChild<QDialogButtonBox*>();
+  if (boutons == nullptr) return;
+  QObject::disconnect(boutons, SIGNAL(accepted()), &dialog, nullptr);
+  QObject::connect(boutons, &QDialogButtonBox::accepted, &dialog, [&dialog]() {
+    auto* nom = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (nom == nullptr || !nom->isEnabled()) {
+      QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+      return;
+    }
+    const std::filesystem::path fichier = nom->text().toStdString();
+    bool existe = false;
+    const std::string probleme = printFileProblem(fichier, &existe);
+    if (!probleme.empty()) {
+      QMessageBox::warning(&dialog, dialog.windowTitle(),
+                           QString::fromStdString(probleme + ": choose another name."));
+      return;
+    }
+    if (existe &&
+        QMessageBox::question(
+            &dialog, dialog.windowTitle(),
+            QString::fromStdString("\"" + fichier.string() + "\" already exists. Replace it?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return;
+    dialog.accept();
+  });
+}
 
 }  // namespace
 
@@ -225,6 +305,7 @@ bool QtPrinting::poseJobDialog(PrintSettings& settings) {
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setMinMax(settings.firstPage, settings.lastPage);
   dialog.setFromTo(settings.firstPage, settings.lastPage);
+  VerifierFichierAuLieuDeLeCreer(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   Relire(printer, settings);
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -239,7 +320,7 @@ std::unique_ptr<PrintJob> QtPrinting::openJob(const PrintSettings& settings, std
   if (settings.toPostScript()) {
     auto job = std::make_unique<JobPostScript>(settings);
     if (!job->ok()) {
-      if (error != nullptr) *error = "\"" + settings.file.string() + "\" cannot be written";
+      if (error != nullptr) *error = job->raison();
       return nullptr;
     }
     return job;
@@ -250,7 +331,7 @@ std::unique_ptr<PrintJob> QtPrinting::openJob(const PrintSettings& settings, std
   }
   auto job = std::make_unique<JobQPrinter>(settings);
   if (!job->ok()) {
-    if (error != nullptr) *error = "\"" + settings.file.string() + "\" cannot be written";
+    if (error != nullptr) *error = job->raison();
     return nullptr;
   }
   return job;

@@ -4,12 +4,19 @@
 // asked of the file dialog host, whose scripted answers name it.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/framework/Printing.h"
 
 namespace platform {
+
+// Whether a print may go to the file `file`, found without making or opening anything there: empty
+// when it may, else why not, for the user (a folder, a name that cannot be written, a link that
+// another user put in a shared folder or one to a missing file). `*exists` (when given) says
+// whether a file is there already, which the print would replace.
+std::string printFileProblem(const std::filesystem::path& file, bool* exists = nullptr);
 
 class QtPrinting : public PrintHost {
  public:
