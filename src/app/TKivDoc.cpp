@@ -1122,10 +1122,16 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   const int16_t status = SauverDocumentKiV(*fBase, path, Entete(), INT32_MAX, options);
   // A file kept as it was (its owner, group, links or ACL) was written over, or its other names
   // were left on the previous version: the user is told.
-  if (status == 0 && (enPlace || liensSepares))
-    AfficheMessage("%s", MessageAvecNom(enPlace ? kMessageEnPlace : kMessageLiensSepares,
-                                        path.filename().string())
-                             .c_str());
+  if (status == 0 && (enPlace || liensSepares)) {
+    std::string texte = MessageAvecNom(enPlace ? kMessageEnPlace : kMessageLiensSepares,
+                                       path.filename().string());
+    // Written into another user's file: that user can read it, which the message names.
+    const platform::WriteTarget ecrit = platform::WriteTarget::resolve(path);
+    if (enPlace && ecrit.ok() && ecrit.ownedByAnother())
+      texte += " It belongs to " + platform::shownName(platform::userName(ecrit.status().owner)) +
+               ", who can read it.";
+    AfficheMessage("%s", texte.c_str());
+  }
   // The document carries a picture of its view beside it, which the library pages show.
   if (status == 0) {
     if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView())) EcrireApercuDocument(path, ApercuVue(*vue));
@@ -1180,6 +1186,19 @@ std::string TKivDoc::saveFailureText(const std::filesystem::path& target, int32_
   // The refusal of a format says so itself.
   if (status == kExportRefusee) return {};
   if (status == platform::kFileOpenElsewhere) return MessageAvecNom(521, target.filename().string());
+  // A write refused before anything was written says why, and where the name's link leads.
+  if (status == kFileForeignLink || status == kFileDanglingLink) {
+    const platform::WriteTarget t = platform::WriteTarget::resolve(target);
+    std::string texte = MessageAvecNom(
+        status == kFileForeignLink ? kMessageLienEtranger : kMessageLienPendant,
+        target.filename().string());
+    if (status == kFileForeignLink && !t.link().empty())
+      texte += " The link is " + platform::shownName(platform::userName(t.linkOwner())) +
+               "'s and leads to \"" + platform::shownName(t.linkText().string()) + "\".";
+    return texte;
+  }
+  if (status == kFileOtherOwner) return MessageAvecNom(kMessageFichierDUnAutre, target.filename().string());
+  if (status == kFileChanged) return MessageAvecNom(kMessageChangeEnCours, target.filename().string());
   // Without a file at the name there is no previous version to speak of: the same messages
   // without it (511 to 513), and 514 when the folder itself is missing.
   std::error_code ec;

@@ -76,6 +76,10 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   static constexpr int16_t kMessageNonSauve = 504;             // any other failure of a save
   static constexpr int16_t kMessageVerrouille = 515;           // a locked file is not replaced
   static constexpr int16_t kMessageEnPlace = 520;             // saved by writing over the file
+  static constexpr int16_t kMessageLienEtranger = 523;  // another user's link in a shared folder
+  static constexpr int16_t kMessageLienPendant = 524;   // a link to a missing file
+  static constexpr int16_t kMessageFichierDUnAutre = 525;  // another user's file, not agreed to
+  static constexpr int16_t kMessageChangeEnCours = 526;    // the name reached another file
   static constexpr int16_t kMessageLiensSepares = 522;  // its other links keep the old version
   static constexpr int16_t kMessagePasUnFichier = 509;         // a pipe, a device...
   static constexpr int16_t kMessageRelectureImpossible = 510;  // revert

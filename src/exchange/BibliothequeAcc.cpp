@@ -12,6 +12,7 @@
 #include "exchange/Importation.h"
 #include "exchange/Old2DMacLoader.h"
 #include "exchange/RessourcesMac.h"
+#include "foundation/EcritureSure.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
@@ -97,15 +98,13 @@ int32_t LoadBiblioAcc(BaseDD& base, const TCanAccessory* acc, double* sx, double
 
   const std::filesystem::path chemin = dossier / NomDocumentAccessoire(ressources.Nom(*r), acc->fNumero);
   if (!std::filesystem::exists(chemin, ec)) {
-    TKivFile f(FourCC("VOZA"), FourCC("KIV1"));
-    f.Specify(chemin);
-    if (f.CreateCFile() != 0 || f.OpenDataFork(kPermWrite) != 0) return 0;
-    const int16_t status = WriteOutFromACC1(donnees, r->taille, &f);
-    f.CloseDataFork();
-    if (status != 0 && status != -1) {
-      f.DeleteCFile();
-      return 0;
-    }
+    // Written as every file the user names is (its folder is the imported library's).
+    const int16_t status = EcrireFichierSur(
+        chemin, FourCC("VOZA"), FourCC("KIV1"), [&](TKivFile* f) -> int16_t {
+          const int16_t s = WriteOutFromACC1(donnees, r->taille, f);
+          return s == -1 ? 0 : s;
+        });
+    if (status != 0) return 0;
   }
   BddListe* liste = base.GetAcc3Liste();
   if (liste == nullptr) return 0;

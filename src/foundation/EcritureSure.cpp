@@ -122,7 +122,9 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
   if (!cible.ok()) return StatutDeCible(cible);
   const platform::FileStatus& ancien = cible.status();
   if (ancien.folder) return kFileIoError;
-  if (options.nomSeul && ancien.exists && !ancien.regular && !ancien.link) return kFileIoError;
+  // Only a regular file is replaced: a FIFO, a device or a socket at the name is left to whoever
+  // put it there.
+  if (ancien.exists && !ancien.regular && !ancien.link) return kFileIoError;
   // The file the caller saw and agreed to replace must be the one the name reaches now.
   if (options.attendu != nullptr &&
       (options.attendu->exists != ancien.exists ||
@@ -183,9 +185,11 @@ int16_t EcrireFichierSur(const fs::path& path, uint32_t type,
     // its ACL or attributes: it is written in place. Only the links would be split, of a file
     // whose previous contents this user may not read to keep them while it is written over: it
     // is replaced whole, rather than risk it half written.
+    // In a folder that others share, another name of the file may be theirs to a file of the
+    // user's elsewhere: the file is replaced there too, its other names keeping what they had.
     const bool seulsLesLiens = repris.complete() && ancien.links > 1;
     if (existe && (!repris.complete() || ancien.links > 1))
-      enPlace = ecrivable && !(seulsLesLiens && !cible.mayRead());
+      enPlace = ecrivable && !(seulsLesLiens && (!cible.mayRead() || cible.sharedFolder()));
     // A file of the program's own beside another's takes its mode, never more than its owner may
     // let others do: one whose owner could not be taken over is not left for others to write.
     if (status == 0 && options.nomSeul && reprend && !repris.owner) {

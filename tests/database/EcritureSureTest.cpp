@@ -7,7 +7,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,6 +32,7 @@
 #include "foundation/EcritureSure.h"
 #include "foundation/FourCC.h"
 #include "foundation/TKivFile.h"
+#include "platform/FileAccess.h"
 
 namespace matrice_ecriture {
 
@@ -719,6 +725,100 @@ TEST_F(EcritureEnPlaceTest, ATemporaryLeftInTheSaveFolderGoesAtTheNextSave) {
   EXPECT_EQ(Lire(plan).contenu, kNouveau);
   EXPECT_EQ(Noms(sauvegardes), noms);
   for (const fs::path& p : autres) EXPECT_EQ(Lire(p).contenu, "sien") << p;
+}
+
+// A save that writes over a plan in place (it has a second hard link) and is killed at each stage:
+// while it keeps the previous version, once it has noted the save, while it writes the plan, as it
+// clears up. Whatever the plan then holds, a plan that is neither its previous version nor the new
+// one is known: the next open finds the note, and the version kept is the previous one.
+TEST_F(EcritureEnPlaceTest, ASaveKilledAtAnyStageLeavesNoTornPlanUnknown) {
+  const std::string ancien(3 << 20, 'a'), nouveau(5 << 20, 'n');
+  // Killed on an event of the save folder, or in the middle of writing the plan (its size limit
+  // reached, past the previous version's length: the kernel stops it there).
+  struct Etape {
+    const char* nom;
+    uint32_t evenement;
+    const char* suffixe;  // of the name the event is about
+  };
+  const Etape etapes[] = {
+      {"the previous version being kept", IN_CREATE, ""},
+      {"the save noted", IN_CREATE, ".saving"},
+      {"the plan being written", 0, ""},
+      {"the note cleared", IN_DELETE, ".saving"},
+  };
+  int dechires = 0;
+  int n = 0;
+  for (const Etape& e : etapes) {
+    SCOPED_TRACE(e.nom);
+    Banc b;
+    b.racine = base_ / ("tue" + std::to_string(n++));
+    b.Dossier("");
+    b.Dossier("cache", 0700);
+    b.Dossier("cache/kiv", 0700);
+    const fs::path sauvegardes = b.Dossier("cache/kiv/saves", 0700);
+    const fs::path d = b.Dossier("doc");
+    const fs::path plan = b.Fichier(d / "Plan.kiv", 0644, ~0u, ancien);
+    fs::create_hard_link(plan, d / "Copie.kiv");
+    ::setenv("XDG_CACHE_HOME", (b.racine / "cache").c_str(), 1);
+
+    const int veille = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(veille, 0);
+    if (e.evenement != 0) {
+      ASSERT_GE(::inotify_add_watch(veille, sauvegardes.c_str(), e.evenement), 0);
+    }
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+      const int16_t status = EcrireFichierSur(plan, FourCC("TEXT"), [&](TKivFile* f) -> int16_t {
+        int32_t octets = static_cast<int32_t>(nouveau.size());
+        int16_t fait = f->Write(nouveau.data(), &octets);
+        if (fait == 0) fait = f->Flush();
+        if (e.evenement == 0) {
+          const rlimit limite{ancien.size() + 100000, RLIM_INFINITY};
+          ::setrlimit(RLIMIT_FSIZE, &limite);
+        }
+        return fait;
+      });
+      ::_exit(status == 0 ? 0 : 1);
+    }
+    bool tue = false;
+    while (!tue) {
+      pollfd p{veille, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0) {
+        alignas(inotify_event) char tampon[4096];
+        const ssize_t lu = ::read(veille, tampon, sizeof tampon);
+        for (ssize_t at = 0; lu > 0 && at < lu && !tue;) {
+          const auto* ev = reinterpret_cast<const inotify_event*>(tampon + at);
+          const std::string nom = ev->len > 0 ? ev->name : "";
+          const std::string fin = e.suffixe;
+          if (nom.size() >= fin.size() && nom.compare(nom.size() - fin.size(), fin.size(), fin) == 0) {
+            ::kill(enfant, SIGKILL);
+            tue = true;
+          }
+          at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+        }
+      }
+      siginfo_t info{};
+      if (!tue && ::waitid(P_PID, static_cast<id_t>(enfant), &info, WEXITED | WNOHANG | WNOWAIT) ==
+                      0 &&
+          info.si_pid != 0)
+        break;
+    }
+    ::waitpid(enfant, nullptr, 0);
+    ::close(veille);
+
+    const std::string contenu = Lire(plan).contenu;
+    const std::optional<platform::UnfinishedSave> inacheve = platform::unfinishedSaveOf(plan);
+    if (contenu != ancien && contenu != nouveau) {
+      ++dechires;
+      ASSERT_TRUE(inacheve.has_value()) << "a torn plan of " << contenu.size() << " bytes";
+    }
+    if (inacheve) {
+      EXPECT_EQ(Lire(inacheve->kept).contenu, ancien);
+    }
+    ::unsetenv("XDG_CACHE_HOME");
+  }
+  // The stage that writes the plan was caught in the middle.
+  EXPECT_GE(dechires, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AsRootAndAsAnOrdinaryUser, EcritureSureTest, ::testing::Bool(),

@@ -2,12 +2,15 @@
 // Mac Roman names, round trips), the preferences folder and its one-time error, the application
 // folder. Every file is made below the test's own $KIV_HOME.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "support/TempHome.h"
@@ -318,6 +321,52 @@ TEST_F(FilesTest, PreferencesFolderThatCannotBeMadeIsReportedOnce) {
   env_.set("KIV_HOME", (root_ / "good").string());
   EXPECT_EQ(preferencesFolder(), root_ / "good");
   EXPECT_EQ(takePreferencesFolderError(), "");
+}
+
+// A preferences folder is used only when it is the user's alone: one of another user's, or one that
+// others may write, is refused with a message, whoever runs the program; the program's own files
+// in the folder it uses are never written through a link.
+TEST_F(FilesTest, APreferencesFolderOthersMayWriteIsNotUsed) {
+  ASSERT_EQ(::geteuid(), 0u) << "folders of other users are made as root";
+  const struct {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    const char* reason;
+  } cases[] = {
+      {"another user's", 4321, 0700, "it belongs to "},
+      {"open to all", 0, 01777, "others may write it"},
+      {"open to its group", 0, 0770, "others may write it"},
+      {"the user's own", 0, 0700, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = root_ / c.name;
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    env_.set("KIV_HOME", folder.string());
+    takePreferencesFolderError();
+    if (c.reason == nullptr) {
+      EXPECT_EQ(preferencesFolder(), folder);
+      EXPECT_EQ(takePreferencesFolderError(), "");
+      continue;
+    }
+    EXPECT_EQ(preferencesFolder(), fs::path());
+    const std::string error = takePreferencesFolderError();
+    EXPECT_NE(error.find(folder.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  // In the folder used, a link at the name of a file of the program's is not written through.
+  const fs::path own = root_ / "the user's own";
+  const fs::path mine = root_ / "mine.txt";
+  std::ofstream(mine) << "mine";
+  fs::create_symlink(mine, own / "KIV.OUT");
+  for (const char* mode : {"w", "a"}) {
+    EXPECT_EQ(openUtf8TextFile(own / "KIV.OUT", mode), nullptr);
+    EXPECT_EQ(openOwnFileStream(own / "KIV.OUT", mode), nullptr);
+  }
+  EXPECT_EQ(kivtest::FileText(mine), "mine");
 }
 
 TEST_F(FilesTest, ApplicationFolderHoldsTheRunningProgramUnlessSet) {

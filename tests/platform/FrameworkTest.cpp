@@ -2,6 +2,7 @@
 // target chain, menu set-up and key equivalents, windows from templates, documents closed with
 // each answer of the save question, trackers, clicks, deferred commands, undo, idle time and the
 // key state.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -24,6 +25,7 @@
 #include "platform/framework/ModalWindow.h"
 #include "platform/framework/Services.h"
 #include "platform/headless/HeadlessHost.h"
+#include "support/ScopedEnv.h"
 #include "support/TempHome.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +42,7 @@ constexpr uint32_t kBoardSignature = fourCharCode("tbrd");
 // of at most 5 characters, the last one disabled. Window 1001: a palette. Window
 // 1002 names a class nobody registered. Dialog 150: the save question; 151: the revert question;
 // 152: the question before a save over a file changed elsewhere; 153: a name to type, its first
-// field disabled.
+// field disabled; 154: the question before opening a file whose last save did not finish.
 const char* const kBundle = R"({
   "MBAR": {"128": [1, 2, 3]},
   "MENU": {
@@ -79,7 +81,7 @@ const char* const kBundle = R"({
       {"id": "rvrt", "class": "butn", "frame": [10, 70, 90, 90]},
       {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]},
     "152": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
-      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "^0 changed"}},
+      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "^0 changed^1"}},
       {"id": "save", "class": "butn", "frame": [10, 70, 90, 90]},
       {"id": "svas", "class": "butn", "frame": [100, 70, 190, 90]},
       {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]},
@@ -87,7 +89,12 @@ const char* const kBundle = R"({
       {"id": "stat", "class": "stat", "frame": [10, 10, 90, 30], "settings": {"text": "Name"}},
       {"id": "off ", "class": "edit", "frame": [100, 10, 290, 30], "settings": {"enabled": 0}},
       {"id": "nom ", "class": "edit", "frame": [100, 40, 290, 60], "settings": {"text": "old"}},
-      {"id": "okok", "class": "butn", "frame": [200, 70, 290, 90]}]}}
+      {"id": "okok", "class": "butn", "frame": [200, 70, 290, 90]}]},
+    "154": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
+      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "^0 torn, kept in ^1"}},
+      {"id": "prev", "class": "butn", "frame": [10, 70, 90, 90]},
+      {"id": "asis", "class": "butn", "frame": [100, 70, 190, 90]},
+      {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]}}
 })";
 
 std::vector<std::string>* gLog = nullptr;
@@ -953,6 +960,100 @@ TEST_F(FrameworkTest, ASaveOverAFileChangedElsewhereAsksFirst) {
     EXPECT_EQ(kivtest::FileText(file), c.inFile);
     EXPECT_EQ(fs::exists(other), c.otherWritten);
     EXPECT_EQ(doc->isChanged(), c.changed);
+    doc->setChanged(false);
+    EXPECT_TRUE(host_.chooseCommand(kCommandClose));
+  }
+  EXPECT_TRUE(host_.messages().empty());
+}
+
+// The question says when the name became a link; a link to a missing file is never followed to
+// make it, and Save As asks for another name after saying why.
+TEST_F(FrameworkTest, ASaveSaysWhenTheNameBecameALinkAndNeverMakesAFileWhereALinkPoints) {
+  const fs::path file = folder_ / "room.txt", elsewhere = folder_ / "elsewhere.txt";
+  std::ofstream(file) << "door\n";
+  std::ofstream(elsewhere) << "theirs\n";
+  host_.dialogs().answerFile(file);
+  ASSERT_TRUE(host_.chooseCommand(kCommandOpen));
+  auto* doc = static_cast<TextDocument*>(app_.documents().back().get());
+  fs::remove(file);
+  fs::create_symlink(elsewhere, file);
+  doc->text = "mine";
+  doc->setChanged(true);
+  host_.dialogs().answerDialog(kCancelItem);
+  EXPECT_TRUE(host_.chooseCommand(kCommandSave));
+  EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, kFileChangedDialog);
+  EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
+            "room.txt changed Its name is now a link to \"" + fs::canonical(elsewhere).string() +
+                "\".");
+  EXPECT_EQ(kivtest::FileText(elsewhere), "theirs\n");
+
+  const fs::path dangling = folder_ / "dangling.txt", missing = folder_ / "missing.txt",
+                 chosen = folder_ / "chosen.txt";
+  fs::create_symlink(missing, dangling);
+  const size_t said = host_.messages().size();
+  host_.dialogs().answerFile(dangling);
+  host_.dialogs().answerFile(chosen);
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveAs));
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(kivtest::FileText(chosen), "mine\n");
+  EXPECT_EQ(doc->file(), chosen);
+  ASSERT_EQ(host_.messages().size(), said + 1);
+  EXPECT_NE(host_.messages()[said].find("a link to a file that does not exist"), std::string::npos)
+      << host_.messages()[said];
+  // The same refused name twice: the save gives up.
+  host_.dialogs().answerFile(dangling);
+  host_.dialogs().answerFile(dangling);
+  EXPECT_TRUE(host_.chooseCommand(kCommandSaveCopy));
+  EXPECT_FALSE(fs::exists(missing));
+  doc->setChanged(false);
+  EXPECT_TRUE(host_.chooseCommand(kCommandClose));
+}
+
+// A file whose last save wrote over it in place and did not finish opens only once the user chose
+// between the version kept from before that save and the file as it is; the question is asked
+// once, and the kept version stays in the save folder.
+TEST_F(FrameworkTest, AFileWhoseLastSaveDidNotFinishOffersThePreviousVersion) {
+  kivtest::ScopedEnv cache;
+  cache.set("XDG_CACHE_HOME", (folder_ / "cache").string());
+  const fs::path file = folder_ / "room.txt";
+  const struct {
+    ItemId answer;
+    bool opened;
+    const char* text;
+  } cases[] = {
+      {kPreviousVersionItem, true, "door"},
+      {kAsItIsItem, true, "door, half wri"},
+      {kCancelItem, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fourCharText(c.answer));
+    std::ofstream(file) << "door, half wri";
+    const fs::path kept = saveBackupFolder() / "1-1 room.txt";
+    std::ofstream(kept) << "door\n";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_FALSE(noteSaveInProgress(kept, file, fd).empty());
+    ::close(fd);
+    ASSERT_TRUE(unfinishedSaveOf(file).has_value());
+    const size_t documents = app_.documents().size();
+    host_.dialogs().answerDialog(c.answer);
+    host_.dialogs().answerFile(file);
+    EXPECT_TRUE(host_.chooseCommand(kCommandOpen));
+    ASSERT_FALSE(host_.dialogs().posedDialogs().empty());
+    EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, kUnfinishedSaveDialog);
+    EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
+              "room.txt torn, kept in " + saveBackupFolder().string());
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(unfinishedSaveOf(file).has_value(), !c.opened);
+    ASSERT_EQ(app_.documents().size(), documents + (c.opened ? 1 : 0));
+    if (!c.opened) {
+      fs::remove(unfinishedSaveOf(file)->record);
+      continue;
+    }
+    auto* doc = static_cast<TextDocument*>(app_.documents().back().get());
+    EXPECT_EQ(doc->text, c.text);
+    EXPECT_EQ(doc->file(), file);
+    EXPECT_EQ(doc->isChanged(), c.answer == kPreviousVersionItem);
     doc->setChanged(false);
     EXPECT_TRUE(host_.chooseCommand(kCommandClose));
   }

@@ -319,7 +319,8 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
   }
   // Another user's file in a folder others share keeps its owner, who can then read what is saved
   // in it: the user is asked first, naming that owner.
-  if (!overOwnFile && resolved.sharedFolder() && resolved.ownedByAnother()) {
+  if (!overOwnFile && resolved.sharedFolder() && resolved.ownedByAnother() &&
+      resolved.status().regular) {
     const std::optional<ItemId> answer =
         askAbout(kOthersFileDialog, target.filename().string(), "before saving",
                  shownName(userName(resolved.status().owner)));
