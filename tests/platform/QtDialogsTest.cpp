@@ -1,14 +1,20 @@
 // The Qt back end without a screen (offscreen platform): dialogs built from templates, their values
 // and dismissal, key equivalents of menu items and file dialog filters.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -340,6 +346,81 @@ TEST_F(QtBackEndTest, AFailingEventHandlerDoesNotEndTheProgram) {
   QApplication::sendEvent(&objet, &ordinaire);
   EXPECT_EQ(QtApplication::failedEvents(), avant + 3);
   QtApplication::setFailureText(nullptr);
+}
+
+// The name of a print to a file is checked without making anything there: a link to nothing, a
+// link another user put in a shared folder, a folder, a missing folder are each said; the job
+// dialog's OK goes through that check, never through one that makes the file to try it.
+TEST_F(QtBackEndTest, APrintFilesNameIsCheckedWithoutMakingAnything) {
+  const fs::path reserve = folder_ / "reserve";
+  fs::create_directory(reserve);
+  fs::create_symlink(reserve / "choisi.pdf", folder_ / "pendant.pdf");
+  const fs::path partage = folder_ / "partage";
+  fs::create_directory(partage);
+  fs::permissions(partage, fs::perms(01777));
+  std::ofstream(folder_ / "mine.pdf") << "MINE";
+  fs::create_symlink(folder_ / "mine.pdf", partage / "sien.pdf");
+  ASSERT_EQ(::lchown((partage / "sien.pdf").c_str(), 4321, 4321), 0);
+  const struct {
+    fs::path file;
+    const char* problem;
+    bool exists;
+  } cases[] = {
+      {folder_ / "new.pdf", "", false},
+      {folder_ / "mine.pdf", "", true},
+      {folder_ / "pendant.pdf", "a link to a file that does not exist", false},
+      {partage / "sien.pdf", "is a link that", false},
+      {reserve, "is a folder", false},
+      {folder_ / "absent" / "x.pdf", "does not exist", false},
+  };
+  for (const auto& c : cases) {
+    bool exists = !c.exists;
+    const std::string problem = printFileProblem(c.file, &exists);
+    if (std::string(c.problem).empty()) {
+      EXPECT_EQ(problem, "") << c.file;
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+    EXPECT_EQ(exists, c.exists) << c.file;
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "new.pdf"));
+  EXPECT_TRUE(fs::is_empty(reserve));
+  EXPECT_EQ(kivtest::FileText(folder_ / "mine.pdf"), "MINE");
+
+  // The dialog: a print to the dangling link is refused with a message, and nothing is made.
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  checkPrintFileOnOk(dialog);
+  auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(printers, nullptr);
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(buttons, nullptr);
+  dialog.show();
+  QApplication::processEvents();
+  printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+  QApplication::processEvents();
+  ASSERT_TRUE(name->isEnabled()) << printers->count() << " "
+                                 << printers->currentText().toStdString();
+  name->setText(QString::fromStdString((folder_ / "pendant.pdf").string()));
+  QString said;
+  QTimer::singleShot(50, [&said] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      said = box->text();
+      box->close();
+    }
+  });
+  emit buttons->accepted();
+  EXPECT_TRUE(said.contains(QStringLiteral("does not exist"))) << said.toStdString();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(fs::is_empty(reserve));
+  // A new name is taken as it is, still without making it.
+  name->setText(QString::fromStdString((folder_ / "new.pdf").string()));
+  emit buttons->accepted();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(fs::exists(folder_ / "new.pdf"));
 }
 
 // The temporary files of saves and prints in `dossier` (only this process's, in the tests' own

@@ -240,11 +240,7 @@ std::string printFileProblem(const std::filesystem::path& file, bool* exists) {
   return {};
 }
 
-namespace {
-
-// The job dialog's OK for a print to a file: the name checked without making anything, and a
-// file already there replaced only when the user says so. Any other OK is the dialog's own.
-void VerifierFichierAuLieuDeLeCreer(QPrintDialog& dialog) {
+void checkPrintFileOnOk(QPrintDialog& dialog) {
   auto* boutons = dialog.findChild<QDialogButtonBox*>();
   if (boutons == nullptr) return;
   QObject::disconnect(boutons, SIGNAL(accepted()), &dialog, nullptr);
@@ -271,8 +267,6 @@ void VerifierFichierAuLieuDeLeCreer(QPrintDialog& dialog) {
     dialog.accept();
   });
 }
-
-}  // namespace
 
 bool QtPrinting::hasPrinter() const { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
@@ -305,7 +299,7 @@ bool QtPrinting::poseJobDialog(PrintSettings& settings) {
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setMinMax(settings.firstPage, settings.lastPage);
   dialog.setFromTo(settings.firstPage, settings.lastPage);
-  VerifierFichierAuLieuDeLeCreer(dialog);
+  checkPrintFileOnOk(dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   Relire(printer, settings);
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

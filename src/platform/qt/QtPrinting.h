@@ -10,6 +10,8 @@
 
 #include "platform/framework/Printing.h"
 
+class QPrintDialog;
+
 namespace platform {
 
 // Whether a print may go to the file `file`, found without making or opening anything there: empty
@@ -17,6 +19,12 @@ namespace platform {
 // another user put in a shared folder or one to a missing file). `*exists` (when given) says
 // whether a file is there already, which the print would replace.
 std::string printFileProblem(const std::filesystem::path& file, bool* exists = nullptr);
+
+// Makes the job dialog's OK, for a print to a file, check the file's name with printFileProblem
+// and ask before a file there is replaced, in place of the dialog's own check, which makes the file
+// to try it (through a link at the name) and leaves it there when the print is then cancelled.
+// Its OK for a printer is the dialog's own.
+void checkPrintFileOnOk(QPrintDialog& dialog);
 
 class QtPrinting : public PrintHost {
  public:
