@@ -68,7 +68,8 @@ int16_t EcrireEnPlace(int nouveau, const platform::WriteTarget& cible, uint32_t 
   // resolved: another put in its place meanwhile is not written.
   int fd = cible.openExisting(O_RDWR);
   if (fd < 0 && errno == EACCES) fd = cible.openExisting(O_WRONLY);
-  if (fd < 0) return errno == ESTALE ? kFileChanged : StatutDErreur(errno);
+  // Another file, or a link, at the name since it was resolved: nothing is written.
+  if (fd < 0) return errno == ESTALE || errno == ELOOP ? kFileChanged : StatutDErreur(errno);
   ::unlinkat(copie.folder(), copie.name().c_str(), 0);
   const int fdCopie =
       ::openat(copie.folder(), copie.name().c_str(),

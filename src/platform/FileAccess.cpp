@@ -602,10 +602,10 @@ namespace {
 // True when the file has extended attributes that a copy would carry (not its ACL, which goes
 // with the permission bits).
 bool hasCarriedAttributes(const fs::path& path) {
-  const ssize_t size = ::llistxattr(path.c_str(), nullptr, 0);
+  const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
   if (size <= 0) return false;
   std::string names(static_cast<size_t>(size), '\0');
-  const ssize_t got = ::llistxattr(path.c_str(), names.data(), names.size());
+  const ssize_t got = ::listxattr(path.c_str(), names.data(), names.size());
   for (size_t at = 0; got > 0 && at < static_cast<size_t>(got);) {
     const std::string name(names.c_str() + at);
     if (name.rfind("system.posix_acl_", 0) != 0) return true;
@@ -653,13 +653,13 @@ TakenOver takeOverPermissions(int fd, const fs::path& previous, const fs::path& 
   return result;
 }
 
-fs::path saveBackupFolder() {
-  const auto privateFolder = [](const fs::path& folder) -> fs::path {
+fs::path saveBackupFolder(bool make) {
+  const auto privateFolder = [make](const fs::path& folder) -> fs::path {
     if (folder.empty() || !folder.is_absolute()) return {};
     fs::path made;
     for (const fs::path& part : folder) {
       made /= part;
-      ::mkdir(made.c_str(), 0700);
+      if (make) ::mkdir(made.c_str(), 0700);
     }
     struct stat st;
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
@@ -728,7 +728,7 @@ fs::path noteSaveInProgress(const fs::path& kept, const fs::path& file, int fd) 
 }
 
 std::optional<UnfinishedSave> unfinishedSaveOf(const fs::path& file) {
-  const fs::path folder = saveBackupFolder();
+  const fs::path folder = saveBackupFolder(false);
   struct stat now;
   std::error_code ec;
   const fs::path asked = fs::absolute(file, ec);

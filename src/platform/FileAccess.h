@@ -250,8 +250,9 @@ TakenOver takeOverPermissions(int fd, const std::filesystem::path& previous,
 // A private folder of this user (mode 0700, owned by the user, not a link) where a save keeps the
 // previous version of a file it writes over in place, and writes the new contents first when the
 // file's own folder may not be written: ~/.cache/kiv/saves (or $XDG_CACHE_HOME), else a folder of
-// the user's in the temporary folder. Empty when none can be made.
-std::filesystem::path saveBackupFolder();
+// the user's in the temporary folder. Empty when none can be made (with `make` false: when none
+// is there already).
+std::filesystem::path saveBackupFolder(bool make = true);
 
 // ---- Saves written over a file in place -------------------------------------------------------
 // A save that writes over a file in place keeps its previous contents in the save folder first and
