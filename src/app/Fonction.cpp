@@ -377,8 +377,15 @@ void Fonction::ShowCoord(const XPoint3* point) {
     TexteLongueur(h, texte, sizeof texte);
     PoserTexte(*w, FourCC("zzz2"), texte);
   }
-  std::snprintf(texte, sizeof texte, "%d / %d", static_cast<int>(d->GetNum()),
-                static_cast<int>(d->GetDen()));
+  ShowEchelle(fDoc, d);
+}
+
+void Fonction::ShowEchelle(TKivDoc* doc, TDessin* dessin) {
+  platform::Window* w = FenetreCoordonnees(doc);
+  if (w == nullptr || dessin == nullptr) return;
+  char texte[kTailleTexteUnite];
+  std::snprintf(texte, sizeof texte, "%d / %d", static_cast<int>(dessin->GetNum()),
+                static_cast<int>(dessin->GetDen()));
   PoserTexte(*w, FourCC("zoom"), texte);
 }
 

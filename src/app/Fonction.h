@@ -115,6 +115,9 @@ class Fonction : public TObject {
   // working-plane differences from the reference (the world origin when 'abs-' is ticked, else
   // the last click), the height over the working plane, the distance, the direction and the scale.
   void ShowCoord(const XPoint3* point);
+  // The scale of the device in the document's coordinates window, when it is open; the view
+  // shows it anew whenever its scale changes, the pointer still.
+  static void ShowEchelle(TKivDoc* doc, TDessin* dessin);
   // The rectangle of a window selection from two opposite corners, its sides along the grid's
   // axes in the working plane, moved by the selection's base offset along the plane's normal;
   // tops: the same corners at the selection volume's top.

@@ -509,6 +509,8 @@ void TKiVView::ResetPalGreen() {
 void TKiVView::UpdateScrolls() {
   platform::View* parent = superView();
   if (parent == nullptr || fDessin == nullptr || fDessin->GetNum() == 0) return;
+  // The coordinates window's scale follows the view's as the bars do.
+  Fonction::ShowEchelle(dynamic_cast<TKivDoc*>(document()), fDessin.get());
   TKiVScrollBar* verticale = nullptr;
   TKiVScrollBar* horizontale = nullptr;
   for (const auto& v : parent->subViews()) {

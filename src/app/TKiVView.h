@@ -117,7 +117,8 @@ class TKiVView : public platform::View, public TView {
   static void MontrerMaintenant(TKivDoc& doc);
   // The ranges, page steps and values of the window's scroll bars 'vsrl' and 'hsrl' from the
   // view's size and its device's centre and scale: a bar's value is the centre in pixels (the
-  // vertical one negated, the view's v running down). Nothing when either bar is missing.
+  // vertical one negated, the view's v running down). Nothing when either bar is missing. The
+  // scale shown in the coordinates window follows too.
   void UpdateScrolls();
   // The working plane changed: the working-plane palette's saved-view pop-up 'popg' goes back to
   // its first item, since the plane no longer is the saved view's.

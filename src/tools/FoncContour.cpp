@@ -4,6 +4,7 @@
 // and add.
 #include "tools/FoncContour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -282,12 +283,28 @@ Contour* FoncCrContour::CalculNewContour() {
   return c;
 }
 
+Texte* FoncCrContour::TexteRepere(const PntC& fin, uint32_t rang) {
+  XPoint3 bout = fin.GetPtStocke();
+  if (fBase != nullptr) {
+    fin.GetPt(&bout, fBase);
+    fBase->Unlock();
+  }
+  // The line arrives from the last vertex before the end that lies apart from it.
+  XVecteur3 arrivee;
+  for (uint32_t i = std::min(rang - 1, GetNbSommets()); i >= 1 && arrivee.EstVide(); --i) {
+    XPoint3 avant;
+    if (GetPntCPt(&avant, i) == 0) arrivee = bout - avant;
+  }
+  return fTexte->CalculNewTexteRepere(fin, bout, arrivee);
+}
+
 int16_t FoncCrContour::Finir() {
   TDessin* d = GetDessin();
   uint8_t etape = 1;
   if (fCommande == kCmdLigneRepere && fTexte != nullptr && fBase != nullptr) {
-    // The text at the last click; the line's last vertex then refers to the text's attach point.
-    if (Texte* t = fTexte->CalculNewTexte(GetLastClickPntC())) {
+    // The text at the last click, beyond the line's last stretch; the line's last vertex then
+    // refers to the text's attach point.
+    if (Texte* t = TexteRepere(GetLastClickPntC(), fSommets.GetNbElem())) {
       if (d != nullptr) TraceUneFamille(*t, d);
       fBase->AjouterElement(t, 1, 0);
       const uint32_t id = t->GetID();
@@ -345,7 +362,7 @@ void FoncCrContour::Reticule(XPoint3& point) {
   }
   // The leader's text where the pointer would place it.
   if (fCommande == kCmdLigneRepere && fEtape > 0 && fTexte != nullptr) {
-    if (Texte* t = fTexte->CalculNewTexte(GetLastPntC())) {
+    if (Texte* t = TexteRepere(GetLastPntC(), n + 1)) {
       t->FlagON(kElemSeul);
       t->Trace(d);
     }

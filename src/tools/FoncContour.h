@@ -75,6 +75,10 @@ class FoncCrContour : public FonctionT {
   // Ends the polyline: the leader's text, then the contour added. 0, or -1 when no contour.
   int16_t Finir();
   void Vider();
+  // The leader's text at the end `fin`, the vertex of rank `rang` (vertices from 1): its box
+  // beyond the line, as the line arrives from the last vertex before it apart from it. The
+  // database left locked; null (released) when none.
+  Texte* TexteRepere(const PntC& fin, uint32_t rang);
   // Asks about a vertex off the plane of the earlier ones.
   void VerifierPlan();
   PntC Sommet(uint32_t i);

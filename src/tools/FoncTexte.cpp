@@ -211,15 +211,29 @@ ChampsTexte FoncCrTexte::Champs() const {
 }
 
 Texte* FoncCrTexte::CalculNewTexte(const PntC& reference) {
+  return Construire(reference, nullptr);
+}
+
+Texte* FoncCrTexte::CalculNewTexteRepere(const PntC& reference, const XPoint3& fin,
+                                         const XVecteur3& arrivee) {
+  if (arrivee.EstVide()) return Construire(reference, nullptr);
+  // The box lies on the side of the end that faces the direction point: one step further on.
+  const XPoint3 direction = fin + arrivee;
+  return Construire(reference, &direction);
+}
+
+Texte* FoncCrTexte::Construire(const PntC& reference, const XPoint3* direction) {
   TexteParam* p = Param();
   if (fBase == nullptr || p == nullptr || TexteSaisiVide()) return nullptr;
   char saisi[kTailleEVStr] = "";
   gInputTexte.Get(saisi, sizeof saisi);
   const std::string texte = ExpanserChamps(saisi, Champs());
 
+  const int32_t nbPntC = direction != nullptr ? 3 : fNbPntCHisto;
+  const int32_t nbParam = direction != nullptr ? 1 : fNbParamHisto;
   auto* t = static_cast<Texte*>(ReserverElement(*fBase, kTypeTexte, sizeof(Texte),
-                                                static_cast<uint32_t>(fNbPntCHisto),
-                                                static_cast<uint32_t>(fNbParamHisto)));
+                                                static_cast<uint32_t>(nbPntC),
+                                                static_cast<uint32_t>(nbParam)));
   if (t == nullptr) return nullptr;
   t->IElement3D(fBase, p);
   t->SetCouleur(p->fCouleur.GetValeur());
@@ -232,21 +246,27 @@ Texte* FoncCrTexte::CalculNewTexte(const PntC& reference) {
   t->SetTexte(platform::shownTextToUtf16(texte));
 
   Historique* h = nullptr;
-  if (t->GetNewHistorique(&h, fCommande, static_cast<uint32_t>(fNbPntCHisto),
-                          static_cast<uint32_t>(fNbParamHisto)) != 0 ||
+  const uint32_t fonction = direction != nullptr ? static_cast<uint32_t>(kFnTxtLTexte) : fCommande;
+  if (t->GetNewHistorique(&h, fonction, static_cast<uint32_t>(nbPntC),
+                          static_cast<uint32_t>(nbParam)) != 0 ||
       h == nullptr) {
     fBase->Unlock();
     return nullptr;
   }
   h->SetPntC(Normale(GetDessin()), 1);
-  if (fNbPntCHisto == 2) {
+  if (direction != nullptr) {
+    h->SetPntC(reference, 2);
+    PntC q;
+    q.Init(direction);
+    h->SetPntC(q, 3);
+  } else if (fNbPntCHisto == 2) {
     h->SetPntC(reference, 2);
   } else {
     h->SetPntC(GetPntC(1), 2);
     h->SetPntC(reference, 3);
   }
   h->SetParam(p->fHauteur.Get(), 1);
-  if (fNbParamHisto >= 2) h->SetParam(p->fDecalage.Get(), 2);
+  if (nbParam >= 2) h->SetParam(p->fDecalage.Get(), 2);
   if (t->ExecuteHistos() != 0) {
     fBase->Unlock();
     return nullptr;

@@ -56,9 +56,16 @@ class FoncCrTexte : public FonctionT {
   // database, not added, the database left locked. Null (the database released) when the input
   // text is empty or the text cannot be built.
   Texte* CalculNewTexte(const PntC& reference);
+  // The text at the end of a leader: at the reference (whose point is `fin`), its attach point
+  // chosen from the direction the line arrives in (`arrivee`, from the vertex before the end), so
+  // that the box lies beyond the end, clear of the line; history 1401 with a free direction point
+  // one step further on. A line arriving with no length: as CalculNewTexte.
+  Texte* CalculNewTexteRepere(const PntC& reference, const XPoint3& fin, const XVecteur3& arrivee);
 
  private:
   TexteParam* Param() const;
+  // The text at the reference: the tool's own history, or 1401 towards `direction` when given.
+  Texte* Construire(const PntC& reference, const XPoint3* direction);
 };
 
 // Turns the text clicked, or the one last under the pointer, as one undo step.

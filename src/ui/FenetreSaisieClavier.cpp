@@ -20,6 +20,7 @@ namespace {
 constexpr uint32_t kBase = FourCC("base");
 constexpr uint32_t kAbsolu = kSaisieAbsolu;
 constexpr uint32_t kRevenir = kSaisieRevenir;
+constexpr uint32_t kIgnorer = FourCC("ignr");
 constexpr const uint32_t (&kRadios)[4] = kSaisieRadios;
 
 using Champ = ChampSaisieForme;
@@ -37,7 +38,8 @@ int32_t FormeDe(uint32_t item) {
 
 // A value field that stores and reports each change of its text, not only when it lets the focus
 // go. A number beyond what the field reads is not stored, and the field keeps the focus with its
-// message when the window would end but by its cancel.
+// message when the window would end with the point taken ('okok'); leaving the click
+// ('ignr'), Escape and the close box take no value from it.
 class ChampSaisie : public BEditVal {
  public:
   bool doKeyEvent(const platform::KeyEvent& event) override {
@@ -51,6 +53,7 @@ class ChampSaisie : public BEditVal {
   }
   bool willingToResignTarget() override {
     platform::ModalWindow* dialogue = platform::modalDialogOf(window());
+    if (dialogue != nullptr && dialogue->ending() == kIgnorer) return true;
     if ((dialogue == nullptr || !dialogue->cancelling()) && TexteSaisieHorsLimites(text())) {
       RefuserChampSaisie(identifier());
       return false;
@@ -173,7 +176,7 @@ uint32_t PoserFenetreSaisieClavier(TKivDoc& doc) {
   for (const Champ& c : kChamps)
     if (BEditVal* champ = Remplacer(*fenetre, c.item)) {
       champ->Init(Valeur(k, c.item), ActionConvertir);
-      // Escape goes on to the window, which it ends as its cancel button does.
+      // Escape goes on to the window, which it ends as its close box does.
       champ->SetMasqueControle(champ->GetMasqueControle() | 1u << platform::kEscapeChar);
     }
   if (auto* boite = dynamic_cast<platform::Control*>(fenetre->findSubView(kAbsolu)))

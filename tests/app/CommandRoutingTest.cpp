@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1171,6 +1172,18 @@ TEST_F(CommandRoutingTest, SpaceZoomsAndTheStarMinusAndPlusKeysRestoreSavedViews
   auto* popup =
       static_cast<platform::Control*>(plan->addSubView(std::make_unique<platform::Control>()));
   popup->setIdentifier(platform::fourCharCode("popg"));
+  // The coordinates window shows the scale of the view restored, the pointer still (the one the
+  // document opened with gives its place to one made here).
+  if (platform::Window* ouverte = doc_->GetPal(TKivDoc::kPaletteCoordonnees)) ouverte->close();
+  app_.processCommands();
+  auto fenetre = std::make_unique<platform::Window>();
+  fenetre->setIdentifier(1002);
+  fenetre->setFloating(true);
+  fenetre->setClosesDocument(false);
+  auto* echelle =
+      static_cast<platform::Control*>(fenetre->addSubView(std::make_unique<platform::Control>()));
+  echelle->setIdentifier(platform::fourCharCode("zoom"));
+  app_.adoptWindow(std::move(fenetre), doc_)->open();
   const XPoint2 ailleurs(0, 0);
   ASSERT_EQ(d->SetScale(&ailleurs, 1, 1000, 0), 0);
 
@@ -1186,6 +1199,7 @@ TEST_F(CommandRoutingTest, SpaceZoomsAndTheStarMinusAndPlusKeysRestoreSavedViews
     EXPECT_EQ(d->GetDen(), c.den);
     EXPECT_EQ(d->GetCentre().x, 1000.0 * c.den);
     EXPECT_EQ(popup->value(), c.popg);
+    EXPECT_EQ(echelle->text(), "1 / " + std::to_string(c.den));
   }
   EXPECT_FALSE(vues->IsLocked());
 }

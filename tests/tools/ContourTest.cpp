@@ -11,7 +11,10 @@
 #include "elements/drafting/Contour.h"
 #include "elements/drafting/Texte.h"
 #include "params/ContourParam.h"
+#include "params/TexteParam.h"
 #include "platform/Memory.h"
+#include "platform/gfx/FontService.h"
+#include "render/Fontes.h"
 #include "tools/FoncContour.h"
 #include "tools/FoncEditContour.h"
 #include "tools/FoncSegment.h"
@@ -175,6 +178,59 @@ TEST_F(OutilsContourTest, ALeaderEndsAtItsTextAndBothAreOneUndoStep) {
   Annuler();
   EXPECT_TRUE(Contours().empty());
   EXPECT_TRUE(Vivants(kTypeTexte).empty());
+}
+
+// A leader's text takes its attach point from the way the line arrives, not from the palette's:
+// its box lies beyond the end, clear of the line, and the line's last vertex is that point.
+TEST_F(OutilsContourTest, ALeaderTextLiesBeyondTheEndOfItsLine) {
+  Historiques(true);
+  char note[] = "Note";
+  gInputTexte.SetStr(note);
+  doc_->GetPrefs()->fTexteParam->fAttache.Set(1);
+  // The texts have a width: fonts of fixed metrics.
+  struct Polices {
+    platform::gfx::FixedFonts polices{{{"Times", 20}}};
+    Polices() { InstallerFontes(nullptr, &polices); }
+    ~Polices() { InstallerFontes(nullptr, nullptr); }
+  } polices;
+  const XPoint2 fin(300000, 300000);
+  struct Cas {
+    const char* nom;
+    XPoint2 depart;
+    int16_t attache;
+  } cas[] = {
+      {"from the left", {0, 300000}, 4},        {"from the right", {600000, 300000}, 6},
+      {"from above", {300000, 600000}, 2},      {"from below", {300000, 0}, 8},
+      {"from the lower left", {0, 150000}, 7},  {"from the upper right", {600000, 450000}, 6},
+      {"from the upper left", {0, 500000}, 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const uint32_t ligne = Polyligne(kCmdLigneRepere, {c.depart, fin});
+    ASSERT_NE(ligne, 0u);
+    const std::vector<uint32_t> textes = Vivants(kTypeTexte);
+    ASSERT_EQ(textes.size(), 1u);
+    const std::vector<XPoint3> pts = Points(ligne);
+    ASSERT_EQ(pts.size(), 2u);
+    auto* t = static_cast<Texte*>(base_->GetElemBase(textes[0]));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetAttachPt(), c.attache);
+    XPoint3 coins[4];
+    t->Get4Pt(coins, nullptr);
+    XPoint3 ancre;
+    t->GetPt(&ancre, static_cast<uint32_t>(t->GetAttachPt()));
+    base_->Unlock();
+    EXPECT_TRUE(Proche(pts[1], ancre, 1e-3));
+    // The box lies on the far side of the end from the line: its centre ahead, no corner behind
+    // by more than half the box.
+    const XVecteur3 arrivee = (pts[1] - pts[0]).Normer(1.0);
+    const XPoint3 centre((coins[0].x + coins[2].x) / 2, (coins[0].y + coins[2].y) / 2, 0);
+    EXPECT_GT((centre - pts[1]) * arrivee, 0.0);
+    for (const XPoint3& coin : coins)
+      EXPECT_GE((coin - pts[1]) * arrivee, -(coins[0] - coins[2]).Norme() / 2);
+    Annuler();
+    ASSERT_TRUE(Vivants(kTypeTexte).empty());
+  }
 }
 
 TEST_F(OutilsContourTest, RectanglesFollowTheGridAngleAndRoundedOnesHave28Points) {

@@ -1,17 +1,21 @@
 // The typed point window of a Control-click as the user interface poses it: each key typed in a
 // field converts its form into the others before the window ends, only the chosen form's fields
 // are enabled, 'abso' and 'rvrt' act at once (the line under the fields saying which reference
-// they are from), OK gives the point typed, and Escape in a field cancels as 'ignr' does.
+// they are from), OK gives the point typed, 'ignr' drops the press, and Escape or the close box
+// let it go on at the pointer.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
+#include "app/Fonction.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
 #include "interaction/KbdPnt3.h"
 #include "interaction/SaisieClavier.h"
+#include "platform/framework/Services.h"
 #include "platform/headless/HeadlessHost.h"
 #include "support/DialogueScripte.h"
 #include "ui/BEditVal.h"
@@ -182,12 +186,48 @@ TEST_F(FenetreSaisieClavierTest, AbsoluteAndRevertActAtOnce) {
   EXPECT_EQ(EditClickPt(*doc_, &point, kReference), Code("ignr"));
   EXPECT_EQ(point, kPointeur);
 
-  // Escape, typed into the field that has the keys, cancels as 'ignr' does.
-  kivtest::DialogueScripte u(app_);
-  u.Touche('1').Touche(platform::kEscapeChar).Presser("okok");
-  point = kPointeur;
-  EXPECT_EQ(EditClickPt(*doc_, &point, kReference), Code("ignr"));
-  EXPECT_EQ(point, kPointeur);
+}
+
+// Leaving the window by Escape (typed into the field that has the keys, a number beyond the field
+// there) or by its close box is no 'ignr': the press goes on with the point under the pointer,
+// the typed one left aside. 'ignr' drops it, whatever its fields hold.
+TEST_F(FenetreSaisieClavierTest, EscapeAndTheCloseBoxLetThePressGoOnAtThePointer) {
+  struct Cas {
+    const char* nom;
+    std::function<void(kivtest::DialogueScripte&)> fin;
+    bool pressee;
+  } cas[] = {
+      {"Escape", [](kivtest::DialogueScripte& s) { s.Touche(platform::kEscapeChar); }, true},
+      {"close box", [](kivtest::DialogueScripte& s) { s.Etape([&s] { s.Fenetre()->close(); }); },
+       true},
+      {"ignr", [](kivtest::DialogueScripte& s) { s.Presser("ignr"); }, false},
+  };
+  Fonction* outil = doc_->FonctionActive();
+  ASSERT_NE(outil, nullptr);
+  TKivDoc::InstallerSaisieClavier(EditClickPt);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    // The keys typed in the window leave the modifiers as they were typed with.
+    platform::keyboardState().setModifiers(platform::kControlKey);
+    kivtest::DialogueScripte s(app_);
+    s.Touche('1');
+    for (int i = 0; i < 11; ++i) s.Touche('9');
+    c.fin(s);
+    s.Presser("okok");
+    outil->fLastClickPt = kReference;
+    doc_->DoTrackMouseBegin(kPointeur);
+    ASSERT_EQ(s.Congedies().size(), 1u);
+    EXPECT_NE(s.Congedies()[0], Code("okok"));
+    EXPECT_EQ(s.Congedies()[0] == Code("ignr"), !c.pressee);
+    EXPECT_EQ(outil->fLastClickPt, c.pressee ? kPointeur : kReference);
+    EXPECT_EQ(s.EtapesRestantes(), 1u) << "the window ended before OK";
+  }
+  platform::keyboardState().setModifiers(platform::kNoModifier);
+  TKivDoc::InstallerSaisieClavier(nullptr);
+  int refus = 0;
+  for (const auto& d : host_.dialogs().posedDialogs())
+    if (d.templateNumber == 1056) ++refus;
+  EXPECT_EQ(refus, 0) << "a number beyond its field was refused on the way out";
 }
 
 // A number too long for its field is neither stored nor converted while it is typed, and OK is

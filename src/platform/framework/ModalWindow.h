@@ -82,6 +82,8 @@ class ModalWindow : public EventHandler {
   // True while the dialog asks its target to let go because it is being cancelled: a field then
   // neither refuses nor stores.
   bool cancelling() const { return ending_ != kNoItem && ending_ == cancelItem(); }
+  // The item the dialog is ending with while it asks its target to let go; kNoItem otherwise.
+  ItemId ending() const { return ending_; }
   // The items Return and Escape stand for.
   ItemId defaultItem() const;
   ItemId cancelItem() const;
