@@ -1,12 +1,14 @@
 // Every property dialog of the program, on every kind of thing it serves, answered as a user who
 // changes nothing would: OK with nothing typed, and a key typed in every field then Cancel. Both
-// leave the document's saved bytes as they were. The things come from the program's own tables,
-// not from a list kept here: one element of every kind of the element type table (each asks the
-// dialog table the program filled at start-up), every entry of every list of the database and of
-// the application's unit list, the database's drawings with their short dialog, its library entries
-// with their question, the element parameters, the selection with the edit-all dialogs, and a
-// block with the heights dialog. The dialogs posed must then cover every dialog template of the
-// bundle, so that a dialog added later without a way here fails the sweep.
+// leave the saved bytes (the document's, the application preferences') as they were. The things
+// come from the program's own tables, not from a list kept here: one element of every class of
+// the element type table (each asks the dialog table the program filled at start-up), every entry
+// of every list of the database and of the application's unit list, the drawings with their short
+// dialog, the library entries with their question; besides them the forms a bare record lacks (a
+// frame, a linear dimension with parts), the element parameters, the selection and the points
+// alone in the edit-all dialogs, a wall's heights and the view's camera. The dialogs posed must
+// then cover every template of the bundle's dialog files, so that a dialog added later without a
+// way here fails the sweep.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -36,6 +38,7 @@
 #include "elements/drafting/PntB.h"
 #include "foundation/Liste.h"
 #include "foundation/TFileName.h"
+#include "foundation/TKivFile.h"
 #include "foundation/UniteListe.h"
 #include "params/BlocParam.h"
 #include "params/PreferenceApp.h"
@@ -72,7 +75,21 @@ class BalayageDialogues : public outils_essai::DocumentOutils {
     ViderDemarrages();
   }
 
-  std::vector<uint8_t> Octets() { return kivtest::EcrireChunks(*base_); }
+  // What a save writes: the document's chunks, then the application's preference file (the unit
+  // dialog edits its units).
+  std::vector<uint8_t> Octets() {
+    std::vector<uint8_t> octets = kivtest::EcrireChunks(*base_);
+    if (gPref != nullptr) {
+      std::vector<uint8_t> prefs;
+      TKivFile f;
+      f.SpecifyMemory(&prefs);
+      EXPECT_EQ(f.OpenDataFork(kPermReadWrite), 0);
+      EXPECT_EQ(gPref->Write(&f), 0);
+      EXPECT_EQ(f.CloseDataFork(), 0);
+      octets.insert(octets.end(), prefs.begin(), prefs.end());
+    }
+    return octets;
+  }
 
   // A press and release in the middle of the item of the window.
   void Presser(platform::Window& w, platform::ItemId item) {
