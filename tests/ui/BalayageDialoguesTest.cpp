@@ -20,6 +20,8 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <new>
+#include <utility>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,6 +35,7 @@
 #include "database/ElemCoupe.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
+#include "database/EnvironnementTrv.h"
 #include "elements/building/Accessoire.h"
 #include "elements/drafting/CotationL.h"
 #include "elements/drafting/PntB.h"
@@ -264,12 +267,28 @@ TEST_F(BalayageDialogues, EveryDialogOnEveryKindLeavesTheSavedBytesWithNothingTy
   // Something in every list of the document.
   ASSERT_EQ(base_->GetDrawingListe()->AddDListe("Ground floor plan", nullptr), 0);
   ASSERT_NE(base_->GetListeCalque()->AddECalque("Walls"), 0u);
-  {
+  for (auto [liste, sorte] : {std::pair{base_->GetAcc3Liste(), kBddAcc3},
+                              std::pair{base_->GetHuiListe(), kBddHui},
+                              std::pair{base_->GetAcc2Liste(), kBddAcc2}}) {
     ElemBddListe entree;
-    entree.IElemBddListe(TFileName("Doors.kiv", false, 0), kBddModeApplication, kBddAcc3);
-    ASSERT_NE(base_->GetAcc3Liste()->Ajouter(&entree), 0u);
-    base_->GetAcc3Liste()->Unlock();
+    entree.IElemBddListe(TFileName("Library.kiv", false, 0), kBddModeApplication, sorte);
+    ASSERT_NE(liste->Ajouter(&entree), 0u);
+    liste->Unlock();
     entree.OublierBase();
+  }
+  {
+    EnvironnementTrv vue;
+    vue.IEnvironnementTrv("Entrance");
+    ASSERT_NE(base_->GetListeEnvTrv()->Ajouter(&vue), 0u);
+    base_->GetListeEnvTrv()->Unlock();
+    LReglageCalque* reglages = base_->GetReglageCalque();
+    LCalque* calques = base_->GetListeCalque();
+    const uint32_t taille = EReglageCalque::TaillePour(calques->GetNbElem());
+    auto* reglage = new (reglages->GetNouveau(taille)) EReglageCalque;
+    reglage->SetTailleMax(taille);
+    ASSERT_EQ(reglage->IEReglageCalque("Plan", calques), 0);
+    reglages->AjouterNouveau();
+    reglages->Unlock();
   }
 
   // Each element its own reference, so that a dialog giving one element's value to others shows.
