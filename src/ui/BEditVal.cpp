@@ -380,6 +380,8 @@ std::unique_ptr<BEditVal> BEditVal::Clone() const {
   copie->fAvecLimites = fAvecLimites;
   copie->fMinChamp = fMinChamp;
   copie->fMaxChamp = fMaxChamp;
+  copie->fSuiviFrappe = fSuiviFrappe;
+  copie->fTexteSignale = fTexteSignale;
   return copie;
 }
 
@@ -398,6 +400,7 @@ void BEditVal::Init(EValue* valeur, ProcItem proc) {
 void BEditVal::Capturer() {
   fDernierTexte = text();
   fTexteReference = fDernierTexte;
+  fTexteSignale = fDernierTexte;
   fLongSauve = 0;
   fReelSauve = 0.0;
   if (fValeur == nullptr) return;
@@ -514,14 +517,27 @@ void BEditVal::resignedTarget() {
 
 void BEditVal::Valider() {
   fValeurEcrite = StoreValue();
-  if (fProc != nullptr) fProc(this);
+  // A field followed at each key has told its action of every text it showed: a text it already
+  // told of (nothing typed since) is not a change.
+  if (fProc != nullptr && (!fSuiviFrappe || text() != fTexteSignale)) {
+    fTexteSignale = text();
+    fProc(this);
+  }
   // A number typed in is shown again as the value writes it ("30" becomes "30,0"); a field left
   // empty shows the value it gave back, which stays its reference.
-  if (fValeur == nullptr || fValeur->GetTypeCode() == kEValueStr) return;
-  if (text().empty())
-    RestoreValue();
-  else if (text() != fTexteReference)
-    SetEValue(fValeur, true);
+  if (fValeur != nullptr && fValeur->GetTypeCode() != kEValueStr) {
+    if (text().empty())
+      RestoreValue();
+    else if (text() != fTexteReference)
+      SetEValue(fValeur, true);
+  }
+  fTexteSignale = text();
+}
+
+void BEditVal::SignalerFrappe() {
+  if (!fSuiviFrappe || fProc == nullptr || text() == fTexteSignale) return;
+  fTexteSignale = text();
+  fProc(this);
 }
 
 void BEditVal::FinEdition() {
@@ -578,5 +594,7 @@ bool BEditVal::doKeyEvent(const platform::KeyEvent& event) {
     if (w != nullptr && w->isFloating() && w->takesKeyboard()) return EditText::doKeyEvent(event);
   }
   if (c < 32 && !ControleAdmis(c)) return true;
-  return EditText::doKeyEvent(event);
+  const bool pris = EditText::doKeyEvent(event);
+  SignalerFrappe();
+  return pris;
 }

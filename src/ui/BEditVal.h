@@ -86,6 +86,12 @@ class BEditVal : public platform::EditText {
 
   EValue* GetEValue() const { return fValeur; }
   ProcItem GetProc() const { return fProc; }
+  // A followed field runs its action as soon as a key changes its text (its value is still stored
+  // only when it lets the keys go), and when it lets them go only for a text the action has not
+  // been told of: an action that shows the change at once (an apply box ticked) sees each change
+  // once, and letting the keys go with nothing typed since is no change.
+  void SetSuiviFrappe(bool suivi) { fSuiviFrappe = suivi; }
+  bool SuiviFrappe() const { return fSuiviFrappe; }
   uint32_t GetMasqueControle() const { return fMasqueControle; }
   void SetMasqueControle(uint32_t masque) { fMasqueControle = masque; }
   // Whether the control character `c` (0 to 31) is allowed by the mask.
@@ -122,6 +128,8 @@ class BEditVal : public platform::EditText {
   // What is typed goes into the bound value, the field's action runs and the field shows the value
   // as it writes it: when the field gives up the keys, and when Tab finds no other field.
   void Valider();
+  // A key changed the text: a followed field runs its action (see SetSuiviFrappe).
+  void SignalerFrappe();
   // The limits of the bound value in its own text form; false for a kind without limits.
   bool TextesLimites(std::string* min, std::string* max) const;
   // The limits a typed number must keep: the bound value's narrowed by the field's own (an
@@ -145,4 +153,6 @@ class BEditVal : public platform::EditText {
   double fMinChamp = 0.0;
   double fMaxChamp = 0.0;
   bool fValeurEcrite = false;  // the last validation wrote something new
+  bool fSuiviFrappe = false;
+  std::string fTexteSignale;  // the last text the action was told of (a followed field)
 };

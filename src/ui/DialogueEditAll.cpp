@@ -26,6 +26,7 @@
 #include "platform/framework/Window.h"
 #include "ui/ActionsStyles.h"
 #include "ui/BControles.h"
+#include "ui/BEditVal.h"
 #include "ui/BPopMenu.h"
 #include "ui/Binders.h"
 #include "ui/DialogueEditAll.h"
@@ -71,6 +72,13 @@ void ActionAutoCheck(void* item) {
   if (b == nullptr) return;
   b->setValue(1);
   b->StoreValue();
+}
+
+int16_t IEditAutoCheck(platform::View* vue, uint32_t id, EValue* valeur) {
+  const int16_t manque = IEdit(vue, id, valeur, &ActionAutoCheck);
+  if (manque == 0)
+    if (auto* champ = dynamic_cast<BEditVal*>(vue->findSubView(id))) champ->SetSuiviFrappe(true);
+  return manque;
 }
 
 void ActionCheck(void* boite) {
@@ -267,7 +275,7 @@ int16_t EditAllSelection(BaseDD& base, TKivDoc* doc, bool points) {
     IBCheckBox(f, FourCC("bcou"), &p.fCouleurOn, nullptr);
     IColor(f, FourCC("coul"), &p.fCouleur, &ActionAutoCheck, nullptr);
     IBCheckBox(f, FourCC("bref"), &p.fReferenceOn, nullptr);
-    IEdit(f, FourCC("refe"), &p.fReference, &ActionAutoCheck);
+    IEditAutoCheck(f, FourCC("refe"), &p.fReference);
     IBCheckBox(f, FourCC("btxt"), &p.fStyleTexteOn, nullptr);
     IPopMenu(f, FourCC("tsty"), &p.fStyleTexte, base.GetListeStyleTxt(), 1,
              GetKivMessage(kMessageNouveauStyle), &ActionAddStyleTexte2, nullptr);
@@ -281,7 +289,7 @@ int16_t EditAllSelection(BaseDD& base, TKivDoc* doc, bool points) {
     IBCheckBox(f, FourCC("chui"), &p.fHuisseries, &ActionCheck);
   } else {
     IBCheckBox(f, FourCC("bfrc"), &p.fForceOn, nullptr);
-    IEdit(f, FourCC("forc"), &p.fForce, &ActionAutoCheck);
+    IEditAutoCheck(f, FourCC("forc"), &p.fForce);
   }
   IBCheckBox(f, FourCC("bcal"), &p.fCalqueOn, nullptr);
   IPopMenu(f, FourCC("lmnu"), &p.fCalque, base.GetListeCalque(), 0, nullptr, &ActionAutoCheck,

@@ -9,6 +9,9 @@
 #include "foundation/EValue.h"
 
 class ElemBase;
+namespace platform {
+class View;
+}
 
 // What the edit-all dialog writes to each element. Every apply byte starts at 0: nothing is
 // changed that the user did not ask for.
@@ -40,6 +43,11 @@ class EditAllP {
 uint32_t BoiteAuto(uint32_t item);
 // Ticks (and stores) the apply box of the changed value item.
 void ActionAutoCheck(void* item);
+// Binds the value field `id` of `vue` with ActionAutoCheck, followed at each key: a key that
+// changes its text ticks its box at once, and the field letting the keys go with nothing typed
+// (as it does at OK, having taken them when the dialog opened) ticks nothing. As IEdit: 1 when
+// the field is missing.
+int16_t IEditAutoCheck(platform::View* vue, uint32_t id, EValue* valeur);
 // A scope box changed: the drawing list recounts its states for the scopes.
 void ActionCheck(void* boite);
 // The style pop-ups of the edit-all dialog: the change ticks the apply box, then the pop-up does

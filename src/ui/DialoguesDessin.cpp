@@ -238,8 +238,12 @@ int16_t EditTexte(ElemBase& e, TKivDoc* doc) {
   t.SetEncadrement(cadre.GetValeur());
   if (tp->fStyle.GetValeur() != 0) t.SetStyleIndex(tp->fStyle.GetValeur());
   if (!historique) {
-    TAngle nouvelle(orientation.Get(), 0.0);
-    t.SetOrientation(nouvelle);
+    // An orientation left as it was keeps the text's own directions: made again from the angle
+    // they would drift by a rounding.
+    if (orientation.Get() != angle.GetAngleRadian()) {
+      TAngle nouvelle(orientation.Get(), 0.0);
+      t.SetOrientation(nouvelle);
+    }
     t.SetLargeurParagraphe(largeur.Get());
     if (hauteurPropre != 0) {
       t.FlagON(kTexteHauteurPropre);

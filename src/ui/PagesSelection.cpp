@@ -102,7 +102,7 @@ void InitPalSelCrit(PalKiV& p) {
   IColor(&p, C("coul"), &s->fCritCouleur, ActionAutoCheck, nullptr);
   IPopMenu(&p, C("lmnu"), &s->fCritCalque, base->GetListeCalque(), 0, nullptr, ActionAutoCheck,
            nullptr);
-  IEdit(&p, C("refe"), &s->fCritReference, ActionAutoCheck);
+  IEditAutoCheck(&p, C("refe"), &s->fCritReference);
   IPopMenu(&p, C("tsty"), &s->fCritStyleTexte, base->GetListeStyleTxt(), 1, nullptr,
            ActionAutoCheck, nullptr);
   IPopMenu(&p, C("csty"), &s->fCritStyleCota, base->GetListeStyleCot(), 0, nullptr, ActionAutoCheck,

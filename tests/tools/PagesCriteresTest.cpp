@@ -223,6 +223,31 @@ TEST_F(PagesCriteres, CriteriaSelectAddAndRemoveTheElementsThatMatch) {
   EXPECT_FALSE(Selectionne(a));
 }
 
+// The reference field ticks its criterion as a key changes it, not when it is only passed
+// through: a click in it, then the keys going elsewhere, leave the box as it was.
+TEST_F(PagesCriteres, TheReferenceTicksItsCriterionAsItIsTyped) {
+  ASSERT_EQ(doc_->DoMenuChoice(320), 0);
+  platform::Window* p = doc_->GetPal(1065);
+  ASSERT_NE(p, nullptr);
+  SelectParam& s = *doc_->GetPrefs()->fSelectParam;
+  s.fCritere[SelectParam::kCritereReference] = 0;
+  auto* refe = Item<BEditVal>(p, "refe");
+  auto* bref = Item<BCheckBox>(p, "bref");
+  ASSERT_TRUE(refe != nullptr && bref != nullptr);
+  bref->RestoreValue();
+  Presser(p, "refe");
+  ASSERT_TRUE(refe->isTarget());
+  p->becomeTarget();
+  ASSERT_FALSE(refe->isTarget());
+  EXPECT_EQ(bref->value(), 0);
+  EXPECT_EQ(s.fCritere[SelectParam::kCritereReference], 0);
+  Presser(p, "refe");
+  ASSERT_TRUE(refe->isTarget());
+  app_.keyDown(platform::KeyEvent::ofChar('7'));
+  EXPECT_EQ(bref->value(), 1);
+  EXPECT_EQ(s.fCritere[SelectParam::kCritereReference], 1);
+}
+
 TEST_F(PagesCriteres, AHeldArrowIconTurnsTheObserverAtEveryStep) {
   ASSERT_EQ(doc_->DoMenuChoice(32201), 0);
   app_.postCommand(std::make_unique<TCmdOpenPalette>(32236, doc_, 1019, platform::Point{40, 600},

@@ -10,6 +10,7 @@
 #include "database/ElemTypes.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
+#include "elements/drafting/PntB.h"
 #include "elements/drafting/Texte.h"
 #include "elements/building/Ouv.h"
 #include "params/ViewParams.h"
@@ -280,6 +281,57 @@ TEST_F(DialoguesElements, EditAllWritesOnlyTheTickedAttributesOfTheSelection) {
     ASSERT_EQ(doc_->DoMenuChoice(319), 0);
   }
   EXPECT_EQ(Octets(), avant);
+}
+
+// Both edit-all dialogs over walls and points whose references and sizes differ. OK with nothing
+// typed writes nothing, though the dialog's one field takes the keys as it opens and lets them go
+// at OK. A key typed in that field ticks its apply box at once, before the field lets the keys go;
+// the box unticked again before OK leaves that attribute alone on every element.
+TEST_F(DialoguesElements, EditAllAppliesOnlyTheBoxesLeftTicked) {
+  const uint32_t a = Mur(0, 0, 500000, 0);
+  const uint32_t b = Mur(0, 200000, 500000, 200000);
+  const uint32_t p = Ajouter(kTypePntB);
+  const uint32_t q = Ajouter(kTypePntB);
+  E(a)->SetReference(7);
+  E(b)->SetReference(8);
+  static_cast<PntB*>(E(p))->SetForce(1000.0);
+  static_cast<PntB*>(E(q))->SetForce(3000.0);
+  base_->SelectAll(doc_);
+  ASSERT_EQ(base_->GetNbSelection(0), 4u);
+  base_->Unlock();
+  const std::vector<uint8_t> avant = Octets();
+  const struct {
+    bool points;
+    const char* champ;
+    const char* boite;
+  } cas[] = {{false, "refe", "bref"}, {true, "forc", "bfrc"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.champ);
+    {
+      kivtest::DialogueScripte script(app_);
+      bool cible = false;
+      script.Etape([&] { cible = script.Item<platform::View>(c.champ)->isTarget(); })
+          .Presser("okok");
+      EXPECT_EQ(EditAllSelection(*base_, doc_, c.points), 1);
+      EXPECT_TRUE(cible);
+      EXPECT_TRUE(Octets() == avant);
+    }
+    kivtest::DialogueScripte script(app_);
+    int32_t cochee = -1, decochee = -1;
+    script.Cibler(c.champ)
+        .Touche('5')
+        .Etape([&] { cochee = script.Item<BCheckBox>(c.boite)->value(); })
+        .Presser(c.boite)
+        .Etape([&] { decochee = script.Item<BCheckBox>(c.boite)->value(); })
+        .Presser("okok");
+    EXPECT_EQ(EditAllSelection(*base_, doc_, c.points), 1);
+    EXPECT_EQ(cochee, 1);
+    EXPECT_EQ(decochee, 0);
+    EXPECT_TRUE(Octets() == avant);
+  }
+  EXPECT_EQ(E(a)->GetReference(), 7);
+  EXPECT_EQ(E(b)->GetReference(), 8);
+  EXPECT_EQ(static_cast<PntB*>(E(q))->GetForce(), 3000.0);
 }
 
 // With only the openings scope on, the openings of the selected walls change and the walls do not.
