@@ -332,6 +332,10 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 520}, "s"},             // a file written over in place: its name
       {{1999, 521}, "s"},             // a save onto another open document's file: its name
       {{1999, 522}, "s"},             // a file replaced, its other links left: its name
+      {{1999, 523}, "s"},             // another user's link in a shared folder: the name
+      {{1999, 524}, "s"},             // a link to a missing file: the name
+      {{1999, 525}, "s"},             // another user's file, not agreed to: its name
+      {{1999, 526}, "s"},             // the name reached another file meanwhile: the name
       {{1999, 553}, "iiii"},  // the database's information: elements, selected, bytes, undo depth
       {{1999, 557}, "i"},   // lines of a point file skipped: how many
       {{1999, 755}, "ii"},  // the page being printed: its rank and the page count
