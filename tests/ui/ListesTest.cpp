@@ -63,6 +63,23 @@ class ListeEssai : public ListeTrier {
   }
 };
 
+// Records whose uses are counted from a table, as a style's are counted from the database.
+class ListeComptee : public ListeEssai {
+ public:
+  class Fiche : public FicheEssai {
+   public:
+    void MAJNbUsed(void*) override { SetCompteur(fUsages[GetID() - 1]); }
+  };
+  void Ajout(const char* nom) {
+    auto* f = new (GetNouveau(sizeof(Fiche))) Fiche;
+    std::snprintf(f->fNom, sizeof f->fNom, "%s", nom);
+    f->SetTaille(sizeof(Fiche));
+    f->SetTailleMax(sizeof(Fiche));
+    AjouterNouveau();
+  }
+  static inline std::vector<int32_t> fUsages;
+};
+
 // An element of the given kind, for the family walks of the drawing counts.
 class ElementGenre : public ElemBase {
  public:
@@ -736,6 +753,39 @@ TEST_F(Calques, TheCheckBoxActionShowsTheNextItemAndListButtonsSort) {
   page->Presser("tric").Poser();
   EXPECT_EQ(l.GetOrdre(), 1);
   EXPECT_EQ(page->Item<BListElemListe>("LIST")->GetItemText(1), "   A");
+}
+
+// Counting the uses again re-sorts a list shown by its counts, and leaves one by name as it is.
+TEST_F(Calques, CountingAgainSortsAListShownByUse) {
+  auto page = Page(9003);
+  ListeComptee l;
+  for (const char* nom : {"A", "B", "C"}) l.Ajout(nom);
+  l.fUsages = {1, 2, 3};
+  l.MAJNbUsed();
+  IListElemListe(page->Fenetre(), Code("LIST"), nullptr, &l, nullptr);
+  IButton(page->Fenetre(), Code("calc"), &ActionBoutonListe);
+  auto* liste = page->Item<BListElemListe>("LIST");
+  const auto rangs = [&] {
+    std::string t;
+    for (int32_t r = 1; r <= liste->NbLignes(); ++r) t += liste->GetItemText(r).substr(3);
+    return t;
+  };
+  const struct {
+    int16_t ordre;
+    const char* avant;
+    const char* apres;
+  } cas[] = {{5, "CBA", "ACB"}, {4, "ABC", "BCA"}, {1, "ABC", "ABC"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.ordre);
+    l.fUsages = {1, 2, 3};
+    l.MAJNbUsed();
+    l.Trier(c.ordre);
+    EXPECT_EQ(rangs(), c.avant);
+    l.fUsages = {9, 0, 4};
+    page->Presser("calc").Poser();
+    EXPECT_EQ(l.GetOrdre(), c.ordre);
+    EXPECT_EQ(rangs(), c.apres);
+  }
 }
 
 }  // namespace
