@@ -362,7 +362,11 @@ void BListElemListe::Delete() {
     if (!EstSelectionnee(r)) continue;
     ElemListe* e = RecordA(r);
     if (e == nullptr || restants <= 1) continue;
-    if (e->IsNotUsed(Base()) != 0 && e->Effacer() != 0) --restants;
+    if (e->IsNotUsed(Base()) == 0) continue;
+    // A record marked deleted goes, whatever its Effacer answers (a unit's answers 0): its row
+    // goes with it, or the rows would outnumber the records shown and show deleted ones.
+    e->Effacer();
+    if (e->EstEffacable()) --restants;
   }
   fListe->Unlock();
   fListe->Compacter();

@@ -21,6 +21,8 @@
 #include "foundation/EValue.h"
 #include "foundation/ListeTrier.h"
 #include "foundation/Messages.h"
+#include "foundation/ServicesProgramme.h"
+#include "foundation/UniteListe.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
@@ -520,6 +522,40 @@ TEST_F(Calques, DeletingEveryRowKeepsRecordsInUseAndTheLastOne) {
     EXPECT_EQ(liste->PremiereSelection(), 0);
     IListElemListe(page->Fenetre(), Code("LIST"), &courant, nullptr, nullptr);  // unbind
   }
+}
+
+// Units answer 0 when marked deleted: their rows go all the same, and no row shows a deleted unit
+// or opens it; the current unit stays.
+TEST_F(Calques, DeletedUnitsLeaveNoRowBehind) {
+  struct Courante : ServicesProgramme {
+    uint32_t IDUniteCourante() override { return 2; }
+  } courante;
+  ServicesProgramme::Installer(&courante);
+  auto page = Page(9003);
+  UniteListe l;
+  ASSERT_EQ(l.IListe(Code("UNIT"), nullptr, 10), 0);
+  ASSERT_FALSE(l.AddSomeUnit());
+  l.Trier(0);
+  EUShort courant(2);
+  IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr);
+  auto* liste = page->Item<BListElemListe>("LIST");
+  ASSERT_EQ(liste->NbLignes(), 26);
+  for (int32_t r : {1, 2, 3, 26}) liste->SelectionnerLigne(r, true);
+  liste->Delete();
+  EXPECT_EQ(liste->NbLignes(), 23);
+  EXPECT_EQ(l.GetNbElemTrier(), 23u);
+  for (int32_t r = 1; r <= liste->NbLignes(); ++r) {
+    ElemListe* e = liste->RecordA(r);
+    ASSERT_NE(e, nullptr) << r;
+    EXPECT_FALSE(e->EstEffacable()) << r;
+    EXPECT_NE(e->GetID(), 1u);
+    EXPECT_NE(e->GetID(), 3u);
+    l.Unlock();
+  }
+  EXPECT_EQ(liste->GetItemText(1), "\xC3 X mm");  // the current unit, kept
+  EXPECT_TRUE(l.IsModified());
+  IListElemListe(page->Fenetre(), Code("LIST"), &courant, nullptr, nullptr);  // unbind
+  ServicesProgramme::Installer(nullptr);
 }
 
 // Adding a record selects the row that shows it in the sorted list, and binds its identifier.
