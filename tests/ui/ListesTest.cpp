@@ -499,14 +499,19 @@ TEST_F(Calques, AThreeStateRowCyclesMixedLeftJoinedAndBackToUndecided) {
   EXPECT_EQ(liste->GetEtat(1), kEtatDansLeJeu);
 }
 
+// Records kept as they are in use are named to the user; the last one kept says nothing.
 TEST_F(Calques, DeletingEveryRowKeepsRecordsInUseAndTheLastOne) {
+  ResSTR messages(1999);
+  ResSTR* messagesAvant = std::exchange(gMess, &messages);
   auto page = Page(9003);
   const struct {
     std::vector<std::pair<const char*, int32_t>> fiches;
     std::vector<std::string> restent;
-  } cas[] = {{{{"A", 0}, {"B", 3}, {"C", 0}, {"D", 0}}, {"   B"}},
-             {{{"A", 0}, {"B", 0}, {"C", 0}}, {"\xC3 A"}}};  // A is the current entry
+    const char* dit;
+  } cas[] = {{{{"A", 0}, {"B", 3}, {"C", 0}, {"D", 2}, {"E", 0}}, {"   B", "   D"}, "\"B\", \"D\""},
+             {{{"A", 0}, {"B", 0}, {"C", 0}}, {"\xC3 A"}, nullptr}};  // A is the current entry
   for (const auto& k : cas) {
+    const size_t poses = host_.dialogs().posedDialogs().size();
     ListeEssai l;
     for (const auto& [nom, compteur] : k.fiches) l.Ajout(nom, compteur);
     l.Trier(0);
@@ -520,8 +525,18 @@ TEST_F(Calques, DeletingEveryRowKeepsRecordsInUseAndTheLastOne) {
     EXPECT_EQ(textes, k.restent);
     EXPECT_TRUE(l.IsModified());
     EXPECT_EQ(liste->PremiereSelection(), 0);
+    const auto& dialogues = host_.dialogs().posedDialogs();
+    if (k.dit == nullptr) {
+      EXPECT_EQ(dialogues.size(), poses);
+    } else {
+      ASSERT_EQ(dialogues.size(), poses + 1);
+      const std::string texte = dialogues.back().initial.at(Code("stat")).text;
+      EXPECT_NE(texte.find(k.dit), std::string::npos) << texte;
+      EXPECT_NE(texte.find("still in use"), std::string::npos) << texte;
+    }
     IListElemListe(page->Fenetre(), Code("LIST"), &courant, nullptr, nullptr);  // unbind
   }
+  gMess = messagesAvant;
 }
 
 // Units answer 0 when marked deleted: their rows go all the same, and no row shows a deleted unit
