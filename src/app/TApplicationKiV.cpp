@@ -320,18 +320,19 @@ TypeFichier TApplicationKiV::DoMakeFile(platform::CommandNumber command, int16_t
 
 // ---- About box
 
+// The build date as the year, a dash and the day of the year, counted from the month's first day
+// without a leap day (a build of 5 April 2018 shows 2018-95).
 std::string TApplicationKiV::DateAPropos(const char* date) {
   static const char* const kMois[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static constexpr int32_t kDebutMois[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   char mois[4] = {};
   int32_t jour = 0, annee = 0;
   if (date == nullptr || std::sscanf(date, "%3s %d %d", mois, &jour, &annee) != 3) return {};
   for (int i = 0; i < 12; ++i) {
     if (std::strcmp(mois, kMois[i]) != 0) continue;
-    char texte[BDate::kTexteDateCourt] = {};
-    BDate(static_cast<int16_t>(annee), static_cast<int16_t>(i + 1), static_cast<int16_t>(jour), 0,
-          0, 0)
-        .GetShortDateTexte(texte);
+    char texte[32] = {};
+    std::snprintf(texte, sizeof texte, "%d-%d", int(annee), int(jour + kDebutMois[i]));
     return texte;
   }
   return {};

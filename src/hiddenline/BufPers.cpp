@@ -4,6 +4,7 @@
 #include "hiddenline/BufPers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "foundation/BilanPers.h"
 #include "foundation/TObject.h"
@@ -13,6 +14,7 @@
 #include "hiddenline/PersObj.h"
 #include "hiddenline/ServicesPers.h"
 #include "hiddenline/VolPers.h"
+#include "platform/Memory.h"
 
 namespace {
 
@@ -27,18 +29,32 @@ DecoupageBufPers DecoupeBufPers(uint32_t n) {
   n = std::max(n, kTailleBufPersMini);
   const uint32_t a = n - (kTailleAuxilMasque + kTailleAuxilVolume);
   DecoupageBufPers d{};
-  // About 20 %, 70 % and 10 % of what the fixed areas leave; each area is cut to a multiple of 8
-  // so that every area, and the records packed in it, starts 8-aligned.
-  d.fSeg = (4 * (a / 20)) & ~7u;
-  d.fFac = (7 * (a / 10)) & ~7u;
+  // About 20 %, 70 % and 10 % of what the fixed areas leave, each a multiple of 4 bytes.
+  d.fSeg = 4 * (a / 20);
+  d.fFac = (7 * (a / 10)) & ~3u;
   d.fMasque = kTailleAuxilMasque;
-  d.fObjet = (4 * (a / 40)) & ~7u;
+  d.fObjet = 4 * (a / 40);
   d.fVolume = kTailleAuxilVolume;
   return d;
 }
 
+char* PlaceDansZone(char* debut, uint32_t& octets) {
+  const auto adresse = reinterpret_cast<uintptr_t>(debut);
+  const auto ecart = static_cast<uint32_t>((8 - adresse % 8) % 8);
+  octets = octets > ecart ? octets - ecart : 0;
+  return debut + ecart;
+}
+
+uint32_t TailleBufPers() {
+  const int32_t libre = platform::freeMemory();
+  return std::max(static_cast<uint32_t>(libre > 0 ? libre : 0) / 5, kTailleBufPersMini);
+}
+
+int16_t InitBufferPers() { return InitBufferPers(TailleBufPers()); }
+
 int16_t InitBufferPers(uint32_t n) {
-  n = std::max(n, kTailleBufPersMini);
+  // A block's size is a 32-bit signed figure.
+  n = std::min<uint32_t>(std::max(n, kTailleBufPersMini), INT32_MAX);
   // The wrapper itself lives in a block of its own, which may be refused like the buffer.
   auto* memo = new TMemo;
   if (memo == nullptr) {
@@ -59,16 +75,20 @@ int16_t InitBufferPers(uint32_t n) {
     return err;
   }
   gZoneBufPers = memo;
+  // The areas lie back to back from the first byte; each record is built at its area's first
+  // 8-aligned byte, with the bytes of the area left from there.
   const DecoupageBufPers d = DecoupeBufPers(n);
-  CoupSeg::InitSurplu(p, d.fSeg);
-  p += d.fSeg;
-  CoupFac::InitSurplu(p, d.fFac);
-  p += d.fFac;
-  EqPers::InitAuxil(p, d.fMasque);
-  p += d.fMasque;
-  PersObj::InitAuxil(p, d.fObjet);
-  p += d.fObjet;
-  VolPers::InitAuxil(p, d.fVolume);
+  auto zone = [&p](uint32_t taille, auto&& init) {
+    uint32_t octets = taille;
+    char* debut = PlaceDansZone(p, octets);
+    init(debut, octets);
+    p += taille;
+  };
+  zone(d.fSeg, [](char* q, uint32_t o) { CoupSeg::InitSurplu(q, o); });
+  zone(d.fFac, [](char* q, uint32_t o) { CoupFac::InitSurplu(q, o); });
+  zone(d.fMasque, [](char* q, uint32_t o) { EqPers::InitAuxil(q, o); });
+  zone(d.fObjet, [](char* q, uint32_t o) { PersObj::InitAuxil(q, o); });
+  zone(d.fVolume, [](char* q, uint32_t o) { VolPers::InitAuxil(q, o); });
   return 0;
 }
 

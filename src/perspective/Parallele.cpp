@@ -55,7 +55,7 @@ PersObj* Dernier(PersGroupe& g) {
 
 // The thread's scratch records of the work buffer, its own while it converts a chunk.
 struct Brouillon {
-  const DecoupageBufPers d = DecoupeBufPers(kTailleBufPers);
+  const DecoupageBufPers d = DecoupeBufPers(kTailleBufPersFil);
   const std::unique_ptr<uint64_t[]> zone{new uint64_t[(d.fMasque + d.fObjet + d.fVolume) / 8 + 1]};
 };
 

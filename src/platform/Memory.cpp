@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -468,6 +469,22 @@ int32_t largestFreeBlock() {
   const int64_t left = gLimit - gAllocated;
   if (left <= 0) return 0;
   return static_cast<int32_t>(left < kMax ? left : kMax);
+}
+
+int32_t freeMemory() {
+  int64_t available = std::numeric_limits<int64_t>::max();
+  if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char line[128];
+    long long kib = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr)
+      if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1) {
+        available = static_cast<int64_t>(kib) * 1024;
+        break;
+      }
+    std::fclose(f);
+  }
+  const int64_t largest = largestFreeBlock();
+  return static_cast<int32_t>(available < largest ? (available > 0 ? available : 0) : largest);
 }
 
 void setAllocationLimit(int64_t bytes) {

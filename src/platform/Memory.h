@@ -47,6 +47,10 @@ int16_t memoryError();
 // Largest block that could be allocated now (bounded by the allocation limit when one is set).
 int32_t largestFreeBlock();
 
+// The memory the program may still take: what the system reports available, bounded by the
+// allocation limit when one is set, and at most the largest 32-bit figure.
+int32_t freeMemory();
+
 // Allocation limit for tests: total bytes of live blocks may not exceed it (0 = no limit).
 void setAllocationLimit(int64_t bytes);
 int64_t allocatedBytes();

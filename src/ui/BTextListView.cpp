@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/TKivDoc.h"
 #include "database/BddListe.h"
 #include "foundation/EValue.h"
 #include "foundation/Liste.h"
+#include "foundation/Messages.h"
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Surface.h"
@@ -358,11 +362,22 @@ void BListElemListe::Delete() {
   if (fListe == nullptr || PremiereSelection() == 0) return;
   const int32_t avant = static_cast<int32_t>(fListe->GetNbElemTrier());
   int32_t restants = avant;
+  // The records kept because something uses them, named to the user in row order.
+  std::vector<std::string> utilises;
   for (int32_t r = avant; r >= 1; --r) {
     if (!EstSelectionnee(r)) continue;
     ElemListe* e = RecordA(r);
     if (e == nullptr || restants <= 1) continue;
-    if (e->IsNotUsed(Base()) != 0 && e->Effacer() != 0) --restants;
+    if (e->IsNotUsed(Base()) == 0) {
+      char nom[256] = {};
+      e->GetName(nom);
+      utilises.insert(utilises.begin(), "\"" + std::string(nom, strnlen(nom, sizeof nom)) + "\"");
+      continue;
+    }
+    // A record marked deleted goes, whatever its Effacer answers (a unit's answers 0): its row
+    // goes with it, or the rows would outnumber the records shown and show deleted ones.
+    e->Effacer();
+    if (e->EstEffacable()) --restants;
   }
   fListe->Unlock();
   fListe->Compacter();
@@ -373,6 +388,11 @@ void BListElemListe::Delete() {
     fListe->Modified(1);
   }
   fListe->Trier(3);
+  if (!utilises.empty()) {
+    std::string noms;
+    for (const std::string& n : utilises) noms += (noms.empty() ? "" : ", ") + n;
+    Alerte(kMessageEnUsage, noms.c_str());
+  }
 }
 
 void BListElemListe::Edit() {

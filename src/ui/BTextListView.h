@@ -24,6 +24,8 @@ inline constexpr uint32_t kSignatureBListElemListe = platform::fourCharCode("ble
 inline constexpr int32_t kEvenementCellule = 8;
 // Height of every row.
 inline constexpr int16_t kHauteurLigne = 16;
+// The entries that deleting kept as they are in use, named.
+inline constexpr int16_t kMessageEnUsage = 768;
 
 // A use counter in brackets: in full up to 999999, in thousands ("K") up to 999999999, in
 // millions ("M") above.

@@ -4,6 +4,7 @@
 #include "app/TKivDoc.h"
 #include "foundation/EValue.h"
 #include "foundation/Liste.h"
+#include "foundation/ListeTrier.h"
 #include "params/ElemParam.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/View.h"
@@ -320,7 +321,11 @@ void ActionBoutonListe(void* bouton) {
   } else if (id == platform::fourCharCode("trid")) {
     if (l != nullptr) l->Trier(option ? 5 : 2);
   } else if (id == platform::fourCharCode("calc")) {
-    if (l != nullptr) l->MAJNbUsed();
+    // The counts are the keys of the use orders: a list sorted by them is sorted again.
+    if (l != nullptr) {
+      l->MAJNbUsed();
+      l->Trier(kTriCourant);
+    }
   } else if (id == platform::fourCharCode("newi")) {
     liste->Add();
   } else if (id == platform::fourCharCode("dele")) {

@@ -2,6 +2,7 @@
 // in the C locale; names keep their Mac Roman bytes.
 #include "ui/FichiersCalques.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,15 @@ bool LireDonnees(const char* p, int16_t& etat, std::string& nom) {
   while (p[n] != 0 && !Controle(static_cast<unsigned char>(p[n])) && n < kLongueurNomLu) ++n;
   nom.assign(p, n);
   return true;
+}
+
+// The heading word of a layer line: the word less its last character (the colon) is compared with
+// "LAYERS[]" over its own length, nine characters at most, so that a shorter word that begins the
+// heading passes ("L:" compares its one "L"), and a longer one never does.
+bool EnteteCalque(const std::string& mot) {
+  static constexpr char kEntete[] = "LAYERS[]";
+  const size_t n = std::min<size_t>(mot.size() - 1, 9);
+  return std::strncmp(mot.c_str(), kEntete, n) == 0;
 }
 
 // The next line of a text, its line feed taken off: at most one character more than a line may
@@ -120,7 +130,7 @@ LectureListeCalques LireTexteListeCalques(std::istream& in) {
     while (fin < ligne.size() && !Blanc(ligne[fin])) ++fin;
     const std::string mot = ligne.substr(debut, fin - debut);
     if (mot.empty() || mot[0] == '/') continue;
-    if (mot != "LAYERS[]:") {
+    if (!EnteteCalque(mot)) {
       if (mot.compare(0, 3, "FIN") == 0) {
         lecture.fin = true;
         break;

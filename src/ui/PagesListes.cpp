@@ -158,7 +158,11 @@ void ActionTrierCalque(void* item) {
     case FourCC("ntri"): calques->Trier(0); break;
     case FourCC("tric"): calques->Trier(option ? 4 : 1); break;
     case FourCC("trid"): calques->Trier(option ? 5 : 2); break;
-    case FourCC("calc"): doc->GetBase()->MAJListeCalque(); break;
+    case FourCC("calc"):
+      // The byte counts are the keys of the use orders: sorted by them, the list is sorted again.
+      doc->GetBase()->MAJListeCalque();
+      calques->Trier(kTriCourant);
+      break;
     case FourCC("newi"): liste->Add(); break;
     case FourCC("dele"):
       if (!AvecSelection(*liste)) {
@@ -659,7 +663,9 @@ void SelectPalListe(TKivDoc& doc, int32_t commande) {
     default: return;
   }
   if (l == nullptr) return;
+  // Counted afresh, the list sorted by its counts is sorted again.
   l->MAJNbUsed();
+  l->Trier(kTriCourant);
   IListElemListe(w, kListe, nullptr, l, nullptr);
   for (const char* id : {"ntri", "tric", "trid", "dele", "newi", "calc"})
     IButton(w, Code4(id), ActionBoutonListe);
@@ -712,6 +718,7 @@ void SelectPalPrefLayer(TKivDoc& doc, int32_t commande) {
   PreferenceDoc* prefs = doc.GetPrefs();
   if (w == nullptr || base == nullptr || prefs == nullptr) return;
   base->MAJListeCalque();
+  if (LCalque* calques = base->GetListeCalque()) calques->Trier(kTriCourant);
   ICalqueList(w, kListe, base, nullptr, nullptr);
   if (auto* liste = dynamic_cast<TKiVCalqueList*>(w->findSubView(kListe)))
     liste->SetRetracerAuto(&prefs->fRedessineCalques);

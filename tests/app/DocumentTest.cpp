@@ -1330,21 +1330,16 @@ TEST_F(DocumentTest, TheMenusHoldSaveACopyRevertAndAbout) {
   }
   EXPECT_EQ(lecteur.modele, TApplicationKiV::kGabaritAPropos);
   EXPECT_EQ(lecteur.version, "0.1");
-  EXPECT_TRUE(std::regex_match(lecteur.date, std::regex(R"(\d{2,4}/\d{2}/\d{2,4})")));
-  // The build date as the desktop writes short dates, in its date order.
+  EXPECT_TRUE(std::regex_match(lecteur.date, std::regex(R"(\d{4}-\d{1,3})"))) << lecteur.date;
+  // The build date as the year and the day of the year, the months counted without a leap day.
   const struct {
-    platform::DateOrder ordre;
     const char* date;
     const char* vu;
-  } dates[] = {{platform::DateOrder::DayMonthYear, "Apr  5 2018", "05/04/2018"},
-               {platform::DateOrder::MonthDayYear, "Apr  5 2018", "04/05/2018"},
-               {platform::DateOrder::YearMonthDay, "Dec 31 2024", "2024/12/31"},
-               {platform::DateOrder::DayMonthYear, "Xyz 31 2024", ""},
-               {platform::DateOrder::DayMonthYear, "", ""}};
-  for (const auto& d : dates) {
-    platform::ScopedLocale locale({'.', ',', d.ordre});
-    EXPECT_EQ(TApplicationKiV::DateAPropos(d.date), d.vu) << d.date;
-  }
+  } dates[] = {{"Apr  5 2018", "2018-95"},  {"Jan  1 2020", "2020-1"},
+               {"Mar  1 2024", "2024-60"},  {"Dec 18 2026", "2026-352"},
+               {"Dec 31 2024", "2024-365"}, {"Xyz 31 2024", ""},
+               {"", ""}};
+  for (const auto& d : dates) EXPECT_EQ(TApplicationKiV::DateAPropos(d.date), d.vu) << d.date;
 }
 
 TEST_F(DocumentTest, CommandKeysOfTheTableAndOfTheMenus) {

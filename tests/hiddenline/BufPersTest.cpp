@@ -1,5 +1,6 @@
-// The work buffer: its fixed size and its split, the minimum size, the scratch records in place,
-// the release of retained results before the pools are reset, and release at exit.
+// The work buffer: its size from the free memory and its split, the minimum size, the scratch
+// records in place, the release of retained results before the pools are reset, and release at
+// exit.
 #include <gtest/gtest.h>
 
 #include "MoteurTest.h"
@@ -40,28 +41,49 @@ class BufPersTest : public MoteurTest {
   VolGroupe* fVolume = nullptr;
 };
 
-TEST_F(BufPersTest, SizeIsAFixedSettingSplitInFiveAreas) {
-  EXPECT_EQ(kTailleBufPers, 8u * 1024u * 1024u);
-  const DecoupageBufPers d = DecoupeBufPers(kTailleBufPers);
+// A fifth of the memory the program may still take, never less than the smallest buffer; the
+// threads' own scratch records keep the split of their fixed size.
+TEST_F(BufPersTest, SizeIsAFifthOfTheFreeMemory) {
+  const struct {
+    int64_t libre;
+    int32_t taille;
+  } cas[] = {{2000000, 400000}, {1000003, 200000}, {300000, 100000}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.libre);
+    {
+      platform::ScopedAllocationLimit limite(c.libre);
+      EXPECT_EQ(TailleBufPers(), static_cast<uint32_t>(c.taille));
+      ASSERT_EQ(InitBufferPers(), 0);
+    }
+    int32_t taille = 0;
+    GetBufPers()->GetSize(taille);
+    EXPECT_EQ(taille, c.taille);
+    DeleteBufPers();
+  }
+  EXPECT_GE(TailleBufPers(), kTailleBufPersMini);
+  const DecoupageBufPers d = DecoupeBufPers(kTailleBufPersFil);
   EXPECT_EQ(d.fSeg, 1672720u);
   EXPECT_EQ(d.fFac, 5854520u);
-  EXPECT_EQ(d.fMasque, 15000u);
   EXPECT_EQ(d.fObjet, 836360u);
-  EXPECT_EQ(d.fVolume, 10000u);
-  EXPECT_LE(d.GetTotal(), kTailleBufPers);
-  for (uint32_t a : {d.fSeg, d.fFac, d.fMasque, d.fObjet}) EXPECT_EQ(a % 8, 0u);
+  EXPECT_LE(d.GetTotal(), kTailleBufPersFil);
 }
 
+// The three proportional areas are 4 x a/20, 7 x a/10 cut to a multiple of 4 and 4 x a/40 of what
+// the fixed areas leave; each record starts at its area's first 8-aligned byte.
 TEST_F(BufPersTest, MinimumBufferSplitsAsStatedAndHoldsEmptyScratchRecords) {
   for (uint32_t demande : {50000u, 100000u}) {
     const DecoupageBufPers d = DecoupeBufPers(demande);
     EXPECT_EQ(d.fSeg, 15000u);
-    EXPECT_EQ(d.fFac, 52496u);  // 52500 cut to a multiple of 8
+    EXPECT_EQ(d.fFac, 52500u);
     EXPECT_EQ(d.fMasque, 15000u);
-    EXPECT_EQ(d.fObjet, 7496u);
+    EXPECT_EQ(d.fObjet, 7500u);
     EXPECT_EQ(d.fVolume, 10000u);
-    EXPECT_EQ(d.GetTotal(), 99992u);
+    EXPECT_EQ(d.GetTotal(), 100000u);
   }
+  const DecoupageBufPers impair = DecoupeBufPers(100037);  // a = 75037
+  EXPECT_EQ(impair.fSeg, 15004u);
+  EXPECT_EQ(impair.fFac, 52520u);  // 7 x 7503 = 52521
+  EXPECT_EQ(impair.fObjet, 7500u);
   ASSERT_EQ(InitBufferPers(50000), 0);
   ASSERT_NE(GetBufPers(), nullptr);
   int32_t taille = 0;
@@ -69,11 +91,14 @@ TEST_F(BufPersTest, MinimumBufferSplitsAsStatedAndHoldsEmptyScratchRecords) {
   EXPECT_EQ(taille, 100000);
   EXPECT_GT(GetBufPers()->GetLockCount(), 0);
   char* debut = GetBufPers()->GetAddress();
+  ASSERT_EQ(reinterpret_cast<uintptr_t>(debut) % 8, 0u);
+  // The mask list's and the output group's areas start 4 bytes past an 8-byte boundary.
   EXPECT_EQ(reinterpret_cast<char*>(CoupSeg::fSurplu), debut);
-  EXPECT_EQ(reinterpret_cast<char*>(EqPers::fAuxil), debut + 15000 + 52496);
-  EXPECT_EQ(reinterpret_cast<char*>(PersObj::fAuxil), debut + 15000 + 52496 + 15000);
-  EXPECT_EQ(reinterpret_cast<char*>(VolPers::fAuxil), debut + 15000 + 52496 + 15000 + 7496);
-  EXPECT_EQ(EqPers::fAuxil->GetTailleMax(), 15000u);
+  EXPECT_EQ(reinterpret_cast<char*>(CoupFac::fSurplu), debut + 15000);
+  EXPECT_EQ(reinterpret_cast<char*>(EqPers::fAuxil), debut + 67500 + 4);
+  EXPECT_EQ(reinterpret_cast<char*>(PersObj::fAuxil), debut + 82500 + 4);
+  EXPECT_EQ(reinterpret_cast<char*>(VolPers::fAuxil), debut + 90000);
+  EXPECT_EQ(EqPers::fAuxil->GetTailleMax(), 14996u);
   EXPECT_EQ(VolPers::fAuxil->GetTailleMax(), 10000u);
   EXPECT_EQ(VolPers::fAuxil->GetNbElem(), 0);
   EXPECT_EQ(VolPers::fAuxil->GetTaille(), sizeof(VolGroupe));

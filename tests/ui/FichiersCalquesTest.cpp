@@ -87,7 +87,8 @@ TEST_F(FichiersCalques, TheReaderTakesWhatTheRulesAllow) {
       "\tLAYERS[]: 00002\t2\tDECIMAL\n"   // decimal state
       "\tLAYERS[]: 00003\t03\tOCTAL\n"    // octal state
       "\tLAYERS[]: 0000x\tzz\tBROKEN\n"   // numbers that cannot be read
-      "L: 1 1 TWO LETTERS\n"              // only the exact heading word is a layer line
+      "Lx 5 0x1 ShortHeading\n"           // a word that begins the heading is one
+      "LAYERS[]:: 7 1 LONGER\n"           // a word longer than the heading is not
       "\tLAYERS[]: 00004\t1\t" +
       quarante +
       "\n"
@@ -95,12 +96,14 @@ TEST_F(FichiersCalques, TheReaderTakesWhatTheRulesAllow) {
       "ab\n"                                // too short to count
       "FIN\n"
       "\tLAYERS[]: 00006\t1\tAFTER THE END\n");
-  ASSERT_EQ(l.lignes.size(), 4u);
+  ASSERT_EQ(l.lignes.size(), 5u);
   EXPECT_EQ(l.lignes[0].etat, 2);
   EXPECT_EQ(l.lignes[0].nom, "DECIMAL");
   EXPECT_EQ(l.lignes[1].etat, 3);
-  EXPECT_EQ(l.lignes[2].nom, std::string(32, 'N'));
-  EXPECT_EQ(l.lignes[3].nom, "BELL");
+  EXPECT_EQ(l.lignes[2].etat, 1);
+  EXPECT_EQ(l.lignes[2].nom, "ShortHeading");
+  EXPECT_EQ(l.lignes[3].nom, std::string(32, 'N'));
+  EXPECT_EQ(l.lignes[4].nom, "BELL");
   EXPECT_EQ(l.sautees, 3);
   EXPECT_TRUE(l.fin);
 }

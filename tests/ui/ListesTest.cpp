@@ -21,6 +21,8 @@
 #include "foundation/EValue.h"
 #include "foundation/ListeTrier.h"
 #include "foundation/Messages.h"
+#include "foundation/ServicesProgramme.h"
+#include "foundation/UniteListe.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
@@ -61,6 +63,23 @@ class ListeEssai : public ListeTrier {
     f->SetTailleMax(sizeof(FicheEssai));
     AjouterNouveau();
   }
+};
+
+// Records whose uses are counted from a table, as a style's are counted from the database.
+class ListeComptee : public ListeEssai {
+ public:
+  class Fiche : public FicheEssai {
+   public:
+    void MAJNbUsed(void*) override { SetCompteur(fUsages[GetID() - 1]); }
+  };
+  void Ajout(const char* nom) {
+    auto* f = new (GetNouveau(sizeof(Fiche))) Fiche;
+    std::snprintf(f->fNom, sizeof f->fNom, "%s", nom);
+    f->SetTaille(sizeof(Fiche));
+    f->SetTailleMax(sizeof(Fiche));
+    AjouterNouveau();
+  }
+  static inline std::vector<int32_t> fUsages;
 };
 
 // An element of the given kind, for the family walks of the drawing counts.
@@ -480,14 +499,19 @@ TEST_F(Calques, AThreeStateRowCyclesMixedLeftJoinedAndBackToUndecided) {
   EXPECT_EQ(liste->GetEtat(1), kEtatDansLeJeu);
 }
 
+// Records kept as they are in use are named to the user; the last one kept says nothing.
 TEST_F(Calques, DeletingEveryRowKeepsRecordsInUseAndTheLastOne) {
+  ResSTR messages(1999);
+  ResSTR* messagesAvant = std::exchange(gMess, &messages);
   auto page = Page(9003);
   const struct {
     std::vector<std::pair<const char*, int32_t>> fiches;
     std::vector<std::string> restent;
-  } cas[] = {{{{"A", 0}, {"B", 3}, {"C", 0}, {"D", 0}}, {"   B"}},
-             {{{"A", 0}, {"B", 0}, {"C", 0}}, {"\xC3 A"}}};  // A is the current entry
+    const char* dit;
+  } cas[] = {{{{"A", 0}, {"B", 3}, {"C", 0}, {"D", 2}, {"E", 0}}, {"   B", "   D"}, "\"B\", \"D\""},
+             {{{"A", 0}, {"B", 0}, {"C", 0}}, {"\xC3 A"}, nullptr}};  // A is the current entry
   for (const auto& k : cas) {
+    const size_t poses = host_.dialogs().posedDialogs().size();
     ListeEssai l;
     for (const auto& [nom, compteur] : k.fiches) l.Ajout(nom, compteur);
     l.Trier(0);
@@ -501,8 +525,52 @@ TEST_F(Calques, DeletingEveryRowKeepsRecordsInUseAndTheLastOne) {
     EXPECT_EQ(textes, k.restent);
     EXPECT_TRUE(l.IsModified());
     EXPECT_EQ(liste->PremiereSelection(), 0);
+    const auto& dialogues = host_.dialogs().posedDialogs();
+    if (k.dit == nullptr) {
+      EXPECT_EQ(dialogues.size(), poses);
+    } else {
+      ASSERT_EQ(dialogues.size(), poses + 1);
+      const std::string texte = dialogues.back().initial.at(Code("stat")).text;
+      EXPECT_NE(texte.find(k.dit), std::string::npos) << texte;
+      EXPECT_NE(texte.find("still in use"), std::string::npos) << texte;
+    }
     IListElemListe(page->Fenetre(), Code("LIST"), &courant, nullptr, nullptr);  // unbind
   }
+  gMess = messagesAvant;
+}
+
+// Units answer 0 when marked deleted: their rows go all the same, and no row shows a deleted unit
+// or opens it; the current unit stays.
+TEST_F(Calques, DeletedUnitsLeaveNoRowBehind) {
+  struct Courante : ServicesProgramme {
+    uint32_t IDUniteCourante() override { return 2; }
+  } courante;
+  ServicesProgramme::Installer(&courante);
+  auto page = Page(9003);
+  UniteListe l;
+  ASSERT_EQ(l.IListe(Code("UNIT"), nullptr, 10), 0);
+  ASSERT_FALSE(l.AddSomeUnit());
+  l.Trier(0);
+  EUShort courant(2);
+  IListElemListe(page->Fenetre(), Code("LIST"), &courant, &l, nullptr);
+  auto* liste = page->Item<BListElemListe>("LIST");
+  ASSERT_EQ(liste->NbLignes(), 26);
+  for (int32_t r : {1, 2, 3, 26}) liste->SelectionnerLigne(r, true);
+  liste->Delete();
+  EXPECT_EQ(liste->NbLignes(), 23);
+  EXPECT_EQ(l.GetNbElemTrier(), 23u);
+  for (int32_t r = 1; r <= liste->NbLignes(); ++r) {
+    ElemListe* e = liste->RecordA(r);
+    ASSERT_NE(e, nullptr) << r;
+    EXPECT_FALSE(e->EstEffacable()) << r;
+    EXPECT_NE(e->GetID(), 1u);
+    EXPECT_NE(e->GetID(), 3u);
+    l.Unlock();
+  }
+  EXPECT_EQ(liste->GetItemText(1), "\xC3 X mm");  // the current unit, kept
+  EXPECT_TRUE(l.IsModified());
+  IListElemListe(page->Fenetre(), Code("LIST"), &courant, nullptr, nullptr);  // unbind
+  ServicesProgramme::Installer(nullptr);
 }
 
 // Adding a record selects the row that shows it in the sorted list, and binds its identifier.
@@ -736,6 +804,39 @@ TEST_F(Calques, TheCheckBoxActionShowsTheNextItemAndListButtonsSort) {
   page->Presser("tric").Poser();
   EXPECT_EQ(l.GetOrdre(), 1);
   EXPECT_EQ(page->Item<BListElemListe>("LIST")->GetItemText(1), "   A");
+}
+
+// Counting the uses again re-sorts a list shown by its counts, and leaves one by name as it is.
+TEST_F(Calques, CountingAgainSortsAListShownByUse) {
+  auto page = Page(9003);
+  ListeComptee l;
+  for (const char* nom : {"A", "B", "C"}) l.Ajout(nom);
+  l.fUsages = {1, 2, 3};
+  l.MAJNbUsed();
+  IListElemListe(page->Fenetre(), Code("LIST"), nullptr, &l, nullptr);
+  IButton(page->Fenetre(), Code("calc"), &ActionBoutonListe);
+  auto* liste = page->Item<BListElemListe>("LIST");
+  const auto rangs = [&] {
+    std::string t;
+    for (int32_t r = 1; r <= liste->NbLignes(); ++r) t += liste->GetItemText(r).substr(3);
+    return t;
+  };
+  const struct {
+    int16_t ordre;
+    const char* avant;
+    const char* apres;
+  } cas[] = {{5, "CBA", "ACB"}, {4, "ABC", "BCA"}, {1, "ABC", "ABC"}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.ordre);
+    l.fUsages = {1, 2, 3};
+    l.MAJNbUsed();
+    l.Trier(c.ordre);
+    EXPECT_EQ(rangs(), c.avant);
+    l.fUsages = {9, 0, 4};
+    page->Presser("calc").Poser();
+    EXPECT_EQ(l.GetOrdre(), c.ordre);
+    EXPECT_EQ(rangs(), c.apres);
+  }
 }
 
 }  // namespace
