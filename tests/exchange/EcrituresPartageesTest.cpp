@@ -458,7 +458,25 @@ void Echanger(const fs::path& dossier, const fs::path& nom, const fs::path& vers
   ::close(in);
 }
 
-class EcrituresPartageesTest : public ::testing::TestWithParam<bool> {
+// Who writes, and which writers: the documents' saves, the exports, the others (one process each,
+// so that they run beside one another).
+enum class Famille { kDocuments, kExports, kAutres };
+struct Qui {
+  bool ordinaire;
+  Famille famille;
+};
+
+bool DeLaFamille(const Ecrivain& e, Famille f) {
+  const bool exporte = e.nom.rfind("Export ", 0) == 0;
+  switch (f) {
+    case Famille::kDocuments: return e.document && !exporte;
+    case Famille::kExports: return exporte;
+    case Famille::kAutres: return !e.document;
+  }
+  return false;
+}
+
+class EcrituresPartageesTest : public ::testing::TestWithParam<Qui> {
  protected:
   void SetUp() override {
     ASSERT_EQ(::geteuid(), 0u) << "the neighbours' files are made as root";
@@ -475,11 +493,12 @@ class EcrituresPartageesTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(EcrituresPartageesTest, NoWriteFollowsANeighboursPlantAndEveryMessageIsTrue) {
-  const bool ordinaire = GetParam();
+  const bool ordinaire = GetParam().ordinaire;
   const uid_t acteur = ordinaire ? kNobody : 0;
   const gid_t groupe = ordinaire ? kNogroup : 0;
   int n = 0, ecrits = 0, refuses = 0;
   for (const Ecrivain& ecrivain : Ecrivains()) {
+    if (!DeLaFamille(ecrivain, GetParam().famille)) continue;
     for (const Plant& plant : Plants()) {
       for (const Dossier genre : {Dossier::kCollant, Dossier::kGroupe, Dossier::kPerso}) {
         const bool perso = genre == Dossier::kPerso;
@@ -566,7 +585,9 @@ TEST_P(EcrituresPartageesTest, NoWriteFollowsANeighboursPlantAndEveryMessageIsTr
           ++ecrits;
           // Written: the name holds a regular file, never a link, a FIFO or the user's private
           // file by another name.
-          const Etat vise = suivi ? Lire(b.secret) : apres;
+          // An exchange that came once the save had ended moved the file written aside.
+          const bool echangeApres = plant.pendant && apres.type == S_IFLNK;
+          const Etat vise = suivi ? Lire(b.secret) : (echangeApres ? Lire(dossier / "de-cote") : apres);
           EXPECT_EQ(vise.type, static_cast<mode_t>(S_IFREG));
           if (!suivi) {
             EXPECT_NE(apres.inode, secret.inode);
@@ -601,9 +622,19 @@ TEST_P(EcrituresPartageesTest, NoWriteFollowsANeighboursPlantAndEveryMessageIsTr
   std::printf("%d writes: %d written, %d refused\n", ecrits + refuses, ecrits, refuses);
 }
 
-INSTANTIATE_TEST_SUITE_P(AsRootAndAsAnOrdinaryUser, EcrituresPartageesTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "OrdinaryUser" : "Root";
-                         });
+const auto kQui = [](const ::testing::TestParamInfo<Qui>& info) {
+  return info.param.ordinaire ? "OrdinaryUser" : "Root";
+};
+INSTANTIATE_TEST_SUITE_P(Documents, EcrituresPartageesTest,
+                         ::testing::Values(Qui{false, Famille::kDocuments},
+                                           Qui{true, Famille::kDocuments}),
+                         kQui);
+INSTANTIATE_TEST_SUITE_P(Exports, EcrituresPartageesTest,
+                         ::testing::Values(Qui{false, Famille::kExports},
+                                           Qui{true, Famille::kExports}),
+                         kQui);
+INSTANTIATE_TEST_SUITE_P(OtherWriters, EcrituresPartageesTest,
+                         ::testing::Values(Qui{false, Famille::kAutres}, Qui{true, Famille::kAutres}),
+                         kQui);
 
 }  // namespace ecritures_partagees
