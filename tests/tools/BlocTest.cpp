@@ -9,6 +9,8 @@
 #include "foundation/FourCC.h"
 #include "tools/FoncEditBloc.h"
 #include "tools/FoncMultiFace.h"
+#include "tools/FoncSegment.h"
+#include "geometry/TMatrice4.h"
 
 using outils_essai::DocumentOutils;
 using outils_essai::Proche;
@@ -317,6 +319,37 @@ TEST_F(BlocTest, EditsByAPointFollowThePointer) {
   Clic(350000, 20000);
   EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(350000, 20000, 0), 1e-6));
   EXPECT_TRUE(Proche(Coin(mur, 2), XPoint3(300000, -20000, 0), 1e-6));
+}
+
+// With the histories replayed by themselves, a face turned through a point snapped to the end of
+// a segment drawn after the wall follows that segment when it is moved, at once.
+TEST_F(BlocTest, AFaceTurnedThroughASegmentsEndFollowsTheSegment) {
+  PrefSnap& snap = *doc_->GetPrefs()->fPrefSnap;
+  snap.fOption[PrefSnap::kHistorique] = 1;
+  snap.fOption[PrefSnap::kHistoriqueAuto] = 1;
+  snap.fOption[PrefSnap::kSnap] = 1;
+  snap.fOption[PrefSnap::kSnapExtremite] = 1;
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  ASSERT_NE(mur, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdSeg));
+  Clic(100000, 100000);
+  Clic(350000, 100000);
+  const uint32_t seg = base_->GetNbElem();
+  base_->Unlock();
+  // Face y = +20000 turned about its edge at x = 0 through the segment's end (350000, 100000).
+  ASSERT_TRUE(host_.chooseCommand(kCmdTournerFace));
+  Clic(280000, 10000);
+  Clic(350000, 100000);
+  EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(300000, 20000 + 80000 * 6 / 7.0, 0), 1e-3));
+  // The segment moved up by 50000: the face goes through its end's new place.
+  base_->GetElemBase(seg)->FlagON(kElemSelect);
+  base_->Unlock();
+  TMatrice4 m;
+  m.InitTranslate(0, 50000, 0);
+  ASSERT_EQ(base_->Transformer(m, 1), 0);
+  base_->Unlock();
+  EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(300000, 20000 + 130000 * 6 / 7.0, 0), 1e-3));
+  EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 20000, 0), 1e-6));
 }
 
 TEST_F(BlocTest, TakingABlocksValues) {
