@@ -141,9 +141,22 @@ int16_t FoncDeformerBloc::Do() {
   fElementEdite = id;
   if (AvecDestination()) {
     fNbClicks = 2;
+    // The views' model is drawn again without the block, which the band shows edited.
+    fDoc->Tracer(3);
     return 0;
   }
   return Editer(id);
+}
+
+uint32_t FoncDeformerBloc::FamilleCachee() {
+  return AvecDestination() && fNbClicks == 2 ? fElementEdite : 0;
+}
+
+void FoncDeformerBloc::DoBeforeDelete(int16_t suivante) {
+  const bool cachee = FamilleCachee() != 0;
+  fNbClicks = 1;
+  FoncDeformer::DoBeforeDelete(suivante);
+  if (cachee && fDoc != nullptr) fDoc->Tracer(3);
 }
 
 int16_t FoncDeformerBloc::Editer(uint32_t id) {
@@ -246,12 +259,12 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
   ElemBase* b = fBase->GetElemBase(id);
   if (b != nullptr && b->GetNbUtilisation() == 0) TraceUneFamille(*b, d);
   fBase->Unlock();
-  // Elements built on the block follow it: the whole document is drawn again.
-  fDoc->Tracer(3);
   fEtape = 0;
   fNbClicks = 1;
   fElementEdite = 0;
   fIndex = -1;
+  // Elements built on the block follow it: the whole document is drawn again, the block with it.
+  fDoc->Tracer(3);
   return r;
 }
 

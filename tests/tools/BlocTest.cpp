@@ -404,6 +404,35 @@ TEST_F(BlocTest, AFaceTurnedThroughASegmentsEndFollowsTheSegment) {
   EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 20000, 0), 1e-6));
 }
 
+// While the face picked awaits the point it goes through, the wall shows only in the band,
+// moved with the pointer: the view's model is drawn without it from the pick on, and with it again
+// once the face is moved or the tool left.
+TEST_F(BlocTest, AWallPickedToMoveAFaceShowsOnlyInTheBand) {
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  ASSERT_NE(mur, 0u);
+  for (int fin = 0; fin < 2; ++fin) {
+    SCOPED_TRACE(fin);
+    ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerFace));
+    port_.clearLog();
+    Clic(150000, 20000);
+    host_.moveMouse(*vue_, Pixel(150000, 40000));
+    std::vector<outils_essai::Trait> t = Traits();
+    EXPECT_FALSE(Trace(t, 0, 20000, 300000, 20000));
+    EXPECT_TRUE(Trace(t, 0, 40000, 300000, 40000));
+    EXPECT_TRUE(Trace(t, 0, -20000, 300000, -20000));
+    if (fin == 0) {
+      Clic(150000, 40000);
+    } else {
+      ASSERT_TRUE(host_.chooseCommand(kCmdReprendBloc));
+    }
+    t = Traits();
+    const double y = fin == 0 ? 40000 : 20000;
+    EXPECT_TRUE(Trace(t, 0, y, 300000, y));
+    EXPECT_TRUE(Trace(t, 0, -20000, 300000, -20000));
+    if (fin == 0) Annuler();
+  }
+}
+
 TEST_F(BlocTest, TakingABlocksValues) {
   // A wall of the defaults gives them back unchanged.
   const uint32_t mur = Mur(0, 0, 300000, 0);
