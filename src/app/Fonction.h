@@ -85,6 +85,10 @@ class Fonction : public TObject {
   virtual bool UseAutreGreen(XPoint3&, XVecteur3&) { return false; }
   virtual bool UseFiltreElem(uint32_t, uint32_t*) { return false; }
   virtual void DoAfterClear() {}
+  // The element (the head of its family) that the view's model leaves out while the tool's band
+  // shows it changed; 0 for none. A tool that starts or stops leaving one out has its views drawn
+  // again.
+  virtual uint32_t FamilleCachee() { return 0; }
 
   // The drawing of the tool's view, else of its document's; none without either.
   TDessin* GetDessin() const;

@@ -160,7 +160,10 @@ class DessinModele : public DessinDocument {
     // The hidden-line result the view shows, in place of the wire-frame.
     if (!gl && TracerVuePers(doc, *d)) return;
     TraceBoite(*doc.GetBase(), d);
+    Fonction* outil = doc.FonctionActive();
+    d->SetFamilleCachee(outil != nullptr ? outil->FamilleCachee() : 0);
     TracerBase(*doc.GetBase(), d, nullptr, 1);
+    d->SetFamilleCachee(0);
     if (gl) FlushGL(*doc.GetBase(), d, nullptr);
   }
   void EtatVersBase(TKivDoc& doc, BaseDD& base) override {

@@ -209,9 +209,14 @@ class BaseDD : public Liste {
   int16_t ExecuteHistorique(uint32_t id);
   static constexpr int16_t kHistoPlaceManque = 0x7F01;
   int16_t ExecuteAllHistorique(uint8_t doIt);
-  // Replays, in identifier order, the actions whose last target is element id and that come
-  // after it, and marks them in `avancee`; the OR of their statuses.
-  int16_t RejouerActionsSur(uint32_t id, std::vector<bool>& avancee);
+  // For each element, the actions of the first replay pass to replay right after it: those for
+  // which it is the last element of that pass they read (their pere, their mere, the elements
+  // their construction points name).
+  std::vector<std::vector<uint32_t>> ActionsApres();
+  // Replays the actions listed after element id, each followed by those listed after it, and
+  // marks them in `faite` (none twice); the OR of their statuses.
+  int16_t RejouerActionsApres(uint32_t id, const std::vector<std::vector<uint32_t>>& apres,
+                              std::vector<bool>& faite);
   int16_t ExecuteAllEnfantMultiFaceHistorique(uint32_t id);
   void Effacer(uint8_t newStep);
   int16_t Transformer(TMatrice4& m, uint32_t n);

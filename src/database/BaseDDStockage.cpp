@@ -21,6 +21,23 @@ namespace {
 constexpr uint32_t kTypeAccessoire = 5;             // 3D accessories and frames
 constexpr uint32_t kTypeBasCotation = 12;           // low byte of every dimension kind
 
+// Whether a replay of every history replays the element in pass 1 to 4: first the elements that
+// stand on their own and the actions, then the accessories, the late elements, and last the
+// dimensions and rooms, which read everything else.
+bool RejoueeEnPasse(ElemBase* e, int passe) {
+  const uint32_t type = e->GetType();
+  const bool tardif = e->Is(kElemTardif);
+  const uint32_t bas = type & 0xFF;
+  switch (passe) {
+    case 1:
+      return !tardif && type != kTypeContourPiece && bas != kTypeBasCotation &&
+             bas != kTypeAccessoire;
+    case 2: return type == kTypeAccessoire;
+    case 3: return tardif;
+    default: return bas == kTypeBasCotation || type == kTypeContourPiece;
+  }
+}
+
 // Restores the list's locks on leaving a counting walk.
 class GardeVerrou {
  public:
@@ -194,56 +211,79 @@ int16_t BaseDD::ExecuteAllHistorique(uint8_t doIt) {
   if (doIt == 0) return 0;
   const uint32_t nb = GetNbElem();
   int16_t status = 0;
-  // In the first pass the actions on an element (a face widened, a segment end moved, a join)
-  // are replayed as soon as the last element they change is, before the elements built on it
-  // later read it: in identifier order alone, an element built on a segment before that
-  // segment's end was moved would read the segment as it was before the move.
-  std::vector<bool> avancee(nb + 1, false);
+  // In the first pass an action (a face widened or turned, a segment end moved, a join) is
+  // replayed right after the last of the elements it reads that this pass replays: the elements
+  // it changes and those its construction points name. So the elements built later on what it
+  // changes read the change, and a point snapped to an element moved since is read where that
+  // element now is: in identifier order alone, the action would read the element before its own
+  // replay moved it.
+  const std::vector<std::vector<uint32_t>> apres = ActionsApres();
+  std::vector<bool> deplacee(nb + 1, false);
+  for (uint32_t id = 1; id <= nb; ++id)
+    for (const uint32_t n : apres[id]) deplacee[n] = true;
+  std::vector<bool> faite(nb + 1, false);
   for (int passe = 1; passe <= 4; ++passe) {
     for (uint32_t id = 1; id <= nb; ++id) {
-      if (passe == 1 && avancee[id]) continue;
+      if (passe == 1 && deplacee[id]) continue;
       ElemBase* e = GetElemBase(id);
-      if (e == nullptr) continue;
-      const uint32_t type = e->GetType();
-      const bool tardif = e->Is(kElemTardif);
-      const uint32_t bas = type & 0xFF;
-      bool rejouer = false;
-      switch (passe) {
-        case 1:
-          rejouer = !tardif && type != kTypeContourPiece && bas != kTypeBasCotation &&
-                    bas != kTypeAccessoire;
-          break;
-        case 2: rejouer = type == kTypeAccessoire; break;
-        case 3: rejouer = tardif; break;
-        default: rejouer = bas == kTypeBasCotation || type == kTypeContourPiece; break;
-      }
-      if (!rejouer) continue;
+      if (e == nullptr || !RejoueeEnPasse(e, passe)) continue;
       status |= ExecuteHistorique(id);
-      if (passe == 1) status |= RejouerActionsSur(id, avancee);
+      if (passe == 1) status |= RejouerActionsApres(id, apres, faite);
+    }
+    // Actions that read only one another (a damaged history) have no element to follow.
+    for (uint32_t id = 1; passe == 1 && id <= nb; ++id) {
+      if (!deplacee[id] || faite[id]) continue;
+      faite[id] = true;
+      status |= ExecuteHistorique(id);
+      status |= RejouerActionsApres(id, apres, faite);
     }
   }
   Unlock();
   return status;
 }
 
-int16_t BaseDD::RejouerActionsSur(uint32_t id, std::vector<bool>& avancee) {
-  ElemBase* e = GetElemBase(id);
-  if (e == nullptr) return 0;
-  std::vector<uint32_t> actions;
-  // A chain holds each element once at most: the bound ends a damaged chain that loops.
-  uint32_t reste = GetNbElem();
-  for (ElemBase* a = e->GetFirstEnfant(kTypeAction); a != nullptr && reste-- > 0;
-       a = e->GetNextEnfant(a, kTypeAction)) {
-    const uint32_t n = a->GetID();
-    if (n <= id || n >= avancee.size() || avancee[n] || a->Is(kElemTardif)) continue;
-    if (std::max(a->GetIDPere(), a->GetIDMere()) != id) continue;  // another target comes later
-    actions.push_back(n);
+std::vector<std::vector<uint32_t>> BaseDD::ActionsApres() {
+  const uint32_t nb = GetNbElem();
+  std::vector<std::vector<uint32_t>> apres(nb + 1);
+  auto premierePasse = [&](uint32_t id) {
+    ElemBase* e = id != 0 && id <= nb ? GetElemBase(id) : nullptr;
+    return e != nullptr && RejoueeEnPasse(e, 1);
+  };
+  for (uint32_t n = 1; n <= nb; ++n) {
+    ElemBase* a = GetElemBase(n);
+    if (a == nullptr || a->GetType() != kTypeAction || !RejoueeEnPasse(a, 1)) continue;
+    std::vector<uint32_t> lues = {a->GetIDPere(), a->GetIDMere()};
+    Historique* h = nullptr;
+    if (a->HasHistorique() && a->GetHistorique(&h) == 0 && h != nullptr) {
+      for (uint32_t i = 1; i <= h->GetNbPntC(); ++i) {
+        PntC* p = nullptr;
+        if (h->GetPntCPtr(&p, i) != 0 || p == nullptr) continue;
+        lues.push_back(p->GetId1());
+        lues.push_back(p->GetId2());
+      }
+    }
+    uint32_t derniere = 0;
+    for (const uint32_t id : lues)
+      if (id != n && id > derniere && premierePasse(id)) derniere = id;
+    if (derniere != 0) apres[derniere].push_back(n);
   }
-  std::sort(actions.begin(), actions.end());
+  Unlock();
+  return apres;
+}
+
+int16_t BaseDD::RejouerActionsApres(uint32_t id, const std::vector<std::vector<uint32_t>>& apres,
+                                    std::vector<bool>& faite) {
   int16_t status = 0;
-  for (const uint32_t n : actions) {
-    avancee[n] = true;
+  // Depth first, in identifier order: an action that reads another action's element comes after
+  // it. Each is replayed once, which also ends a damaged history that would name itself.
+  std::vector<uint32_t> pile(apres[id].rbegin(), apres[id].rend());
+  while (!pile.empty()) {
+    const uint32_t n = pile.back();
+    pile.pop_back();
+    if (faite[n]) continue;
+    faite[n] = true;
     status |= ExecuteHistorique(n);
+    pile.insert(pile.end(), apres[n].rbegin(), apres[n].rend());
   }
   return status;
 }

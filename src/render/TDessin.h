@@ -138,6 +138,11 @@ class TDessin : public TDessin2D {
   bool IsProjVerticale() const;
   XPoint2 Projette(const XPoint3& p) const;
 
+  // The family (by the number of its head) that the plain walk of the database leaves out: the
+  // element a tool shows changed in its band; 0 for none.
+  uint32_t GetFamilleCachee() const { return fFamilleCachee; }
+  void SetFamilleCachee(uint32_t id) { fFamilleCachee = id; }
+
   // ---- Working plane ----
   void GetPlanTravail(XPoint3& origine, XVecteur3& normale) const;
   void GetPlanTravail(PlanProj& plan) const;
@@ -316,6 +321,7 @@ class TDessin : public TDessin2D {
   uint8_t fPers;
   int16_t fModeMultiFace;  // 0 faces and edges, 1 edges only, 2 faces only
   int16_t fPasse = 0;
+  uint32_t fFamilleCachee = 0;
   uint8_t fNewGreen;
   struct ListesGreen {
     const BaseDD* base = nullptr;

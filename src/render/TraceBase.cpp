@@ -42,9 +42,11 @@ bool EntierementDansLeClip(ElemBase* e, EqListe* clip) {
   return clip->ExactVoir(boite) == kCodeVI;
 }
 
-// Drawn by the walk itself: inside the clip, neither a child nor a late element.
-bool TraceDirectement(const ElemBase* e) {
-  return e->Is(kElemDansClip) && e->GetIDPere() == 0 && e->GetIDMere() == 0 && !e->Is(kElemTardif);
+// Drawn by the walk itself: inside the clip, neither a child nor a late element, nor the family
+// the device leaves out.
+bool TraceDirectement(const ElemBase* e, const TDessin* device) {
+  return e->Is(kElemDansClip) && e->GetIDPere() == 0 && e->GetIDMere() == 0 &&
+         !e->Is(kElemTardif) && e->GetID() != device->GetFamilleCachee();
 }
 
 // The interruptible-work state of the process.
@@ -206,7 +208,8 @@ void TracerBase(BaseDD& base, TDessin* device, EqListe* extraClip, uint8_t force
           } else {
             e->FlagON(kElemDansClip);
             base.CompterTrace(true);
-            if (EstRemplissage(e->GetType())) e->TraceFamille(device);
+            if (EstRemplissage(e->GetType()) && e->GetID() != device->GetFamilleCachee())
+              e->TraceFamille(device);
           }
         }
         device->FlushPixMap(0);
@@ -216,7 +219,7 @@ void TracerBase(BaseDD& base, TDessin* device, EqListe* extraClip, uint8_t force
       for (uint32_t id = 1; id <= nb; ++id) {
         ElemBase* e = base.GetElemBase(id);
         if (e == nullptr || !EstRemplissage(e->GetType())) continue;
-        if (TraceDirectement(e)) e->TraceFamille(device);
+        if (TraceDirectement(e, device)) e->TraceFamille(device);
         device->FlushPixMap(0);
         if (KbArretClavier() != 0) break;
       }
@@ -228,7 +231,7 @@ void TracerBase(BaseDD& base, TDessin* device, EqListe* extraClip, uint8_t force
       for (uint32_t id = 1; id <= nb; ++id) {
         ElemBase* e = base.GetElemBase(id);
         if (e == nullptr || EstContour(e->GetType())) continue;
-        if (TraceDirectement(e)) {
+        if (TraceDirectement(e, device)) {
           const bool sansCoupe = clip != nullptr && EntierementDansLeClip(e, clip);
           if (sansCoupe) device->SetClip(nullptr);
           e->TraceFamille(device);

@@ -35,6 +35,15 @@ Prises Prendre(Bloc& b, XPoint3 p, TDessin* d) {
   return {static_cast<int16_t>(b.FaceProche(&p, d, 0)), static_cast<int16_t>(b.SegProche(&p, d))};
 }
 
+// A face set at an angle is hinged on a lying edge. Where the working plane cuts only the
+// standing edges (in plan and in axonometry, with the working plane horizontal), the pick names a
+// side and a standing edge: the face set is then the top, hinged on the top edge of that side.
+Prises PourAngle(Prises p) {
+  if (p.arete >= 4 && p.arete <= 7 && p.face >= 0 && p.face <= 3)
+    return {5, static_cast<int16_t>(8 + p.face)};
+  return p;
+}
+
 double AngleRadians(ElargirBlocParam& p) { return p.fAngle.GetAngleDegres() * M_PI / 180.0; }
 
 }  // namespace
@@ -132,9 +141,22 @@ int16_t FoncDeformerBloc::Do() {
   fElementEdite = id;
   if (AvecDestination()) {
     fNbClicks = 2;
+    // The views' model is drawn again without the block, which the band shows edited.
+    fDoc->Tracer(3);
     return 0;
   }
   return Editer(id);
+}
+
+uint32_t FoncDeformerBloc::FamilleCachee() {
+  return AvecDestination() && fNbClicks == 2 ? fElementEdite : 0;
+}
+
+void FoncDeformerBloc::DoBeforeDelete(int16_t suivante) {
+  const bool cachee = FamilleCachee() != 0;
+  fNbClicks = 1;
+  FoncDeformer::DoBeforeDelete(suivante);
+  if (cachee && fDoc != nullptr) fDoc->Tracer(3);
 }
 
 int16_t FoncDeformerBloc::Editer(uint32_t id) {
@@ -147,6 +169,7 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
     ElemBase* b = fBase->GetElemBase(id);
     if (b != nullptr && b->GetType() == kTypeBloc) {
       pr = Prendre(*static_cast<Bloc*>(b), A, d);
+      if (fCommande == kCmdAngleFace || fCommande == kCmdAngleFaceSeule) pr = PourAngle(pr);
       EffaceUneFamille(*b, d);
     }
     fBase->Unlock();
@@ -236,12 +259,12 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
   ElemBase* b = fBase->GetElemBase(id);
   if (b != nullptr && b->GetNbUtilisation() == 0) TraceUneFamille(*b, d);
   fBase->Unlock();
-  // Elements built on the block follow it: the whole document is drawn again.
-  fDoc->Tracer(3);
   fEtape = 0;
   fNbClicks = 1;
   fElementEdite = 0;
   fIndex = -1;
+  // Elements built on the block follow it: the whole document is drawn again, the block with it.
+  fDoc->Tracer(3);
   return r;
 }
 

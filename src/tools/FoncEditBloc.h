@@ -36,6 +36,10 @@ class FoncDeformerBloc : public FoncDeformer {
   // others are applied at once. Result 0, or the failure of the edit (message 5); -1 when there
   // is no room for the edit.
   int16_t Do() override;
+  // While a destination is awaited the picked block shows only in the band, edited.
+  uint32_t FamilleCachee() override;
+  // Left with a block picked: the views show the block again.
+  void DoBeforeDelete(int16_t suivante) override;
 
  private:
   bool AvecDestination() const {

@@ -5,10 +5,13 @@
 
 #include "OutilsEssai.h"
 #include "database/Action.h"
+#include "params/ElargirBlocParam.h"
 #include "tools/FoncBloc.h"
 #include "foundation/FourCC.h"
 #include "tools/FoncEditBloc.h"
 #include "tools/FoncMultiFace.h"
+#include "tools/FoncSegment.h"
+#include "geometry/TMatrice4.h"
 
 using outils_essai::DocumentOutils;
 using outils_essai::Proche;
@@ -317,6 +320,117 @@ TEST_F(BlocTest, EditsByAPointFollowThePointer) {
   Clic(350000, 20000);
   EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(350000, 20000, 0), 1e-6));
   EXPECT_TRUE(Proche(Coin(mur, 2), XPoint3(300000, -20000, 0), 1e-6));
+}
+
+// In plan the working plane cuts only the standing edges: a face set at the angle is the top,
+// hinged on the top edge of the side clicked near, rising across the wall for a positive angle
+// and falling for a negative one; with the opposite face following, the bottom turns parallel.
+TEST_F(BlocTest, AFaceIsSetAtTheAngleInPlan) {
+  doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1;
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  ASSERT_NE(mur, 0u);
+  const double montee = 40000 * std::tan(15 * M_PI / 180);
+  struct Cas {
+    int16_t commande;
+    double degres;
+    double haut3, bas3;  // heights of the corners on the side y = -20000
+  };
+  const Cas cas[] = {{kCmdAngleFaceSeule, 15, 250000 + montee, 0},
+                     {kCmdAngleFaceSeule, -15, 250000 - montee, 0},
+                     {kCmdAngleFace, 15, 250000 + montee, montee}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.commande << " at " << c.degres);
+    doc_->GetPrefs()->fElargirBlocParam->fAngle.SetAngleDegres(c.degres);
+    ASSERT_TRUE(host_.chooseCommand(c.commande));
+    Effacer();
+    Clic(150000, 10000);  // inside the wall, near its side y = +20000
+    EXPECT_NE(Ligne(), GetKivMessage(TKivDoc::kMessageRefus));
+    for (uint32_t i : {4u, 5u}) EXPECT_NEAR(Coin(mur, i).z, 250000, 1e-6) << i;
+    for (uint32_t i : {6u, 7u}) EXPECT_NEAR(Coin(mur, i).z, c.haut3, 1e-6) << i;
+    EXPECT_NEAR(Coin(mur, 0).z, 0, 1e-6);
+    EXPECT_NEAR(Coin(mur, 3).z, c.bas3, 1e-6);
+    EXPECT_EQ(Vivants(kTypeAction).size(), 1u);
+    Annuler();
+    EXPECT_NEAR(Coin(mur, 7).z, 250000, 1e-6);
+    EXPECT_NEAR(Coin(mur, 3).z, 0, 1e-6);
+  }
+}
+
+// The face turned by the angle turns about the edge opposite the one clicked near, as the prompt
+// says: clicked near the wall's end x = 300000, face y = +20000 keeps its edge at x = 0.
+TEST_F(BlocTest, AFaceTurnsAboutTheEdgeOppositeTheClick) {
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  ASSERT_NE(mur, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdTournerFaceAngle));
+  EXPECT_NE(Ligne().find("near the edge that moves; it turns about the opposite edge"),
+            std::string::npos)
+      << Ligne();
+  Clic(280000, 10000);
+  EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 20000, 0), 1e-6));
+  EXPECT_TRUE(Proche(Coin(mur, 4), XPoint3(0, 20000, 250000), 1e-6));
+  const double y = 20000 + 300000 * std::tan(15 * M_PI / 180);
+  EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(300000, y, 0), 1e-3));
+  EXPECT_TRUE(Proche(Coin(mur, 5), XPoint3(300000, y, 250000), 1e-3));
+}
+
+// With the histories replayed by themselves, a face turned through a point snapped to the end of
+// a segment drawn after the wall follows that segment when it is moved, at once.
+TEST_F(BlocTest, AFaceTurnedThroughASegmentsEndFollowsTheSegment) {
+  PrefSnap& snap = *doc_->GetPrefs()->fPrefSnap;
+  snap.fOption[PrefSnap::kHistorique] = 1;
+  snap.fOption[PrefSnap::kHistoriqueAuto] = 1;
+  snap.fOption[PrefSnap::kSnap] = 1;
+  snap.fOption[PrefSnap::kSnapExtremite] = 1;
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  ASSERT_NE(mur, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdSeg));
+  Clic(100000, 100000);
+  Clic(350000, 100000);
+  const uint32_t seg = base_->GetNbElem();
+  base_->Unlock();
+  // Face y = +20000 turned about its edge at x = 0 through the segment's end (350000, 100000).
+  ASSERT_TRUE(host_.chooseCommand(kCmdTournerFace));
+  Clic(280000, 10000);
+  Clic(350000, 100000);
+  EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(300000, 20000 + 80000 * 6 / 7.0, 0), 1e-3));
+  // The segment moved up by 50000: the face goes through its end's new place.
+  base_->GetElemBase(seg)->FlagON(kElemSelect);
+  base_->Unlock();
+  TMatrice4 m;
+  m.InitTranslate(0, 50000, 0);
+  ASSERT_EQ(base_->Transformer(m, 1), 0);
+  base_->Unlock();
+  EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(300000, 20000 + 130000 * 6 / 7.0, 0), 1e-3));
+  EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 20000, 0), 1e-6));
+}
+
+// While the face picked awaits the point it goes through, the wall shows only in the band,
+// moved with the pointer: the view's model is drawn without it from the pick on, and with it again
+// once the face is moved or the tool left.
+TEST_F(BlocTest, AWallPickedToMoveAFaceShowsOnlyInTheBand) {
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  ASSERT_NE(mur, 0u);
+  for (int fin = 0; fin < 2; ++fin) {
+    SCOPED_TRACE(fin);
+    ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerFace));
+    port_.clearLog();
+    Clic(150000, 20000);
+    host_.moveMouse(*vue_, Pixel(150000, 40000));
+    std::vector<outils_essai::Trait> t = Traits();
+    EXPECT_FALSE(Trace(t, 0, 20000, 300000, 20000));
+    EXPECT_TRUE(Trace(t, 0, 40000, 300000, 40000));
+    EXPECT_TRUE(Trace(t, 0, -20000, 300000, -20000));
+    if (fin == 0) {
+      Clic(150000, 40000);
+    } else {
+      ASSERT_TRUE(host_.chooseCommand(kCmdReprendBloc));
+    }
+    t = Traits();
+    const double y = fin == 0 ? 40000 : 20000;
+    EXPECT_TRUE(Trace(t, 0, y, 300000, y));
+    EXPECT_TRUE(Trace(t, 0, -20000, 300000, -20000));
+    if (fin == 0) Annuler();
+  }
 }
 
 TEST_F(BlocTest, TakingABlocksValues) {

@@ -122,7 +122,8 @@ int16_t Bloc::ChangeCoin(XPoint3* p, int16_t n) {
 }
 
 // Face f, hinged on edge n, gets the slope angle from the horizontal (0 flat, positive rising from
-// edge n toward its far edge); with avecOppose the opposite face turns parallel to it about the
+// edge n toward its far edge; a standing face leans in over the block, as a batter, for a positive
+// angle under a right angle); with avecOppose the opposite face turns parallel to it about the
 // edge of the other sharing face opposite n. Applied whole or not at all.
 int16_t Bloc::ForceFaceAng(double* angle, int16_t n, int16_t f, uint8_t avecOppose) {
   Arete r;
@@ -135,7 +136,15 @@ int16_t Bloc::ForceFaceAng(double* angle, int16_t n, int16_t f, uint8_t avecOppo
   hz.Normer(1.0);
   XPlan cote;
   cote.Init(c, hz);
-  if (cote.Sens(k) > 0) hz = -hz;
+  int16_t sens = cote.Sens(k);
+  if (sens == 0) {
+    // A face standing straight over or under edge n has no side of its own: H points away from
+    // the block, as it does for a face that reaches across it, whatever the order of the corners.
+    XPoint3 centre;
+    GetPt(&centre, 26);
+    sens = cote.Sens(centre);
+  }
+  if (sens > 0) hz = -hz;
   const XVecteur3 nn = XVecteur3(0.0, 0.0, 1.0) * std::cos(*angle) + hz * std::sin(*angle);
   const int16_t g = f == r.f[0] ? r.f[1] : r.f[0];
   const XPoint3 c2 = Milieu2(*this, GetSegOpposeFace(n, g));

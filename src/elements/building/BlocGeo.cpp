@@ -42,10 +42,25 @@ bool Signaler(int32_t code, int32_t ligne) {
   return false;
 }
 
+// Nearly plane: every corner within the near-plane tolerance of the face's plane, or on that
+// plane within the dead band of the sign tests. The tolerance is 0 until the start-up sets it, and
+// a face that an edit turns or moves onto a plane is plane only to the rounding of its corners:
+// without the band such a face would be refused before the start-up, in one turning sense or the
+// other as the rounding falls.
+bool PresquePlane(const PFace4& f, const XPoint3 (&t)[4]) {
+  if (f.EstPresqueCoplanaire()) return true;
+  XPlan plan;
+  f.GetSupport(plan);
+  for (const XPoint3& p : t)
+    if (!plan.Contient(p)) return false;
+  return true;
+}
+
 bool QuadOk(const XPoint3& a, const XPoint3& b, const XPoint3& c, const XPoint3& d,
             int32_t codePlan, int32_t lignePlan) {
   PFace4 f(a, b, c, d);
-  if (!f.EstPresqueCoplanaire()) return Signaler(codePlan, lignePlan);
+  const XPoint3 t[4] = {a, b, c, d};
+  if (!PresquePlane(f, t)) return Signaler(codePlan, lignePlan);
   if (!f.EstConvexe()) return Signaler(codePlan + 1, lignePlan + 1);
   return true;
 }

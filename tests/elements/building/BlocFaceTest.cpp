@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "BlocEssai.h"
 #include "database/Action.h"
@@ -88,6 +89,52 @@ TEST_F(BlocFaceTest, RefusedEditsLeaveTheBlockAsItWas) {
   double raide = -1.5;
   EXPECT_EQ(c.ForceFaceAng(&raide, 8, 5, 0), -1);
   EXPECT_TRUE(Coins(c) == Coins(b));
+}
+
+// A standing face (its far edge straight over or under the edge it keeps) slopes the same way
+// whatever the order of the block's corners: the side x = 0 kept at its top edge spreads out at
+// its foot for a positive angle.
+TEST_F(BlocFaceTest, AStandingFaceSlopesTheSameWayInEitherCornerOrder) {
+  XPoint3 bas[4], haut[4];
+  b.GetCoins(bas, haut);
+  std::swap(bas[1], bas[3]);
+  std::swap(haut[1], haut[3]);
+  Bloc inverse = b;
+  inverse.SetPtBasHaut(bas, haut);
+  struct Cas {
+    Bloc* bloc;
+    int16_t arete, face;
+    uint32_t pied[2];  // the bottom corners of the side x = 0
+  };
+  const Cas cas[] = {{&b, 8, 0, {0, 1}}, {&inverse, 11, 3, {3, 0}}};
+  const double x = -250000 / std::tan(1.3);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.arete);
+    Bloc essai = *c.bloc;
+    double a = 1.3;
+    ASSERT_EQ(essai.ForceFaceAng(&a, c.arete, c.face, 0), 0);
+    for (uint32_t i : c.pied) {
+      EXPECT_NEAR(essai.PtBas(i).x, x, 1e-6);
+      EXPECT_EQ(essai.PtHaut(i), c.bloc->PtHaut(i));
+    }
+  }
+}
+
+// Before the start-up sets the near-plane tolerance it is 0: a turned or sloped face, plane only
+// to the rounding of its corners, is still taken, both ways, on every top edge of the box
+// 100000 x 40000 x 250000.
+TEST_F(BlocFaceTest, TheTopTurnsBothWaysAtTheLoadTolerance) {
+  XPlan::InitEcart(0.0);
+  const Bloc boite(XPoint3(0, 0, 0), XPoint3(100000, 40000, 250000));
+  for (int16_t n : {8, 9, 10, 11})
+    for (double angle : {0.3, -0.3})
+      for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(testing::Message() << "edge " << n << " angle " << angle << " mode " << mode);
+        Bloc c = boite;
+        double a = angle;
+        EXPECT_EQ(mode == 2 ? c.RotFace(&a, n, 5) : c.ForceFaceAng(&a, n, 5, uint8_t(mode)), 0);
+      }
+  XPlan::InitEcart(0.1);
 }
 
 using ActionBlocTest = BaseBlocs;

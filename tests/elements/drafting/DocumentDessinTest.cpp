@@ -9,6 +9,8 @@
 #include "DessinEssai.h"
 #include "database/Action.h"
 #include "database/FichierKiV.h"
+#include "elements/building/Bloc.h"
+#include "geometry/TMatrice4.h"
 #include "foundation/TKivFile.h"
 #include "support/DocumentMemoire.h"
 
@@ -141,6 +143,73 @@ TEST_F(DocumentDessinTest, AnElementBuiltOnASegmentFollowsTheEndMovedAfterIt) {
     const XVecteur3 u = b - a, v = q - p;
     EXPECT_NEAR((u.x * v.x + u.y * v.y + u.z * v.z) / (u.Norme() * v.Norme()), 0, 1e-9) << fois;
   }
+}
+
+
+// Edits whose point was snapped to the end of a segment made after what they edit follow that
+// segment at the first replay once it has moved: a block's face turned through the end, and the
+// end of an earlier segment moved onto it.
+TEST_F(DocumentDessinTest, EditsSnappedToAnElementFollowItAtTheFirstReplay) {
+  // 100000 along x, 40000 along y: face 0 is the side x = 0, edge 8 its top edge.
+  const uint32_t bloc = Ajouter(kTypeBloc, sizeof(Bloc), [](ElemBase* e) {
+    const Bloc boite(XPoint3(0, 0, 0), XPoint3(100000, 40000, 250000));
+    XPoint3 bas[4], haut[4];
+    boite.GetCoins(bas, haut);
+    static_cast<Bloc*>(e)->SetPtBasHaut(bas, haut);
+  });
+  const uint32_t t = AjouterSegment(XPoint3(-50000, -100000, 0), XPoint3(-50000, -50000, 0));
+  const uint32_t s =
+      AjouterHisto(kTypeSegment3, sizeof(Segment3), kFnSeg2Pt,
+                   {Libre(XPoint3(-80000, 20000, 250000)), Libre(XPoint3(-20000, 20000, 250000))},
+                   {});
+  auto action = [&](uint32_t pere, uint32_t fn, int32_t bout, std::vector<double> params) {
+    const uint32_t np = static_cast<uint32_t>(params.size());
+    const uint32_t taille = sizeof(Action) + Historique::GetTaille(1, np);
+    base.Unlock();
+    auto* a = new (base.GetNouveau(taille)) Action;
+    a->IAction(&base, nullptr, pere, 0);
+    a->SetTaille(taille);
+    a->SetTailleMax(taille);
+    Historique* h = nullptr;
+    EXPECT_EQ(a->GetNewHistorique(&h, fn, 1, np), 0);
+    PntC fin;
+    XPoint3 p;
+    base.GetElemBase(s)->GetPt(&p, static_cast<uint32_t>(bout));
+    fin.Init(eSommet, &p, s, bout, 0, 0);
+    h->SetPntC(fin, 1);
+    for (uint32_t j = 0; j < np; ++j) h->SetParam(params[j], j + 1);
+    EXPECT_EQ(a->ExecuteHistos(), 0);
+    EXPECT_EQ(base.AjouterElement(a, 0, 0), 0);
+    base.GetElemBase(pere)->MiseAJourFamille(1);
+    base.Unlock();
+  };
+  action(bloc, kActRotFacePoint, 1, {8, 0});      // edge 8 through the end 2 of s
+  action(t, kActDeplacerFinSeg, 0, {1});           // end 2 of t onto the end 1 of s
+  auto coin = [&](uint32_t i) {
+    const XPoint3 p = static_cast<Bloc*>(base.GetElemBase(bloc))->PtHaut(i);
+    base.Unlock();
+    return p;
+  };
+  auto bout2 = [&](uint32_t id) {
+    XPoint3 p;
+    base.GetElemBase(id)->GetPt(&p, 1);
+    base.Unlock();
+    return p;
+  };
+  EXPECT_TRUE(Proche(coin(0), XPoint3(-20000, 0, 250000)));
+  EXPECT_TRUE(Proche(bout2(t), XPoint3(-80000, 20000, 250000)));
+
+  // The segment moved by -10000 along x (its history takes the move) and one replay, as the
+  // automatic replay after a move makes it.
+  TMatrice4 m;
+  m.InitTranslate(-10000, 0, 0);
+  base.GetElemBase(s)->ModifierFamille(&m, 0);
+  base.Unlock();
+  ASSERT_EQ(base.ExecuteAllHistorique(1), 0);
+  base.Unlock();
+  EXPECT_TRUE(Proche(coin(0), XPoint3(-30000, 0, 250000)));
+  EXPECT_TRUE(Proche(coin(1), XPoint3(-30000, 40000, 250000)));
+  EXPECT_TRUE(Proche(bout2(t), XPoint3(-90000, 20000, 250000)));
 }
 
 }  // namespace
