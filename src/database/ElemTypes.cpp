@@ -81,3 +81,4 @@ uint32_t TailleMemoireDepuisFichier(uint32_t code, uint32_t tailleFichier) {
 
 void ViderTypesElem() { gNbTypes = 0; }
 uint32_t GetNbTypesElem() { return gNbTypes; }
+const TypeElem* TypeElemNumero(uint32_t i) { return i < gNbTypes ? &gTypes[i] : nullptr; }

@@ -117,3 +117,5 @@ uint32_t TailleMemoireDepuisFichier(uint32_t code, uint32_t tailleFichier);
 // Empties the table (at exit).
 void ViderTypesElem();
 uint32_t GetNbTypesElem();
+// The entry at a place of the table (0 to GetNbTypesElem() - 1); none past its end.
+const TypeElem* TypeElemNumero(uint32_t i);
