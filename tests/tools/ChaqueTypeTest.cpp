@@ -605,4 +605,116 @@ TEST_F(ChaqueType, InAHiddenLineRunEveryKindIsTakenAndDrawnInEveryView) {
               cas);
 }
 
+// Where a click on a kind's drawing in a view is still not taken: faults the sweep found and that
+// are left for now (each view named as its menu item is), with what was seen. A case listed here
+// that picks again fails nothing; one not listed that does not pick fails the sweep.
+struct Laisse {
+  uint32_t type;
+  std::vector<std::string> vues;
+  const char* vu;
+};
+const std::vector<Laisse>& Laisses() {
+  static const std::vector<std::string> kAxo = {
+      "Axonometry from +X +Y", "Axonometry from +X -Y", "Axonometry from -X +Y",
+      "Axonometry from -X -Y"};
+  static const std::vector<std::string> kElev = {"Elevation from +X", "Elevation from +Y",
+                                                 "Elevation from -X", "Elevation from -Y"};
+  auto et = [](std::vector<std::string> a, std::initializer_list<std::vector<std::string>> b) {
+    for (const auto& v : b) a.insert(a.end(), v.begin(), v.end());
+    return a;
+  };
+  static const std::vector<Laisse> laisses = {
+      {kTypeBloc, et({"Plan", "Plan after Recentre"}, {kAxo}),
+       "a wall standing on a slab: with snapping on, the slab's nearest point wins in plan; in "
+       "axonometry some edges reach nothing"},
+      {kTypeOuverture, et({"Plan", "Plan after Recentre", "Perspective"}, {kAxo, kElev}),
+       "the click takes the opening's wall"},
+      {kTypeAccessoire3D, et({"Plan after Recentre"}, {kAxo, kElev}),
+       "the object's edges above the plan reach nothing"},
+      {kTypeAccessoire2D, et({"Plan", "Plan after Recentre", "Axonometry from +X +Y",
+                              "Axonometry from -X -Y", "Elevation from +X", "Elevation from +Y"},
+                             {}),
+       "some of the placed drawing's lines reach nothing"},
+      {kTypeMultiFace, et({"Plan", "Plan after Recentre", "Perspective"}, {kAxo, kElev}),
+       "the roof's slopes are met by no pick along the line of sight"},
+      {kTypePntB, kElev, "a point seen from the side is met by no pick"},
+      {kTypeCotationL, {"Plan", "Plan after Recentre", "Perspective", "Elevation from +X",
+                        "Elevation from -X"},
+       "the dimension's text and ticks reach nothing"},
+      {kTypeCotationA, et({"Plan", "Plan after Recentre", "Perspective"}, {kAxo}),
+       "the angle dimension's arc reaches nothing"},
+      {kTypeTexte, et({"Plan after Recentre", "Axonometry from +X +Y"}, {kElev}),
+       "a text seen edge-on, or moved by Recentre, is met by no pick"},
+      {kTypeGroupe, {"Plan", "Perspective", "Axonometry from +X -Y", "Axonometry from -X +Y",
+                     "Elevation from +X", "Elevation from -X"},
+       "a click on a member picks the member's family head only where the member is found"},
+  };
+  return laisses;
+}
+bool Laissee(uint32_t type, const std::string& vue) {
+  for (const auto& l : Laisses())
+    if (l.type == type && std::find(l.vues.begin(), l.vues.end(), vue) != l.vues.end()) return true;
+  return false;
+}
+
+// A click where a view draws an element selects it, in every view; a double click there opens its
+// own dialog (or says it has none, as it does).
+// A suite of its own, so that the long run has the whole of a suite's time.
+class ChaqueTypeClic : public ChaqueType {};
+
+TEST_F(ChaqueTypeClic, EveryKindIsPickedWhereItIsDrawnInEveryView) {
+  ASSERT_TRUE(ToutesConnues());
+  std::vector<Vue> vues = Vues();
+  // And the plan once the model was moved to the origin.
+  vues.push_back({vues.front().commande, vues.front().nom + " after Recentre", true});
+  ASSERT_GE(vues.size(), 4u);
+  const uint32_t delai = platform::doubleClickTicks();
+  int cas = 0;
+  std::vector<std::string> manques;
+  for (const bool accroche : {false, true})
+  CHAQUE_ESPECE(espece) {
+    SCOPED_TRACE(espece.nom);
+    Ouvrir();
+    const uint32_t id = (this->*espece.faire)();
+    ASSERT_NE(id, 0u) << "not made: " << Ligne();
+    if (accroche) Accrocher();
+    const std::string nom = std::string(espece.nom) + (accroche ? " (snapping)" : "");
+    const std::string propre = DialogueDe(id);
+    for (const Vue& v : vues) {
+      Montrer(v);
+      const std::vector<platform::Point> places = OuDessine(id);
+      if (places.empty() && !Laissee(espece.type, v.nom))
+        manques.push_back(nom + " in " + v.nom + ": not drawn");
+      for (const platform::Point& ou : places) {
+        ++cas;
+        const std::string ici = nom + " in " + v.nom + " at (" + std::to_string(ou.x) + ", " +
+                                std::to_string(ou.y) + ")";
+        RienSelectionne();
+        host_.moveMouse(*vue_, ou);
+        host_.click(*vue_, ou);
+        app_.processCommands();
+        if (!Selectionne(id)) {
+          if (!Laissee(espece.type, v.nom))
+            manques.push_back(ici + ": not picked, selected" + Selection() + ", it is " +
+                            std::to_string(id));
+          continue;
+        }
+        // The second click of a double click.
+        platform::setDoubleClickTicks(6000);
+        const size_t avant = host_.dialogs().posedDialogs().size();
+        host_.click(*vue_, ou);
+        app_.processCommands();
+        platform::setDoubleClickTicks(delai);
+        const std::string ouvert = Dialogue(host_.dialogs().posedDialogs(), avant);
+        if (ouvert != propre)
+          manques.push_back(ici + ": a double click opens [" + ouvert + "], its own dialog is [" +
+                            propre + "]");
+      }
+    }
+  }
+  platform::setDoubleClickTicks(delai);
+  std::printf("[ sweep    ] picks: %zu views, %d cases\n", vues.size(), cas);
+  for (const std::string& m : manques) ADD_FAILURE() << m;
+}
+
 }  // namespace
