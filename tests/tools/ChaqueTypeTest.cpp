@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -625,8 +624,9 @@ const std::vector<Laisse>& Laisses() {
   };
   static const std::vector<Laisse> laisses = {
       {kTypeBloc, et({"Plan", "Plan after Recentre"}, {kAxo}),
-       "a wall standing on a slab: with snapping on, the slab's nearest point wins in plan; in "
-       "axonometry some edges reach nothing"},
+       "a wall standing on a slab, snapping on: on the wall's outline the line of sight runs along "
+       "its face, meets the slab below, and the snap names the slab (so a double click there "
+       "opens the slab's dialog); snapping off, one edge in an axonometry reaches the slab"},
       {kTypeOuverture, et({"Plan", "Plan after Recentre", "Perspective"}, {kAxo, kElev}),
        "the click takes the opening's wall"},
       {kTypeAccessoire3D, et({"Plan after Recentre"}, {kAxo, kElev}),
@@ -694,9 +694,14 @@ TEST_F(ChaqueTypeClic, EveryKindIsPickedWhereItIsDrawnInEveryView) {
         host_.click(*vue_, ou);
         app_.processCommands();
         if (!Selectionne(id)) {
-          if (!Laissee(espece.type, v.nom))
+          if (!Laissee(espece.type, v.nom)) {
+            const Fonction* outil = doc_->FonctionActive();
+            const PntC c = outil != nullptr ? outil->GetLastPntC() : PntC();
             manques.push_back(ici + ": not picked, selected" + Selection() + ", it is " +
-                            std::to_string(id));
+                              std::to_string(id) + "; the click's point: kind " +
+                              std::to_string(static_cast<int>(c.GetType())) + " on " +
+                              std::to_string(c.GetId1()));
+          }
           continue;
         }
         // The second click of a double click.
