@@ -510,12 +510,6 @@ TEST_F(ChaqueType, EveryKindOfTheElementTableHasItsLine) {
   EXPECT_TRUE(ToutesConnues());
 }
 
-// Item: a kind, made in a new document; none when the kind is never shown.
-#define CHAQUE_ESPECE(e)                                   \
-  for (const Espece& e : Especes())                        \
-    if (e.faire == nullptr) {                              \
-    } else
-
 // A hidden-line run in every view takes every shown element: the summary counts it, the result
 // draws it (it draws otherwise when it is hidden) and the result as a new document holds it.
 TEST_F(ChaqueType, InAHiddenLineRunEveryKindIsTakenAndDrawnInEveryView) {
@@ -523,7 +517,8 @@ TEST_F(ChaqueType, InAHiddenLineRunEveryKindIsTakenAndDrawnInEveryView) {
   const std::vector<Vue> vues = Vues();
   ASSERT_GE(vues.size(), 4u);
   int cas = 0, especes = 0;
-  CHAQUE_ESPECE(espece) {
+  for (const Espece& espece : Especes()) {
+    if (espece.faire == nullptr) continue;
     SCOPED_TRACE(espece.nom);
     Ouvrir();
     const uint32_t id = (this->*espece.faire)();
@@ -672,7 +667,8 @@ TEST_F(ChaqueTypeClic, EveryKindIsPickedWhereItIsDrawnInEveryView) {
   int cas = 0;
   std::vector<std::string> manques;
   for (const bool accroche : {false, true})
-  CHAQUE_ESPECE(espece) {
+  for (const Espece& espece : Especes()) {
+    if (espece.faire == nullptr) continue;
     SCOPED_TRACE(espece.nom);
     Ouvrir();
     const uint32_t id = (this->*espece.faire)();
