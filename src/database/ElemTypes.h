@@ -121,3 +121,5 @@ const TypeElem* TypeElemNumero(uint32_t i);
 // Empties the table (at exit).
 void ViderTypesElem();
 uint32_t GetNbTypesElem();
+// The entry at a place of the table (0 to GetNbTypesElem() - 1); none past its end.
+const TypeElem* TypeElemNumero(uint32_t i);

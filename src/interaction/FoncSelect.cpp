@@ -235,9 +235,34 @@ uint32_t FoncSelect::Piquer(const PntC& clic, XPoint3 point) {
     ElemBase* e = ChercherUn(*fBase, &point, rayon, kPiquable, fFiltre);
     if (e != nullptr) id = e->GetID();
     fBase->Unlock();
+    if (id == 0 && d != nullptr && d->GetProj() != nullptr) id = PiquerEnProfondeur(*d, point, rayon);
   }
   if (id == 0) id = PieceAutour(*fBase, point, fFiltre);
   return id;
+}
+
+// The press point lies on the working plane: in a view that looks across the model it is often
+// far from what the user sees under the pointer (a wall's top edge, a roof, a point above the
+// plane). What the line of sight meets first is taken then, else the nearest characteristic point
+// on screen, as the snap finds them whatever its toggles.
+uint32_t FoncSelect::PiquerEnProfondeur(TDessin& d, XPoint3 point, double rayon) {
+  XPoint3 q;
+  uint32_t id = 0;
+  int16_t face = 0, segment = 0, indice = 0;
+  auto piquable = [&](uint32_t trouve) {
+    ElemBase* e = trouve != 0 ? fBase->GetElemBase(trouve) : nullptr;
+    const bool oui =
+        e != nullptr && e->Is(kPiquable) && (fFiltre == nullptr || !fFiltre(e));
+    fBase->Unlock();
+    return oui ? trouve : 0;
+  };
+  PrmPers* prm = fDoc != nullptr ? fDoc->GetPrmPers() : nullptr;
+  if (GetPtOnObj(*fBase, &point, &d, &q, &id, &face, &segment, rayon, fFiltre, prm))
+    if (const uint32_t e = piquable(id); e != 0) return e;
+  id = 0;
+  if (ChercherPt(*fBase, &point, &d, &q, &id, &indice, rayon))
+    if (const uint32_t e = piquable(id); e != 0) return e;
+  return 0;
 }
 
 uint32_t FoncSelect::OuvertureDuClic(uint32_t pique, const XPoint3& point) {

@@ -21,6 +21,8 @@ class XVecteur3;
 // opening by a click beside it in plan.
 uint32_t OuvertureSous(Bloc& mur, const XPoint3& p, const XVecteur3& n, double marge);
 
+class TDessin;
+
 class FoncSelect : public FonctionT {
  public:
   static constexpr uint32_t kCommandeRotation = 9996;
@@ -82,6 +84,9 @@ class FoncSelect : public FonctionT {
   // The element under the click as the picking rule finds it (its family head, an opening passes);
   // 0 for none.
   uint32_t Piquer(const PntC& clic, XPoint3 point);
+  // What the view shows under the press when nothing lies at the press point itself: along the
+  // line of sight, then a characteristic point on screen; 0 for none.
+  uint32_t PiquerEnProfondeur(TDessin& d, XPoint3 point, double rayon);
   // The opening of the wall `pique` under the clicked point (in the view, within the picking
   // radius of it); 0 when `pique` is no wall or no opening lies there. A double click there opens
   // the opening's dialog rather than the wall's.

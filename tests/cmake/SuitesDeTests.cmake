@@ -12,9 +12,9 @@ if(NOT resultat EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lignes "${liste}")
 # Suites that sweep the whole program (every command of every menu, undone and redone, each
-# compared with a full redraw) take minutes under the sanitizers on a busy machine: three times
+# compared with a full redraw; every element kind clicked in every view) take minutes under the sanitizers on a busy machine: three times
 # the others' time.
-set(longues VueEtDocument VueEtCadres VueEtFeuille)
+set(longues VueEtDocument VueEtCadres VueEtFeuille ChaqueTypeClic)
 set(contenu "")
 foreach(ligne IN LISTS lignes)
   # A suite's line starts in the first column and ends with a dot (a typed or parameterised suite

@@ -42,6 +42,8 @@ class PntB : public ElemBase {
   int16_t DoExplosion(ProcAction& sink) const override;
   void Trace(TDessin* device) override;
   bool CalculEncombrement() override { return true; }
+  // A point always holds its geometry, even with a mark of size 0.
+  bool EstVide() const override { return false; }
   bool GetEncombrement(XPoint3* min, XPoint3* max) override;
   int16_t ModifierElem(TMatrice4* m, uint8_t mode) override;
   double DistPtElem(XPoint3* p) override;

@@ -2,6 +2,7 @@
 #include "platform/headless/HeadlessDialogs.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/framework/Application.h"
 #include "platform/framework/DialogTemplate.h"
@@ -30,7 +31,14 @@ void HeadlessDialogs::answerWindow(ModalWindow& dialog) {
   Window& window = dialog.window();
   const int16_t number = window.templateNumber();
   const Point at = window.frame().topLeft();
-  posedDialogs_.push_back(PosedDialog{number, {}, ScreenPoint{at.x, at.y}});
+  DialogValues shown;
+  const std::function<void(const View&)> lire = [&](const View& v) {
+    if (const auto* c = dynamic_cast<const Control*>(&v); c != nullptr && v.identifier() != 0)
+      shown[v.identifier()] = ItemValue{c->text(), c->value()};
+    for (const auto& sous : v.subViews()) lire(*sous);
+  };
+  lire(window);
+  posedDialogs_.push_back(PosedDialog{number, std::move(shown), ScreenPoint{at.x, at.y}});
   const std::string label = "dialog " + std::to_string(number);
   if (dialogAnswers_.empty()) {
     errors_.push_back(label + " was posed but no answer was scripted");

@@ -38,7 +38,8 @@ class HeadlessDialogs : public DialogHost, public FileDialogHost {
   // ---- Record -------------------------------------------------------------------------------
   struct PosedDialog {
     int16_t templateNumber = 0;
-    DialogValues initial;                 // as given by the caller
+    DialogValues initial;  // as given by the caller; a template window's: what its named controls
+                           // show as it opens
     std::optional<ScreenPoint> position;  // the place asked for, if any
   };
   enum class FileDialogKind { Open, Save };
