@@ -114,10 +114,6 @@ uint32_t TailleMemoireFichier(const ElemBase* elem);
 // Record size here of an element whose header stores memory size `tailleFichier` under `code`.
 uint32_t TailleMemoireDepuisFichier(uint32_t code, uint32_t tailleFichier);
 
-// The entries in the order they were registered: entry `i` of 0 to GetNbTypesElem() - 1; none
-// beyond.
-const TypeElem* TypeElemNumero(uint32_t i);
-
 // Empties the table (at exit).
 void ViderTypesElem();
 uint32_t GetNbTypesElem();
