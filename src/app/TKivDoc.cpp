@@ -1116,11 +1116,13 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   if (format != 1) return gExportation(*this, format, path);
   PreparerEcriture();
   const bool modifie = fBase->IsModified();
-  // The file keeps the frames of the palettes open now, so that they open there again. A copy
-  // carries those of the last save, so that a copy of an unchanged document is its file whatever
-  // palettes were opened or moved since; so does a document saved before the commands that open
-  // its palettes have run (their frames would be lost).
-  if (!makingCopy && fPalettesOuvertes) SetPalPrefsKiv();
+  // When the user has palettes reopened with their documents, the file keeps the frames of the
+  // palettes open now. Otherwise it keeps the frames it was read with: nothing reopens them, and
+  // a document opened and saved again is the same file. A copy carries those of the last save,
+  // so that a copy of an unchanged document is its file whatever palettes were opened or moved
+  // since; so does a document saved before the commands that open its palettes have run.
+  if (!makingCopy && fPalettesOuvertes && gPref != nullptr && gPref->fRouvrePalettes != 0)
+    SetPalPrefsKiv();
   bool enPlace = false, liensSepares = false;
   OptionsEcriture options = OptionsDeSauvegarde();
   options.enPlace = &enPlace;

@@ -679,47 +679,6 @@ TEST_F(PalettesOutils, APaletteOpenAtTheSaveComesBackWithTheDocument) {
   EXPECT_TRUE(lire(premier) == lire(second)) << "the same document saved again differs";
 }
 
-// The palettes a user moved come back where they were saved, whether or not option palettes are
-// reopened with their documents: the tool palette, the coordinates, the working plane.
-TEST_F(PalettesOutils, MovedPalettesComeBackWhereTheyWereSaved) {
-  ASSERT_EQ(gPref->fRouvrePalettes, 0);
-  struct Deplacee {
-    uint32_t id;
-    int16_t commande;
-    platform::Rect cadre;
-  } palettes[] = {{1001, 31000, {}}, {1002, 32235, {}}, {1015, 32230, {}}};
-  for (Deplacee& d : palettes) {
-    if (doc_->GetPal(d.id) == nullptr) {
-      ASSERT_TRUE(host_.chooseCommand(d.commande)) << d.id;
-    }
-    app_.processCommands();
-    platform::Window* p = doc_->GetPal(d.id);
-    ASSERT_NE(p, nullptr) << d.id;
-    d.cadre = p->frame().offset(platform::Point{37 + 10 * static_cast<int32_t>(d.id % 10), 23});
-    p->setFrame(d.cadre, false);
-  }
-  const std::filesystem::path fichier = temp_.root() / "deplacees.kiv";
-  host_.dialogs().answerFile(fichier);
-  ASSERT_EQ(doc_->doSave(platform::kCommandSaveAs), platform::kNoErr);
-  EXPECT_FALSE(doc_->isChanged());
-  doc_->close();
-  app_.processCommands();
-  auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(fichier));
-  app_.processCommands();
-  ASSERT_NE(rouvert, nullptr) << app_.lastError();
-  Suivre(rouvert);
-  for (const Deplacee& d : palettes) {
-    if (doc_->GetPal(d.id) == nullptr) {
-      ASSERT_TRUE(host_.chooseCommand(d.commande)) << d.id;
-    }
-    app_.processCommands();
-    platform::Window* q = doc_->GetPal(d.id);
-    ASSERT_NE(q, nullptr) << d.id;
-    EXPECT_EQ(q->frame().topLeft(), d.cadre.topLeft()) << d.id;
-  }
-  EXPECT_FALSE(doc_->isChanged());
-}
-
 }  // namespace
 
 namespace {
