@@ -248,7 +248,7 @@ const std::map<std::string, std::vector<std::string>>& Couverture() {
 std::set<std::string> SourcesQuiEcrivent() {
   static const char* const kAppels[] = {
       "EcrireFichierSur(", "EcrireFichierExport(", "SauverDocumentKiV(", "openOwnFileStream(",
-      "openUtf8TextFile(", "fopenInPrefDir(", "fopenTextInPrefDir(", "SaveTemporary", "fopen(",
+      "openUtf8TextFile(", "fopenInPrefDir(", "fopenTextInPrefDir(", "SaveTemporary",
       "ofstream", "QSaveFile", "QIODevice::WriteOnly", "QIODevice::ReadWrite", "QIODevice::Append",
       "O_CREAT", "O_WRONLY", "O_RDWR", "CreateCFile(", "::creat(", "::rename(", "renameat(",
       "::link(", "linkat(", "fs::copy"};
@@ -262,6 +262,10 @@ std::set<std::string> SourcesQuiEcrivent() {
       if (debut == std::string::npos || ligne.compare(debut, 2, "//") == 0) continue;
       bool appel = false;
       for (const char* a : kAppels) appel = appel || ligne.find(a) != std::string::npos;
+      // A C stream opened to write, append or update.
+      if (ligne.find("fopen(") != std::string::npos)
+        for (const char* m : {"\"w", "\"a", "+\""})
+          appel = appel || ligne.find(m) != std::string::npos;
       if (appel) {
         sources.insert(fs::relative(e.path(), racine).string());
         break;

@@ -363,6 +363,7 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 1100}, "i"},  // libraries not found past those named: how many
       {{1999, 766}, "s"},   // layers kept as tools put new elements on them: their names
       {{1999, 767}, "s"},   // layers kept as elements are on them: their names
+      {{1999, 768}, "s"},   // list entries kept as they are in use: their names
   };
   const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
   for (int16_t liste : {int16_t{1999}, int16_t{2000}}) {

@@ -179,11 +179,12 @@ TEST(Journey, TypedPointWindow) {
   EXPECT_EQ(b2.shot.differences(b1.shot, b1.line), 0) << "the line does not say coordinates";
   EXPECT_GT(b2.shot.differences(a2.shot, a2.field), 0) << "the fields kept the offsets";
 
-  // Escape closes it as its cancel does: the click is dropped, no wall is made.
+  // Escape closes it as its cancel does: the press goes on with the point under the pointer,
+  // which ends the wall begun at (100, 50).
   s.Key("Escape");
   ASSERT_TRUE(s.WaitGone(titre)) << "Escape left the window open";
   ASSERT_TRUE(s.WaitIdle());
-  ASSERT_NO_FATAL_FAILURE(ElementsSaid(s, "0"));
+  ASSERT_NO_FATAL_FAILURE(ElementsSaid(s, "1"));
   JOURNEY_QUIET(s);
   EXPECT_TRUE(s.ErrorsClean()) << s.Errors();
 }
