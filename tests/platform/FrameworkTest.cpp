@@ -42,7 +42,8 @@ constexpr uint32_t kBoardSignature = fourCharCode("tbrd");
 // of at most 5 characters, the last one disabled. Window 1001: a palette. Window
 // 1002 names a class nobody registered. Dialog 150: the save question; 151: the revert question;
 // 152: the question before a save over a file changed elsewhere; 153: a name to type, its first
-// field disabled; 154: the question before opening a file whose last save did not finish.
+// field disabled; 154: the question before opening a file whose last save did not finish; 155:
+// the question before a save writes into another user's file in a shared folder.
 const char* const kBundle = R"({
   "MBAR": {"128": [1, 2, 3]},
   "MENU": {
@@ -94,6 +95,10 @@ const char* const kBundle = R"({
       {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "^0 torn, kept in ^1"}},
       {"id": "prev", "class": "butn", "frame": [10, 70, 90, 90]},
       {"id": "asis", "class": "butn", "frame": [100, 70, 190, 90]},
+      {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]},
+    "155": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
+      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "^0 is ^1's"}},
+      {"id": "save", "class": "butn", "frame": [10, 70, 90, 90]},
       {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]}}
 })";
 
@@ -1006,6 +1011,41 @@ TEST_F(FrameworkTest, ASaveSaysWhenTheNameBecameALinkAndNeverMakesAFileWhereALin
   host_.dialogs().answerFile(dangling);
   EXPECT_TRUE(host_.chooseCommand(kCommandSaveCopy));
   EXPECT_FALSE(fs::exists(missing));
+  doc->setChanged(false);
+  EXPECT_TRUE(host_.chooseCommand(kCommandClose));
+}
+
+// In a folder others share, a save asks before writing into another user's file, naming her, unless
+// it is the file the document itself was read from.
+TEST_F(FrameworkTest, ASaveIntoAnotherUsersFileInASharedFolderAsksFirst) {
+  ASSERT_EQ(::geteuid(), 0u) << "another user's file is made as root";
+  const fs::path shared = folder_ / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms(01777));
+  const fs::path hers = shared / "hers.txt", also = shared / "also.txt";
+  for (const fs::path& f : {hers, also}) {
+    std::ofstream(f) << "hers\n";
+    ASSERT_EQ(::chown(f.c_str(), 4321, 4321), 0);
+  }
+  host_.dialogs().answerFile(hers);
+  ASSERT_TRUE(host_.chooseCommand(kCommandOpen));
+  auto* doc = static_cast<TextDocument*>(app_.documents().back().get());
+  const size_t posed = host_.dialogs().posedDialogs().size();
+  doc->text = "mine";
+  doc->setChanged(true);
+  // Her file, which the document came from: written without a question.
+  EXPECT_EQ(doc->doSave(kCommandSave), kNoErr);
+  EXPECT_EQ(host_.dialogs().posedDialogs().size(), posed);
+  // Another file of hers: asked, naming her; Cancel writes nothing, Save writes.
+  for (const ItemId answer : {kCancelItem, kSaveItem}) {
+    host_.dialogs().answerFile(also);
+    host_.dialogs().answerDialog(answer);
+    EXPECT_EQ(doc->doSave(kCommandSaveCopy), answer == kSaveItem ? kNoErr : kUserCancelled);
+    EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, kOthersFileDialog);
+    EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
+              "also.txt is user 4321's");
+    EXPECT_EQ(kivtest::FileText(also), answer == kSaveItem ? "mine\n" : "hers\n");
+  }
   doc->setChanged(false);
   EXPECT_TRUE(host_.chooseCommand(kCommandClose));
 }

@@ -300,6 +300,8 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
     refused = target;
   }
   expected = resolved.status();
+  // The document's own file, as it read or saved it.
+  bool ownFile = false;
   // Another program wrote the file since this document read it or saved it, or its name is now a
   // link: its work is not dropped without a word, and the question says what changed.
   if (overOwnFile && fileKnown_.exists) {
@@ -315,16 +317,19 @@ int32_t FileBasedDocument::doSave(CommandNumber command) {
       if (!answer || *answer != kSaveItem) return kUserCancelled;
     } else {
       expected = fileKnown_;
+      ownFile = true;
     }
   }
   // Another user's file in a folder others share keeps its owner, who can then read what is saved
-  // in it: the user is asked first, naming that owner.
-  if (!overOwnFile && resolved.sharedFolder() && resolved.ownedByAnother() &&
-      resolved.status().regular) {
-    const std::optional<ItemId> answer =
-        askAbout(kOthersFileDialog, target.filename().string(), "before saving",
-                 shownName(userName(resolved.status().owner)));
-    if (!answer || *answer != kSaveItem) return kUserCancelled;
+  // in it: the user is asked first, naming that owner, unless it is the file the document came
+  // from.
+  if (resolved.sharedFolder() && resolved.ownedByAnother() && resolved.status().regular) {
+    if (!ownFile) {
+      const std::optional<ItemId> answer =
+          askAbout(kOthersFileDialog, target.filename().string(), "before saving",
+                   shownName(userName(resolved.status().owner)));
+      if (!answer || *answer != kSaveItem) return kUserCancelled;
+    }
     intoOthersFile = true;
   }
   // Another open document's file is not written over: that document's next Save would replace

@@ -37,10 +37,11 @@ inline constexpr uint32_t kRevertItem = fourCharCode("rvrt");
 // replaces it all the same, 'svas' saves the document under another name, 'cncl' saves nothing.
 inline constexpr int16_t kFileChangedDialog = 152;
 inline constexpr uint32_t kSaveAsItem = fourCharCode("svas");
-// The question asked before Save As or Save a Copy writes into another user's file in a folder
-// others share: 'stat' names the file where it says ^0 and its owner where it says ^1; 'save'
-// writes into it, 'cncl' saves nothing.
-inline constexpr int16_t kOthersFileDialog = 153;
+// The question asked before a save writes into another user's file in a folder others share
+// (Save As, Save a Copy, or a Save whose file is no longer the one the document read): 'stat'
+// names the file where it says ^0 and its owner where it says ^1; 'save' writes into it, 'cncl'
+// saves nothing.
+inline constexpr int16_t kOthersFileDialog = 155;
 // The question asked when a file opens whose last save wrote over it in place and did not finish:
 // 'stat' names the document where it says ^0 and the folder of the version kept from before
 // that save where it says ^1; 'prev' opens that version, 'asis' the file as it is, 'cncl' nothing.
