@@ -104,8 +104,8 @@ struct Programme {
 };
 
 // What a writer is given: the name it writes (its folder is also the preferences folder), the
-// answer to a question (Save into another user's file, Save over a changed file), and for a Save
-// the moment the document is open, when the neighbour plants.
+// answer to the question before writing into another user's file, and for a Save the moment the
+// document is open, when the neighbour plants.
 struct Appel {
   fs::path nom;
   platform::ItemId reponse = platform::kSaveItem;
@@ -138,6 +138,8 @@ Issue SauverDocument(platform::CommandNumber commande, int16_t format, const App
   }
   if (a.ouvert) a.ouvert();
   if (commande != platform::kCommandSave) p.host.dialogs().answerFile(a.nom);
+  // Over a file that changed since it was saved, a Save asks first whether to save anyway: yes.
+  if (commande == platform::kCommandSave) p.host.dialogs().answerDialog(platform::kSaveItem);
   p.host.dialogs().answerDialog(a.reponse);
   if (format != 0) p.doc->SetFormatSortie(format);
   issue.status = p.doc->doSave(commande);
@@ -550,8 +552,6 @@ TEST_P(EcrituresPartageesTest, NoWriteFollowsANeighboursPlantAndEveryMessageIsTr
         Appel appel;
         appel.nom = nom;
         appel.reponse = accord ? platform::kSaveItem : platform::kCancelItem;
-        // Over the user's own plan a Save asks whether to save anyway; the answer is yes.
-        if (ecrivain.sauver) appel.reponse = platform::kSaveItem;
         const Issue issue = DansUnEnfant(
             ordinaire, chezSoi,
             [&] {
