@@ -567,14 +567,6 @@ class EtapeOutil {
 }  // namespace
 
 void TKivDoc::SetNewActiveFonction(Fonction* tool) {
-  // The band shown is the state of the tool being left: it goes with it.
-  if (fFonctionActive != nullptr && fFonctionActive != tool) {
-    TKiVView* vue = TKiVView::ProprietaireCalque();
-    if (vue != nullptr && vue->document() == this && vue->BandeAffichee()) {
-      fFonctionActive->SetVue(vue);
-      fFonctionActive->RAZReticule();
-    }
-  }
   Fonction*& slot = tool->EstRepetitive() ? fFonctionRepetitive : fFonctionUnique;
   if (slot != nullptr && slot != tool) {
     // A tool left unfinished may build what it holds as it goes, whichever key, command or
@@ -1634,16 +1626,6 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
   platform::View* vue = GetKiVView();
   platform::Application* app = platform::Application::current();
   if (vue == nullptr || app == nullptr || app->target() != vue) return 2;
-  // A key that puts another tool in the place of the active one (Escape gives a fresh one): the
-  // new tool's band is drawn at once where the pointer stands, as after a press.
-  Fonction* const avant = fFonctionActive;
-  const int16_t r = ActionToucheBas(typed);
-  if (fFonctionActive != nullptr && fFonctionActive != avant) app->sendMouseMoved();
-  return r;
-}
-
-int16_t TKivDoc::ActionToucheBas(const uint8_t* typed) {
-  platform::Application* app = platform::Application::current();
   const ChaineTouche& t = *reinterpret_cast<const ChaineTouche*>(typed);
   const EntreeTouche* entree = ChercherTouche(t);
   if (entree == nullptr) return 2;

@@ -465,8 +465,6 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
                                const std::function<void(BoutonImage&)>& action);
   // Message 161 with the number; 2.
   int16_t Inconnue(int16_t command);
-  // What BDoKeyDown does with a key of the view's (the view has the keys).
-  int16_t ActionToucheBas(const uint8_t* typed);
 
   // What the last notice saw: the database's change count and operation number, its element
   // count, the sub-lists' change counts and the digest of what a save would write.
