@@ -97,7 +97,7 @@ const char* const kBundle = R"({
       {"id": "asis", "class": "butn", "frame": [100, 70, 190, 90]},
       {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]},
     "155": {"class": "dlog", "frame": [0, 0, 300, 100], "subviews": [
-      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "^0 is ^1's"}},
+      {"id": "stat", "class": "stat", "frame": [10, 10, 290, 50], "settings": {"text": "^0 is ^1's, ^1 reads it"}},
       {"id": "save", "class": "butn", "frame": [10, 70, 90, 90]},
       {"id": "cncl", "class": "butn", "frame": [200, 70, 290, 90]}]}}
 })";
@@ -1043,7 +1043,7 @@ TEST_F(FrameworkTest, ASaveIntoAnotherUsersFileInASharedFolderAsksFirst) {
     EXPECT_EQ(doc->doSave(kCommandSaveCopy), answer == kSaveItem ? kNoErr : kUserCancelled);
     EXPECT_EQ(host_.dialogs().posedDialogs().back().templateNumber, kOthersFileDialog);
     EXPECT_EQ(host_.dialogs().posedDialogs().back().initial.at(fourCharCode("stat")).text,
-              "also.txt is user 4321's");
+              "also.txt is user 4321's, user 4321 reads it");
     EXPECT_EQ(kivtest::FileText(also), answer == kSaveItem ? "mine\n" : "hers\n");
   }
   doc->setChanged(false);

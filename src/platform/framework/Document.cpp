@@ -115,8 +115,9 @@ std::optional<ItemId> askAbout(int16_t dialog, const std::string& title, const s
   for (size_t at = question.find("^0"); at != std::string::npos;
        at = question.find("^0", at + name.size()))
     question.replace(at, 2, name);
-  // ^1 says more, where the question has it.
-  if (const size_t at = question.find("^1"); at != std::string::npos)
+  // ^1 says more, wherever the question has it.
+  for (size_t at = question.find("^1"); at != std::string::npos;
+       at = question.find("^1", at + detail.size()))
     question.replace(at, 2, detail);
   DialogValues initial;
   initial[kQuestionText] = ItemValue::ofText(question);
