@@ -63,6 +63,29 @@ Cadre CadreDeBoite(const Projection& projection, const XPoint3& a, const XPoint3
   return c;
 }
 
+// A text as the view shows it, in the projection plane: the unit direction of its base line, the
+// height of its characters across that line (the projected height vector's part across it, as the
+// print sizes its glyphs) and the length one unit of the width vector takes along it. False for a
+// text seen edge on, which shows nothing.
+struct TexteVu {
+  XPoint2 sens{1.0, 0.0};
+  double hauteur = 0.0;
+  double parUnite = 0.0;
+};
+
+bool VoirTexte(const ProcExportHPGL2& plot, const XPoint3& o, const XVecteur3& h,
+               const XVecteur3& w, TexteVu* vu) {
+  const double lw = w.Norme();
+  if (h.Norme() == 0.0 || lw == 0.0) return false;
+  const XPoint2 sens = plot.VecteurVue(o, w), haut = plot.VecteurVue(o, h);
+  const double n = std::hypot(sens.x, sens.y);
+  if (n < 1.0) return false;
+  vu->sens = XPoint2(sens.x / n, sens.y / n);
+  vu->hauteur = std::fabs(haut.x * vu->sens.y - haut.y * vu->sens.x);
+  vu->parUnite = n / lw;
+  return vu->hauteur > 0.0;
+}
+
 // The plot's first pass: what the pen would reach, in the projection plane, and nothing written.
 // A label counts for the cells of its characters, as the plotter sizes them from the height.
 class MesureHPGL2 : public ProcExportHPGL2 {
@@ -79,17 +102,16 @@ class MesureHPGL2 : public ProcExportHPGL2 {
   }
   int16_t ActionTxt(const XPoint3& o, const XVecteur3& h, const XVecteur3& w, double, double,
                     const char* text) override {
-    const double hauteur = h.Norme();
-    if (hauteur == 0.0 || w.Norme() == 0.0 || text == nullptr) return 0;
-    XPoint2 sens = VecteurVue(o, w);
-    const double n = std::hypot(sens.x, sens.y);
-    if (n < 1.0) return 0;
+    TexteVu vu;
+    if (text == nullptr || !VoirTexte(*this, o, h, w, &vu)) return 0;
     // The plotter sets the characters upright on their base line.
-    sens = XPoint2(sens.x / n, sens.y / n);
+    const XPoint2 sens = vu.sens;
+    const double hauteur = vu.hauteur;
     const XPoint2 a = projection->Projette(o);
     const XPoint2 haut(-sens.y, sens.x);
-    // A character's cell is one and a half widths wide, the width half the height.
-    const double longueur = 0.75 * hauteur * static_cast<double>(std::strlen(text));
+    // A character's cell is one and a half widths wide, the width half the text's height.
+    const double longueur =
+        0.75 * h.Norme() * vu.parUnite * static_cast<double>(std::strlen(text));
     for (int i = 0; i < 4; ++i) {
       const double l = (i & 1) != 0 ? longueur : 0.0, v = (i & 2) != 0 ? hauteur : 0.0;
       cadre.Ajouter(XPoint2(a.x + sens.x * l + haut.x * v, a.y + sens.y * l + haut.y * v));
@@ -117,6 +139,53 @@ void TracerCadre(Accessoire2D& dessin, ProcAction& sink) {
     coins.push_back(p);
   }
   for (uint32_t i = 0; i < n; ++i) sink.ActionSeg(coins[i], coins[(i + 1) % n]);
+}
+
+// The working-plane section of an element as the view draws it over the element (a wall's cut at
+// the plane gives its mitres and the ends of the walls that stop against it), handed to the plot:
+// a drawing sink on the view's device, which gives the plane, whose paths, circles and texts go to
+// the plot rather than to the device.
+class SectionVersPlot final : public ProcDessin {
+ public:
+  SectionVersPlot(TDessin* vue, ProcExportHPGL2& plot) : ProcDessin(vue, kModeExplosion), plot_(plot) {}
+
+  void ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t brush) override {
+    plot_.ActionPlume(type, width, colour, brush);
+  }
+  int16_t ActionPnt(const XPoint3&) override { return 0; }
+  int16_t ActionSeg(const XPoint3& a, const XPoint3& b) override { return plot_.ActionSeg(a, b); }
+  int16_t ActionPathStart() override { return ProcAction::ActionPathStart(); }
+  int16_t ActionPathMoveTo(const XPoint3& p) override { return ProcAction::ActionPathMoveTo(p); }
+  int16_t ActionPathLineTo(const XPoint3& p) override { return ProcAction::ActionPathLineTo(p); }
+  int16_t ActionPathEnd() override { return ProcAction::ActionPathEnd(); }
+  int16_t ActionCer(const XPoint3& a, const XPoint3& b, const XPoint3& c) override {
+    return plot_.ActionCer(a, b, c);
+  }
+  int16_t ActionArc(const XPoint3& a, const XPoint3& b, const XPoint3& c) override {
+    return plot_.ActionArc(a, b, c);
+  }
+  int16_t ActionTxt(const XPoint3& o, const XVecteur3& h, const XVecteur3& w, double a, double b,
+                    const char* text) override {
+    return plot_.ActionTxt(o, h, w, a, b, text);
+  }
+
+ private:
+  ProcExportHPGL2& plot_;
+};
+
+// The frame of a placed drawing on paper, which cuts what the drawing plots as the sheet and its
+// print cut it; none for a drawing without a frame.
+void FenetreDuCadre(Accessoire2D& dessin, ProcExportHPGL2& sink) {
+  sink.fenetre.clear();
+  if (!dessin.HasClip()) return;
+  const ClipAccessoire2D cadre = dessin.GetClipAccessoire2D();
+  const uint32_t n = cadre.GetNbPt();
+  if (n < 3) return;
+  for (uint32_t i = 0; i < n; ++i) {
+    XPoint3 p = cadre.GetPt(i);
+    if (dessin.GetBase() != nullptr) dessin.GetBase()->TransformePt(&p);
+    sink.fenetre.push_back(sink.GetCoordPapier(p));
+  }
 }
 
 }  // namespace
@@ -216,8 +285,52 @@ void ProcExportHPGL2::ActionPlume(uint32_t type, uint32_t w, uint32_t colour, ui
   }
 }
 
+bool ProcExportHPGL2::DansFenetre(const XPoint2& p) const {
+  const size_t n = fenetre.size();
+  if (n < 3) return true;
+  bool dans = false;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const XPoint2 &u = fenetre[i], &v = fenetre[j];
+    // On an edge, within half a plotter unit, is inside: the frame's own outline is drawn there.
+    const double dx = v.x - u.x, dy = v.y - u.y, l = dx * dx + dy * dy;
+    const double t = l > 0 ? std::clamp(((p.x - u.x) * dx + (p.y - u.y) * dy) / l, 0.0, 1.0) : 0.0;
+    if (std::hypot(u.x + t * dx - p.x, u.y + t * dy - p.y) <= 0.5) return true;
+    if ((u.y > p.y) != (v.y > p.y) && p.x < (v.x - u.x) * (p.y - u.y) / (v.y - u.y) + u.x)
+      dans = !dans;
+  }
+  return dans;
+}
+
 int16_t ProcExportHPGL2::ActionSeg(const XPoint3& p, const XPoint3& q) {
   const XPoint2 a = GetCoordPapier(p), b = GetCoordPapier(q);
+  if (fenetre.size() < 3) return Tracer(a, b);
+  // Cut by the frame of the placed drawing being plotted, whatever its shape (the input window
+  // only holds its bounding rectangle): the pieces between the crossings of the frame's sides
+  // whose middles lie inside.
+  std::vector<double> t{0.0, 1.0};
+  const XPoint2 d(b.x - a.x, b.y - a.y);
+  for (size_t i = 0, n = fenetre.size(); i < n; ++i) {
+    const XPoint2 &u = fenetre[i], &v = fenetre[(i + 1) % n];
+    const XPoint2 e(v.x - u.x, v.y - u.y);
+    const double den = d.x * e.y - d.y * e.x;
+    if (den == 0.0) continue;
+    const double k = ((u.x - a.x) * e.y - (u.y - a.y) * e.x) / den;
+    const double m = ((u.x - a.x) * d.y - (u.y - a.y) * d.x) / den;
+    if (k > 0.0 && k < 1.0 && m >= 0.0 && m <= 1.0) t.push_back(k);
+  }
+  std::sort(t.begin(), t.end());
+  auto point = [&](double k) {
+    return XPoint2(std::rint(a.x + d.x * k), std::rint(a.y + d.y * k));
+  };
+  for (size_t i = 0; i + 1 < t.size(); ++i) {
+    const double milieu = (t[i] + t[i + 1]) / 2.0;
+    if (t[i + 1] > t[i] && DansFenetre(XPoint2(a.x + d.x * milieu, a.y + d.y * milieu)))
+      Tracer(point(t[i]), point(t[i + 1]));
+  }
+  return 0;
+}
+
+int16_t ProcExportHPGL2::Tracer(const XPoint2& a, const XPoint2& b) {
   // A line whose last stroke, either way, had the same pen, width and line type (a block's top
   // and bottom edges seen from above, two faces' common edge) is not drawn over again; the pen
   // stays where it is. In another pen it is drawn again over the last, as the screen shows it:
@@ -237,10 +350,12 @@ int16_t ProcExportHPGL2::ActionSeg(const XPoint3& p, const XPoint3& q) {
   const double da = std::hypot(a.x - penPos.x, a.y - penPos.y);
   const double db = std::hypot(b.x - penPos.x, b.y - penPos.y);
   const XPoint2 debut = db >= da ? a : b, fin = db >= da ? b : a;
+  // A segment that is a point on paper (a vertical edge seen from above) is not drawn, and the pen
+  // stays where it is: the next segment that starts there starts with the pen up.
+  if (debut.x == fin.x && debut.y == fin.y) return 0;
   const XPoint2 ancien = penPos;
   start = debut;
   penPos = fin;
-  if (debut.x == fin.x && debut.y == fin.y) return 0;
   if (first == 0 && ancien.x == debut.x && ancien.y == debut.y)
     WL("PD%d,%d\n", Entier(fin.x), Entier(fin.y));
   else
@@ -264,18 +379,23 @@ int16_t ProcExportHPGL2::ActionCer(const XPoint3& p1, const XPoint3& p2, const X
 
 int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const XVecteur3& w,
                                    double, double, const char* text) {
-  if (h.Norme() == 0.0 || w.Norme() == 0.0 || text == nullptr) return 0;
   // The label runs along its base line as the view shows it: in a plan that is the height turned
   // a quarter turn, but an axonometry or an elevation turns the two vectors apart. A text seen
   // edge on shows nothing (and would give the plotter a direction of 0, 0, which it refuses).
-  const XPoint2 sens = VecteurVue(o, w);
-  if (std::hypot(sens.x, sens.y) < 1.0) return 0;
+  TexteVu vu;
+  if (text == nullptr || !VoirTexte(*this, o, h, w, &vu)) return 0;
+  // A text of a placed drawing whose origin lies outside the drawing's frame is not shown.
   const XPoint2 p = GetCoordPapier(o);
+  if (!fenetre.empty() && !DansFenetre(p)) return 0;
   WL("PU%d,%d\n", Entier(p.x), Entier(p.y));
-  // The character height in centimetres on paper, the characters half as wide. A plotter refuses
-  // a size of 0: a text too small for the two decimals written gets the least.
-  const double s = h.Norme() / 400.0 * scale;
-  WL("SI%.2f,%.2f\n", std::max(s / 2.0, 0.01), std::max(s, 0.01));
+  // The character height in centimetres on paper as the view shows it: an axonometry foreshortens
+  // a text lying in the floor. The characters are half as wide as the text is high, along the
+  // base line as the view shows it. A plotter refuses a size of 0: a text too small for the two
+  // decimals written gets the least.
+  const double s = vu.hauteur / 400.0 * scale;
+  const double l = h.Norme() * vu.parUnite / 2.0 / 400.0 * scale;
+  WL("SI%.2f,%.2f\n", std::max(l, 0.01), std::max(s, 0.01));
+  const XPoint2 sens = VecteurVue(o, w);
   WL("DI%d,%d\n", Entier(sens.x), Entier(sens.y));
   // The label whole, whatever its length.
   erreur |= EcrireC(file, "LB");
@@ -289,7 +409,7 @@ int16_t ProcExportHPGL2::ActionTxt(const XPoint3& o, const XVecteur3& h, const X
 }
 
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projection,
-                       const PrintingParam* impression, const TraceTenu& tenu) {
+                       const PrintingParam* impression, const TraceTenu& tenu, TDessin* vue) {
   const bool verrouille = base.IsLocked();
   // The held picture when there is one, else every element the plot takes, in database order,
   // into the sink.
@@ -301,6 +421,7 @@ int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projectio
       if (e == nullptr || sink.ActionOnElem(e) == 0) continue;
       const bool dessin = e->GetType() == kTypeAccessoire2D;
       if (dessin && fenetres) {
+        FenetreDuCadre(*static_cast<Accessoire2D*>(e), sink);
         XPoint3 a, b;
         e->GetEncombrement(&a, &b);
         const Cadre c = CadreDeBoite(projection, a, b);
@@ -311,8 +432,15 @@ int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projectio
         sink.WL("IW%d,%d,%d,%d\n", Entier(pa.x), Entier(pa.y), Entier(pb.x), Entier(pb.y));
       }
       e->DoExplosion(sink);
+      // The view draws each element's section by its working plane over the element, and so
+      // does its print.
+      if (vue != nullptr) {
+        SectionVersPlot section(vue, sink);
+        e->DoExplosionGreenFamille(section);
+      }
       // The frame after the window is reset: its outline lies on the window's edge.
       if (dessin) {
+        sink.fenetre.clear();
         if (fenetres) sink.WL("IW\n");
         TracerCadre(*static_cast<Accessoire2D*>(e), sink);
       }
@@ -350,5 +478,5 @@ int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, TKivDoc* doc) {
     DessinPersAction sortie(sink, sink.projection);
     return TracerVuePersPar(*doc, sortie);
   };
-  return WriteHPGL2File(base, file, *dessin->GetProj(), impression, tenu);
+  return WriteHPGL2File(base, file, *dessin->GetProj(), impression, tenu, dessin);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "geometry/XPoint2.h"
 #include "render/ProcAction.h"
@@ -16,6 +17,7 @@
 class BaseDD;
 class PrintingParam;
 class Projection;
+class TDessin;
 class TKivDoc;
 class TKivFile;
 class Unite;
@@ -40,12 +42,16 @@ class ProcExportHPGL2 : public ProcAction {
   // Drawn from its end nearer the pen; a segment that starts at the pen continues the line. A
   // segment whose paper line has been drawn already, either way, in the same pen, width and line
   // type, is not drawn again.
+  // Within the frame `fenetre` when there is one: only the pieces inside it.
   int16_t ActionSeg(const XPoint3& p, const XPoint3& q) override;
   int16_t ActionCer(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
   int16_t ActionArc(const XPoint3& p1, const XPoint3& p2, const XPoint3& p3) override;
-  // A label at the origin: characters of the text's height on paper and half as wide;
-  // direction from the projected base line (the width vector), the whole text however long.
-  // Nothing for a text seen edge on. The segment after it starts with the pen up.
+  // A label at the origin: characters as high on paper as the view shows the text's height
+  // across its base line (an axonometry foreshortens a text lying in the floor), and half as wide
+  // as the text is high, along the base line as the view shows it; direction from the projected
+  // base line (the width vector), the whole text however long.
+  // Nothing for a text seen edge on, nor for one whose origin lies outside the frame `fenetre`.
+  // The segment after it starts with the pen up.
   int16_t ActionTxt(const XPoint3& origin, const XVecteur3& h, const XVecteur3& w, double a,
                     double b, const char* text) override;
 
@@ -56,6 +62,8 @@ class ProcExportHPGL2 : public ProcAction {
   // One command line in the C locale.
   void WL(const char* format, ...) __attribute__((format(printf, 2, 3)));
   int16_t Erreur() const { return erreur; }
+  // Whether a paper point lies inside the frame `fenetre` (or on it); true without one.
+  bool DansFenetre(const XPoint2& p) const;
 
   TKivFile* file;
   const Projection* projection;
@@ -69,8 +77,13 @@ class ProcExportHPGL2 : public ProcAction {
   uint32_t pen;
   uint32_t lineType;
   uint8_t first;
+  // The frame of the placed drawing being plotted, on paper: its content is cut by it. Empty
+  // outside placed drawings.
+  std::vector<XPoint2> fenetre;
 
  private:
+  // A segment of paper points, drawn from its end nearer the pen.
+  int16_t Tracer(const XPoint2& a, const XPoint2& b);
   int16_t erreur = 0;
   // The paper lines drawn so far, each from its lower end (x, then y) to its higher, with the pen,
   // width and line type of the last stroke drawn over it.
@@ -88,6 +101,9 @@ using TraceTenu = std::function<bool(ProcExportHPGL2& sink)>;
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, TKivDoc* doc);
 // The same through a given projection and print parameters (none: 0.35 mm for every pen). The
 // elements, or the held picture, are walked twice: once to find what the pen reaches, which sets
-// the paper's origin and the input window, then to plot.
+// the paper's origin and the input window, then to plot. With the view's device `vue`, each
+// element's section by the view's working plane is plotted after it, as the view and its print
+// draw it.
 int16_t WriteHPGL2File(BaseDD& base, TKivFile* file, const Projection& projection,
-                       const PrintingParam* impression, const TraceTenu& tenu = {});
+                       const PrintingParam* impression, const TraceTenu& tenu = {},
+                       TDessin* vue = nullptr);

@@ -197,13 +197,12 @@ class ImprimanteEnregistreuse : public platform::PrintHost {
 class ImpressionTest : public DocumentOutils {
  protected:
   void SetUp() override {
-    static QGuiApplication* qt = [] {
+    if (QCoreApplication::instance() == nullptr) {
       static int argc = 1;
       static char nom[] = "test_tools";
       static char* argv[] = {nom, nullptr};
-      return new QGuiApplication(argc, argv);
-    }();
-    (void)qt;
+      new QGuiApplication(argc, argv);
+    }
     DocumentOutils::SetUp();
     platform::setPrintHost(&qtPrinting_);
     // A folder of its own for each test: ctest runs the tests of this file side by side.
