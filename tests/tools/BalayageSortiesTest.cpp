@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@
 #include "platform/Files.h"
 #include "platform/framework/Commands.h"
 #include "platform/framework/Printing.h"
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtPrinting.h"
+#include "render/Fontes.h"
 #include "support/TraceurHpgl.h"
 #include "tools/FoncCota.h"
 #include "tools/FoncDessinPlace.h"
@@ -223,6 +226,10 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
       new QGuiApplication(argc, argv);
     }
     InstallerBibliothequeEchange();
+    // Texts are measured with the installed families, as the program measures them.
+    polices_ = std::make_unique<platform::QtFonts>();
+    fontes_.Init(*polices_);
+    InstallerFontes(&fontes_, polices_.get());
     DocumentOutils::SetUp();
     platform::setPrintHost(&impression_);
     dossier_ = fs::path(testing::TempDir()) /
@@ -237,6 +244,7 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
     fs::remove_all(dossier_, ignore);
     DocumentOutils::TearDown();
     ViderDemarrages();
+    InstallerFontes(nullptr, nullptr);
   }
 
   // The house of two rooms, with a door and a window in their frames, a door without one, and two
@@ -280,7 +288,9 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
     ASSERT_TRUE(host_.chooseCommand(kCmdPieceAuto));
     Poser(250000, 0);
     Poser(700000, 600000);  // the search area's far corner, beyond the walls
+    Poser(150000, -150000);  // the label
     ASSERT_EQ(Vivants(kTypeContourPiece).size(), 1u) << Ligne();
+    ASSERT_EQ(Vivants(kTypeTexte).size(), 1u) << Ligne();
     ASSERT_TRUE(host_.chooseCommand(32339));  // axonometry from -X -Y
   }
   // The house in axonometry, cut as a section.
@@ -439,6 +449,9 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
         ADD_FAILURE() << sortie << ": no print text at the label \"" << z.texte << "\"";
         continue;
       }
+      if (std::getenv("KIV_SORTIES_GARDER") != nullptr)
+        std::cerr << z.texte << ": " << z.hauteur / kPxParMm << " mm, print "
+                  << (haut - bas) / kPxParMm << " mm\n";
       EXPECT_NEAR((haut - bas) / z.hauteur, 1.0, 0.35)
           << sortie << ": the label \"" << z.texte << "\" is " << z.hauteur / kPxParMm
           << " mm high, the print's text " << (haut - bas) / kPxParMm << " mm";
@@ -473,6 +486,8 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
   }
 
   platform::QtPrinting impression_{false};
+  std::unique_ptr<platform::QtFonts> polices_;
+  Fontes fontes_;
   fs::path dossier_;
 };
 
