@@ -28,6 +28,7 @@
 #include "database/ElemD.h"
 #include "elements/building/Accessoire2D.h"
 #include "exchange/ExchangeAtLaunch.h"
+#include "exchange/Exportation.h"
 #include "geometry/TMatrice4.h"
 #include "params/Acc2Param.h"
 #include "params/OuvParam.h"
@@ -474,14 +475,23 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
     ASSERT_EQ(Pages(pdf), 1) << "the sheet must fit on one page";
     const Encre page = PagePdf(pdf);
     ASSERT_FALSE(page.px.empty()) << "the print cannot be rendered";
-    // The outputs that draw the view as lines.
-    struct Sortie {
-      const char* nom;
-      int16_t commande;
-    };
-    for (const Sortie& s : {Sortie{"plot", 10012}}) {
-      SCOPED_TRACE(s.nom);
-      Comparer(page, Exporter(s.commande, std::string(s.nom) + ".out"), s.nom);
+    // Every export of the Export menu: those that draw the view's lines at the print's scale are
+    // read back and compared; the others say why they are not. A new export must take a side.
+    for (int16_t commande = 10000; commande < 10100; ++commande) {
+      const int16_t format = FormatDeCommande(commande);
+      if (format == 0) continue;
+      SCOPED_TRACE("export " + std::to_string(commande));
+      switch (format) {
+        case 8: Comparer(page, Exporter(commande, "plot.hpgl"), "plot"); break;
+        case 4:   // the screen's pixels
+        case 5:   // the screen's pixels
+        case 6:   // the view's own device at the screen's scale, a picture format not read here
+        case 7:   // a text of quantities
+        case 9:   // writes nothing
+        case 11:  // a 3D world
+          break;
+        default: ADD_FAILURE() << "the output of format " << format << " is not in the sweep";
+      }
     }
   }
 
