@@ -1,9 +1,11 @@
 // Every output draws what the print draws: sheets and views (a plan with L, T and straight joints
 // and openings with their frames; a layout sheet with a rectangular frame and a frame made
 // four-sided by moving a corner; an axonometry with dimensions and a room's label; a section) are
-// each printed to PDF and sent to every other output, and both are rendered at one resolution and
-// compared: the same lines within a pixel, and texts of the same height. The PDF is rendered by
-// poppler; a plot by our own small plotter (support/TraceurHpgl.h).
+// each printed to PDF, and every export of the Export menu that draws the view's lines at the
+// print's scale, and the print to a PostScript file, are rendered at the PDF's resolution and
+// compared with it: the same lines within a pixel, and texts of the same height. The PDF is
+// rendered by poppler, the PostScript by Ghostscript, a plot by our own small plotter
+// (support/TraceurHpgl.h). KIV_SORTIES_GARDER=1 keeps the pictures of a passing run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -76,6 +78,8 @@ Encre Dilater(const Encre& e, int r) {
   return d;
 }
 
+Encre LirePgm(const fs::path& fichier);
+
 // The single page of a PDF rendered by poppler, in grey and without smoothing, anything but white
 // being ink; empty when it cannot be read.
 Encre PagePdf(const fs::path& pdf) {
@@ -83,10 +87,20 @@ Encre PagePdf(const fs::path& pdf) {
   const std::string commande = "pdftoppm -gray -aa no -aaVector no -r " + std::to_string(kDpi) +
                                " -singlefile '" + pdf.string() + "' '" + base.string() + "'";
   if (std::system(commande.c_str()) != 0) return {};
-  std::ifstream in(base.string() + ".pgm", std::ios::binary);
+  return LirePgm(base.string() + ".pgm");
+}
+
+// A binary grey picture, anything but white being ink; empty when it cannot be read.
+Encre LirePgm(const fs::path& fichier) {
+  std::ifstream in(fichier, std::ios::binary);
   std::string magie;
   int w = 0, h = 0, max = 0;
-  in >> magie >> w >> h >> max;
+  in >> magie;
+  // Comments may stand among the header's numbers.
+  for (int* v : {&w, &h, &max}) {
+    while (in >> std::ws && in.peek() == '#') in.ignore(1 << 20, '\n');
+    in >> *v;
+  }
   in.get();
   std::vector<unsigned char> gris(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
   in.read(reinterpret_cast<char*>(gris.data()), static_cast<std::streamsize>(gris.size()));
@@ -94,6 +108,18 @@ Encre PagePdf(const fs::path& pdf) {
   Encre e{w, h, std::vector<uint8_t>(gris.size())};
   for (size_t i = 0; i < gris.size(); ++i) e.px[i] = gris[i] < 250 ? 1 : 0;
   return e;
+}
+
+// The single page of a PostScript file rendered by Ghostscript without smoothing; empty when it
+// cannot be read.
+Encre PagePostScript(const fs::path& ps) {
+  const fs::path pgm = ps.parent_path() / (ps.stem().string() + "-ps.pgm");
+  const std::string commande = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pgmraw -r" +
+                               std::to_string(kDpi) +
+                               " -dTextAlphaBits=1 -dGraphicsAlphaBits=1 '-sOutputFile=" +
+                               pgm.string() + "' '" + ps.string() + "' >/dev/null 2>&1";
+  if (std::system(commande.c_str()) != 0) return {};
+  return LirePgm(pgm);
 }
 
 // The page count of a PDF, as poppler reads it; -1 when it cannot.
@@ -369,8 +395,35 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
     return s.str();
   }
 
-  // The plot compared with the print's page.
-  void Comparer(const Encre& page, const std::string& plot, const std::string& sortie) {
+  // Another page compared with the print's, texts aside (`textes`, where the plot's labels lie):
+  // the same lines within a pixel.
+  void ComparerPages(const Encre& page, const Encre& autre, const Encre& textes,
+                     const std::string& sortie) {
+    const Boite bp = BoiteEncre(page), ba = BoiteEncre(autre);
+    ASSERT_FALSE(ba.Vide()) << sortie << ": a blank page";
+    std::vector<std::pair<int, int>> encre;
+    for (int y = 0; y < autre.h; ++y)
+      for (int x = 0; x < autre.w; ++x)
+        if (autre.At(x, y)) encre.push_back({x, y});
+    int meilleur = -1, mx = 0, my = 0;
+    for (int dy = -8; dy <= 8; ++dy)
+      for (int dx = -8; dx <= 8; ++dx) {
+        int n = 0;
+        const int sx = bp.x0 - ba.x0 + dx, sy = bp.y0 - ba.y0 + dy;
+        for (const auto& [x, y] : encre) n += page.At(x + sx, y + sy) ? 1 : 0;
+        if (n > meilleur) meilleur = n, mx = sx, my = sy;
+      }
+    Encre place{page.w, page.h, std::vector<uint8_t>(page.px.size())};
+    for (const auto& [x, y] : encre) place.Set(x + mx, y + my);
+    const std::vector<Ecart> manque = Ecarts(page, place, textes);
+    const std::vector<Ecart> trop = Ecarts(place, page, textes);
+    EXPECT_TRUE(manque.empty()) << sortie << " leaves out lines of the print:" << Dire(manque);
+    EXPECT_TRUE(trop.empty()) << sortie << " draws lines the print does not:" << Dire(trop);
+  }
+
+  // The plot compared with the print's page; `textes` gets the places of its labels.
+  void Comparer(const Encre& page, const std::string& plot, const std::string& sortie,
+                Encre* textesVus) {
     const kivtest::Trace t = kivtest::LireHpgl(plot);
     ASSERT_FALSE(t.traits.empty()) << sortie << ": nothing plotted";
     Placement p;
@@ -432,6 +485,7 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
     const std::vector<Ecart> trop = Ecarts(trace, page, Encre{page.w, page.h,
                                                             std::vector<uint8_t>(page.px.size())});
     const bool garder = !manque.empty() || !trop.empty();
+    *textesVus = textes;
     EXPECT_TRUE(manque.empty()) << sortie << " leaves out lines of the print:" << Dire(manque);
     EXPECT_TRUE(trop.empty()) << sortie << " draws lines the print does not:" << Dire(trop);
     // Each label: the print's ink across its run, outside the plot's lines, is as high as the
@@ -475,6 +529,7 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
     ASSERT_EQ(Pages(pdf), 1) << "the sheet must fit on one page";
     const Encre page = PagePdf(pdf);
     ASSERT_FALSE(page.px.empty()) << "the print cannot be rendered";
+    Encre textes{page.w, page.h, std::vector<uint8_t>(page.px.size())};
     // Every export of the Export menu: those that draw the view's lines at the print's scale are
     // read back and compared; the others say why they are not. A new export must take a side.
     for (int16_t commande = 10000; commande < 10100; ++commande) {
@@ -482,7 +537,7 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
       if (format == 0) continue;
       SCOPED_TRACE("export " + std::to_string(commande));
       switch (format) {
-        case 8: Comparer(page, Exporter(commande, "plot.hpgl"), "plot"); break;
+        case 8: Comparer(page, Exporter(commande, "plot.hpgl"), "plot", &textes); break;
         case 4:   // the screen's pixels
         case 5:   // the screen's pixels
         case 6:   // the view's own device at the screen's scale, a picture format not read here
@@ -493,6 +548,13 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
         default: ADD_FAILURE() << "the output of format " << format << " is not in the sweep";
       }
     }
+    // The print's other output: a PostScript file, the same page.
+    const fs::path ps = dossier_ / "print.ps";
+    host_.dialogs().answerFile(ps);
+    ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+    const Encre postScript = PagePostScript(ps);
+    ASSERT_FALSE(postScript.px.empty()) << "the PostScript print cannot be rendered";
+    ComparerPages(page, postScript, textes, "the PostScript print");
   }
 
   platform::QtPrinting impression_{false};
