@@ -34,6 +34,7 @@
 #include "geometry/TMatrice4.h"
 #include "params/Acc2Param.h"
 #include "params/OuvParam.h"
+#include "params/ViewParams.h"
 #include "platform/Files.h"
 #include "platform/framework/Commands.h"
 #include "platform/framework/Printing.h"
@@ -42,6 +43,7 @@
 #include "render/Fontes.h"
 #include "support/TraceurHpgl.h"
 #include "tools/FoncCota.h"
+#include "tools/FoncCrBloc.h"
 #include "tools/FoncDessinPlace.h"
 #include "tools/FoncOuv.h"
 #include "tools/FoncPiece.h"
@@ -274,8 +276,8 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
     InstallerFontes(nullptr, nullptr);
   }
 
-  // The house of two rooms, with a door and a window in their frames, a door without one, and two
-  // walls in line joined by a straight joint.
+  // The house of two rooms, with a door and a window in their frames, a door without one, two
+  // walls in line joined by a straight joint, and a closed chain of walls.
   void Plan() {
     Construire();
     const fs::path huisseries = temp_.root() / "Huisseries.kiv";
@@ -302,6 +304,20 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
     Poser(-20000, -700000);
     Poser(20000, -700000);
     ASSERT_EQ(Vivants(kTypeRaccord0).size(), 1u) << Ligne();
+    // A chain of walls that the tool joins as it goes (the history kept), two of them in line.
+    doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1;
+    ASSERT_TRUE(host_.chooseCommand(kCmdMursChaines));
+    for (auto [x, y] : {std::pair{-500000.0, -900000.0}, {0, -900000}, {500000, -900000},
+                        {500000, -1200000}, {-500000, -1200000}, {-500000, -900000},
+                        {-500000, -900000}})
+      Poser(x, y);
+    const size_t joints = Vivants(kTypeRaccordL).size();
+    ASSERT_EQ(Vivants(kTypeBloc).size(), 12u) << Ligne();
+    // The chain closed by an L joint of its last wall and its first.
+    ASSERT_TRUE(host_.chooseCommand(kCmdRaccordL));
+    Poser(-500000, -930000);
+    Poser(-470000, -900000);
+    ASSERT_EQ(Vivants(kTypeRaccordL).size(), joints + 1) << Ligne();
   }
   // The house in axonometry, with a chain of dimensions along its south side and the label of
   // its east room.
