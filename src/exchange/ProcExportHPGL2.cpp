@@ -147,7 +147,8 @@ void TracerCadre(Accessoire2D& dessin, ProcAction& sink) {
 // the plot rather than to the device.
 class SectionVersPlot final : public ProcDessin {
  public:
-  SectionVersPlot(TDessin* vue, ProcExportHPGL2& plot) : ProcDessin(vue, kModeExplosion), plot_(plot) {}
+  SectionVersPlot(TDessin* vue, ProcExportHPGL2& plot)
+      : ProcDessin(vue, kModeExplosion), plot_(plot) {}
 
   void ActionPlume(uint32_t type, uint32_t width, uint32_t colour, uint32_t brush) override {
     plot_.ActionPlume(type, width, colour, brush);

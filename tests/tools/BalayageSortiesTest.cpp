@@ -154,9 +154,10 @@ Encre DessinerPlot(const kivtest::Trace& t, const Placement& p, int w, int h) {
     const int n = std::max(1, static_cast<int>(std::ceil(l * 2)));
     for (int i = 0; i <= n; ++i) {
       const double cx = ax + (bx - ax) * i / n, cy = ay + (by - ay) * i / n;
-      for (int y = static_cast<int>(std::floor(cy - r)); y <= static_cast<int>(std::ceil(cy + r)); ++y)
-        for (int x = static_cast<int>(std::floor(cx - r)); x <= static_cast<int>(std::ceil(cx + r));
-             ++x) {
+      const int y0 = static_cast<int>(std::floor(cy - r)), y1 = static_cast<int>(std::ceil(cy + r));
+      const int x0 = static_cast<int>(std::floor(cx - r)), x1 = static_cast<int>(std::ceil(cx + r));
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
           if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) > r) continue;
           if (s.fenetre) {
             // The pixel's centre back in plotter units, kept inside the input window.
@@ -190,7 +191,7 @@ Boite BoiteEncre(const Encre& e) {
   return b;
 }
 
-// A place of one picture's ink that the other lacks: its box, in millimetres on the page.
+// A place of one picture's ink that the other lacks: its box in pixels and its size.
 struct Ecart {
   Boite boite;
   int pixels = 0;
