@@ -506,7 +506,9 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
     EXPECT_TRUE(manque.empty()) << sortie << " leaves out lines of the print:" << Dire(manque);
     EXPECT_TRUE(trop.empty()) << sortie << " draws lines the print does not:" << Dire(trop);
     // Each label: the print's ink across its run, outside the plot's lines, is as high as the
-    // plot's characters.
+    // plot's characters. The plot's size is the text's height, which the print gives its glyphs'
+    // body: its capitals and figures stand about seven tenths of it, hence the margin, which a
+    // label twice or half the print's text still exceeds.
     const Encre lignes = Dilater(trace, 1);
     for (const Zone& z : zones) {
       double bas = 1e300, haut = -1e300;
