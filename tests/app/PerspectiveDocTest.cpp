@@ -31,6 +31,7 @@
 #include "database/StyleTexte.h"
 #include "elements/building/Bloc.h"
 #include "elements/drafting/Segment3.h"
+#include "foundation/BilanPers.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
@@ -177,6 +178,8 @@ TEST_F(PerspectiveDocTest, ARunShowsItsResultUntilTheNextCommand) {
   EXPECT_EQ(doc_->DoMenuChoice(27001), 3);
   EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
   ASSERT_NE(doc_->GetPrmPers(), nullptr);
+  // A plain run of two walls meets nothing wrong: its anomaly report stays empty.
+  EXPECT_EQ(gBilanPers.GetNbBug(), 0) << "anomaly " << gBilanPers.GetCode(0);
   // The summary says how many elements the run took of all the document holds, then its times.
   EXPECT_EQ(Ligne().rfind("2 of 2 elements: convert ", 0), 0u) << Ligne();
   EXPECT_TRUE(vue_->GetDessin()->IsPers());
