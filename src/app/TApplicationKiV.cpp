@@ -189,6 +189,8 @@ TApplicationKiV::~TApplicationKiV() {
 }
 
 void TApplicationKiV::doInitialState() {
+  // The application's folder: the library documents of a drawing are named relative to it.
+  PositionneDirectorieAppl();
   TDessinDevice::InitDessinSystem();
   if (fInitDessin) fInitDessin();
   fLance = true;

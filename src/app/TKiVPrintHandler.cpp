@@ -261,9 +261,7 @@ TKiVPrintHandler::Cadrage TKiVPrintHandler::CadrageDessin(const platform::PrintS
   TDessin* ecran = DessinEcran(fDoc);
   const Projection* projection = ecran != nullptr ? ecran->GetProj() : nullptr;
   const double k = base != nullptr ? base->GetEchelleImp().Get() : 0.0;
-  // A layout's sheet is laid out on its own paper.
-  if (fDoc.IsLayout() || base == nullptr || projection == nullptr || !(k > 0) || !s.usable() ||
-      !(s.resolution > 0))
+  if (base == nullptr || projection == nullptr || !(k > 0) || !s.usable() || !(s.resolution > 0))
     return c;
   // Nothing shown, nothing to miss.
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -290,6 +288,9 @@ TKiVPrintHandler::Cadrage TKiVPrintHandler::CadrageDessin(const platform::PrintS
     c.place = Place::kDehors;
     return c;
   }
+  // A layout's sheet is laid out on its own paper, its frame at the pages' edge: only one that the
+  // pages miss altogether is said.
+  if (fDoc.IsLayout()) return c;
   // Held when it lies within the whole of the pages and meets none of those left out.
   const XPoint2 bas = CentrePage(origine, 1, 1, nx, ny, h, v, e, e);
   const XPoint2 haut = CentrePage(origine, nx, ny, nx, ny, h, v, e, e);

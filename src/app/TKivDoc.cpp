@@ -1082,6 +1082,13 @@ void TKivDoc::openAsCopy() {
 
 namespace {
 
+// Whether the user has dragged one of the document's palettes or pages since it was made.
+bool PaletteDeplacee(const TKivDoc& doc) {
+  for (platform::Window* w : doc.windows())
+    if (w != nullptr && w->identifier() != kFenetrePrincipale && w->draggedByUser()) return true;
+  return false;
+}
+
 // The picture of a document's view as last drawn whole, its longer side at most 150 pixels; the
 // device's own picture of the view when the view keeps none.
 std::vector<uint8_t> ApercuVue(TKiVView& vue) {
@@ -1108,12 +1115,14 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   if (format != 1) return gExportation(*this, format, path);
   PreparerEcriture();
   const bool modifie = fBase->IsModified();
-  // When the user has palettes reopened with their documents, the file keeps the frames of the
-  // palettes open now. Otherwise it keeps the frames it was read with: nothing reopens them, and
-  // a document opened and saved again is the same file. A copy carries those of the last save,
-  // so that a copy of an unchanged document is its file whatever palettes were opened or moved
-  // since; so does a document saved before the commands that open its palettes have run.
-  if (!makingCopy && fPalettesOuvertes && gPref != nullptr && gPref->fRouvrePalettes != 0)
+  // When the user has palettes reopened with their documents, or has moved one of its palettes,
+  // the file keeps the frames of the palettes open now, so that they open there again. Otherwise
+  // it keeps the frames it was read with: a document opened and saved again is the same file.
+  // A copy carries those of the last save, so that a copy of an unchanged document is its file
+  // whatever palettes were opened or moved since; so does a document saved before the commands
+  // that open its palettes have run.
+  if (!makingCopy && fPalettesOuvertes &&
+      ((gPref != nullptr && gPref->fRouvrePalettes != 0) || PaletteDeplacee(*this)))
     SetPalPrefsKiv();
   bool enPlace = false, liensSepares = false;
   OptionsEcriture options = OptionsDeSauvegarde();

@@ -115,7 +115,10 @@ void PrmPers::InitClipConique(const XPoint3& oeil, const XPoint3& cible, double 
 }
 
 void PrmPers::AppliqueClippingConique() {
-  if (fClipConique != nullptr && fObjet != nullptr) fObjet->PartVisible(*fClipConique);
+  // A parallel view's clip holds no plane, only its leading entry: it cuts nothing, and asked
+  // anything it would report itself empty.
+  if (fClipConique != nullptr && !fClipConique->EstVide() && fObjet != nullptr)
+    fObjet->PartVisible(*fClipConique);
 }
 
 // ---- section ----

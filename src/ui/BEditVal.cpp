@@ -94,6 +94,18 @@ std::string TexteLongueur(double v) {
   return t;
 }
 
+// A limit as the unit writes it, on the unit's smallest step that the limits allow: written to
+// the nearest step, a lower limit of one database unit would read 0,0 cm, a length it refuses.
+std::string TexteBorneLongueur(double v, bool basse) {
+  const double pas = ELBDD::GetUnit()->GetRapCmUnite() * 100.0;
+  if (std::fabs(v) < kBorneOuverte && pas > 0 && std::isfinite(pas)) {
+    const double n = std::rint(v / pas);
+    if (basse ? n * pas < v : n * pas > v)
+      v = (basse ? std::ceil(v / pas) : std::floor(v / pas)) * pas;
+  }
+  return TexteLongueur(v);
+}
+
 std::string TexteBorne(double v) {
   return std::fabs(v) < kBorneOuverte ? TexteNombre(v, 6) : std::string();
 }
@@ -269,8 +281,8 @@ bool BEditVal::TextesLimites(std::string* min, std::string* max) const {
   if (!Bornes(&bas, &haut)) return false;
   switch (fValeur->GetTypeCode()) {
     case kEValueLongueur:
-      *min = TexteLongueur(bas);
-      *max = TexteLongueur(haut);
+      *min = TexteBorneLongueur(bas, true);
+      *max = TexteBorneLongueur(haut, false);
       return true;
     case kEValueAngle:
       *min = TexteNombre(bas, 6);

@@ -554,6 +554,44 @@ TEST_F(DocumentTest, MissingLibrariesAreNamedWhenTheDocumentOpens) {
                      suite.substr(0, suite.find("%d")) + "2" + suite.substr(suite.find("%d") + 2));
 }
 
+// A library chosen from the program is kept by its name from the program's folder, so that the
+// program and its libraries can move together; a file naming it whole, as older files do, still
+// finds it.
+TEST_F(DocumentTest, LibrariesAreNamedFromTheProgramsFolder) {
+  const fs::path chaise = fs::path(KIV_TEST_DATA) / "bibliotheque" / "Meubles" / "Chaise.kiv";
+  const std::string absolu = platform::pathToColonName(fs::absolute(chaise));
+  char relatif[TFileName::kLgNom] = {};
+  ASSERT_EQ(TFileName::GetRelatifNameFromAbsoluteName(absolu.c_str(), relatif, nullptr), 0)
+      << "the program's folder is not known after its start";
+  ASSERT_EQ(relatif[0], ':') << relatif;
+  for (const int16_t mode : {kBddModeApplication, kBddModeAbsolu}) {
+    SCOPED_TRACE(mode);
+    TKivDoc* doc = NewDocument();
+    ASSERT_NE(doc, nullptr);
+    BddListe* liste = doc->GetBase()->GetAcc3Liste();
+    ElemBddListe e;
+    e.IElemBddListe(TFileName(absolu.c_str(), false, 0), mode, kBddAcc3);
+    liste->Ajouter(&e);
+    liste->Unlock();
+    e.OublierBase();
+    const fs::path plan = Home() / ("plan" + std::to_string(mode) + ".kiv");
+    ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+    doc->close();
+    const std::string octets = ReadAll(plan);
+    EXPECT_EQ(octets.find(absolu) != std::string::npos, mode == kBddModeAbsolu);
+    EXPECT_EQ(octets.find(relatif) != std::string::npos, mode == kBddModeApplication);
+    auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(plan));
+    ASSERT_NE(rouvert, nullptr) << app_.lastError();
+    ElemBddListe* lue = rouvert->GetBase()->GetAcc3Liste()->GetEntree(1);
+    ASSERT_NE(lue, nullptr);
+    EXPECT_NE(lue->GetBase(), nullptr) << "the library is not found again";
+    EXPECT_EQ(lue->CheminFichier(), fs::absolute(chaise).lexically_normal());
+    rouvert->GetBase()->GetAcc3Liste()->Unlock();
+    rouvert->close();
+  }
+  EXPECT_TRUE(host_.dialogs().posedDialogs().empty()) << "a library was said missing";
+}
+
 TEST_F(DocumentTest, TheProgramsNewDocumentFileReads) {
   const fs::path file = fs::path(KIV_TEST_DATA) / "documents" / "new-document.kiv";
   auto* doc = dynamic_cast<TKivDoc*>(app_.openFile(file));

@@ -31,6 +31,7 @@
 #include "database/StyleTexte.h"
 #include "elements/building/Bloc.h"
 #include "elements/drafting/Segment3.h"
+#include "foundation/BilanPers.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
@@ -194,6 +195,27 @@ TEST_F(PerspectiveDocTest, ARunShowsItsResultUntilTheNextCommand) {
   EXPECT_EQ(doc_->GetPrmPers(), nullptr);
   EXPECT_EQ(Traces(), filDeFer);
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
+}
+
+// A plain run of two walls meets nothing wrong, in plan (a parallel view, whose field of view
+// cuts nothing) as in perspective: its anomaly report stays empty.
+TEST_F(PerspectiveDocTest, APlainRunReportsNoAnomaly) {
+  Boite(XPoint3(0, 0, 0), XPoint3(4 * kM, 0.2 * kM, 2.5 * kM));
+  Boite(XPoint3(0, 2 * kM, 0), XPoint3(4 * kM, 2.2 * kM, 2.5 * kM));
+  TDessin* d = vue_->GetDessin();
+  // The new document's plan, then a perspective.
+  for (const bool perspective : {false, true}) {
+    SCOPED_TRACE(perspective);
+    if (perspective) {
+      ASSERT_EQ(d->SelectPhoto(2), 0);
+      d->ResetPhoto(XPoint3(2 * kM, 1 * kM, 1.2 * kM), XPoint3(-6 * kM, -9 * kM, 1.68 * kM));
+    }
+    d->SetAutoScale(doc_->GetBase());
+    EXPECT_EQ(doc_->DoMenuChoice(27001), 3);
+    EXPECT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0) << "anomaly " << gBilanPers.GetCode(0);
+    doc_->DoMenuChoice(31013);
+  }
 }
 
 // A zoom by its key ('<', which takes no menu command's road and so leaves the result held) draws

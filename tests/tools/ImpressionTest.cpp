@@ -30,6 +30,7 @@
 #include "platform/framework/Printing.h"
 #include "platform/qt/QtPrinting.h"
 #include "render/TDessinPrinter.h"
+#include "tools/FoncSegment.h"
 
 namespace fs = std::filesystem;
 using outils_essai::DocumentOutils;
@@ -579,6 +580,42 @@ TEST_F(ImpressionTest, ADrawingOutsideThePagesIsSaidBeforePrinting) {
   }
   EXPECT_TRUE(host_.dialogs().scriptDone());
   EXPECT_TRUE(host_.dialogs().errors().empty());
+  platform::setPrintHost(&qtPrinting_);
+}
+
+// A layout whose drawing the pages miss altogether says so before printing, as a plan does:
+// Cancel prints nothing, where a blank page went out and was said printed.
+TEST_F(ImpressionTest, ALayoutThePagesMissIsSaidBeforePrinting) {
+  ImprimanteEnregistreuse imprimante;
+  platform::setPrintHost(&imprimante);
+  ASSERT_TRUE(host_.chooseCommand(11));
+  app_.processCommands();
+  Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+  ASSERT_TRUE(doc_->IsLayout());
+  ASSERT_TRUE(host_.chooseCommand(kCmdSeg));
+  Clic(0, 0);
+  Clic(10000, 5000);
+  ASSERT_EQ(Vivants(kTypeSegment3).size(), 1u);
+  doc_->GetPrintHandler()->Reglages().resolution = 600;
+  base_->GetEchelleImp().Set(1.0);
+  base_->GetOrigineImpX().Set(3000000.0);
+  base_->GetOrigineImpY().Set(0.0);
+  const size_t poses = host_.dialogs().posedDialogs().size();
+  host_.dialogs().answerDialog(platform::fourCharCode("cncl"));
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+  const auto& posees = host_.dialogs().posedDialogs();
+  ASSERT_EQ(posees.size(), poses + 1);
+  EXPECT_EQ(posees.back().templateNumber, TKiVPrintHandler::kVueHorsPages);
+  const std::string texte = posees.back().initial.at(platform::fourCharCode("stat")).text;
+  EXPECT_EQ(texte.substr(0, 40),
+            std::string(GetKivMessage(TKiVPrintHandler::kMessageHorsPages)).substr(0, 40));
+  EXPECT_EQ(imprimante.Pages(), 0u) << "printed after Cancel";
+  // The pages over the drawing print without a word.
+  base_->GetOrigineImpX().Set(5000.0);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
+  EXPECT_EQ(host_.dialogs().posedDialogs().size(), poses + 1);
+  EXPECT_EQ(imprimante.Pages(), 1u);
+  EXPECT_TRUE(host_.dialogs().scriptDone());
   platform::setPrintHost(&qtPrinting_);
 }
 

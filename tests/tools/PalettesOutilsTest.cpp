@@ -679,6 +679,66 @@ TEST_F(PalettesOutils, APaletteOpenAtTheSaveComesBackWithTheDocument) {
   EXPECT_TRUE(lire(premier) == lire(second)) << "the same document saved again differs";
 }
 
+// Palettes the user moved come back where they were saved, whether or not option palettes are
+// reopened with their documents: the tool palette, the coordinates, the working plane. Saved
+// again with nothing moved, the document is the same file; so is one whose palettes were never
+// moved, whatever palettes it opened since its last save.
+TEST_F(PalettesOutils, MovedPalettesComeBackWhereTheyWereSaved) {
+  ASSERT_EQ(gPref->fRouvrePalettes, 0);
+  auto lire = [](const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto sauver = [&](const std::filesystem::path& f) {
+    host_.dialogs().answerFile(f);
+    EXPECT_EQ(doc_->doSave(platform::kCommandSaveAs), platform::kNoErr);
+    EXPECT_FALSE(doc_->isChanged());
+    return lire(f);
+  };
+  struct Deplacee {
+    uint32_t id;
+    int16_t commande;
+    platform::Point coin;
+  } palettes[] = {{1001, 31000, {}}, {1002, 32235, {}}, {1015, 32230, {}}};
+  auto ouvrir = [&](const Deplacee& d) -> platform::Window* {
+    if (doc_->GetPal(d.id) == nullptr) {
+      EXPECT_TRUE(host_.chooseCommand(d.commande)) << d.id;
+    }
+    app_.processCommands();
+    return doc_->GetPal(d.id);
+  };
+  for (const Deplacee& d : palettes) ASSERT_NE(ouvrir(d), nullptr) << d.id;
+  const std::string intacte = sauver(temp_.root() / "intacte.kiv");
+  ASSERT_NE(Ouvrir(1003, kTaillePleine, platform::Point{900, 500}), nullptr);
+  EXPECT_TRUE(sauver(temp_.root() / "intacte2.kiv") == intacte)
+      << "palettes never moved changed the file";
+
+  for (Deplacee& d : palettes) {
+    platform::Window* p = doc_->GetPal(d.id);
+    ASSERT_NE(p, nullptr) << d.id;
+    d.coin = platform::Point{p->frame().left + 37 + 10 * static_cast<int32_t>(d.id % 10),
+                             p->frame().top + 23};
+    p->dragTo(d.coin);
+    ASSERT_EQ(p->frame().topLeft(), d.coin) << d.id;
+  }
+  const std::filesystem::path fichier = temp_.root() / "deplacees.kiv";
+  const std::string deplacees = sauver(fichier);
+  doc_->close();
+  app_.processCommands();
+  auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(fichier));
+  app_.processCommands();
+  ASSERT_NE(rouvert, nullptr) << app_.lastError();
+  Suivre(rouvert);
+  for (const Deplacee& d : palettes) {
+    platform::Window* q = ouvrir(d);
+    ASSERT_NE(q, nullptr) << d.id;
+    EXPECT_EQ(q->frame().topLeft(), d.coin) << d.id;
+  }
+  EXPECT_FALSE(doc_->isChanged());
+  EXPECT_TRUE(sauver(temp_.root() / "deplacees2.kiv") == deplacees)
+      << "the document saved again as it was read differs";
+}
+
 }  // namespace
 
 namespace {

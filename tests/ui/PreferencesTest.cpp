@@ -295,7 +295,7 @@ TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
   const double pas = t->fPasX.Get();
   const std::string montre = champ->text();
   const size_t avant = host_.dialogs().posedDialogs().size();
-  for (const char* texte : {"abc", "-5"}) {
+  for (const char* texte : {"abc", "-5", "0"}) {
     champ->becomeTarget();
     champ->setText(texte);
     w->becomeTarget();
@@ -304,22 +304,26 @@ TEST_F(Preferences, AGridStepThatIsNoStepIsRefusedAndShownAgain) {
     EXPECT_EQ(t->fPasX.Get(), pas) << texte;
   }
   const auto& poses = host_.dialogs().posedDialogs();
-  ASSERT_EQ(poses.size(), avant + 2);
+  ASSERT_EQ(poses.size(), avant + 3);
   for (size_t i = avant; i < poses.size(); ++i) {
     EXPECT_EQ(poses[i].templateNumber, 1056);
     const auto texte = poses[i].initial.find(Code("stat"));
     ASSERT_NE(texte, poses[i].initial.end());
   }
-  // The message names the field and its limits (a step of a kilometre at most).
+  // The message names the field and its limits (a step of a kilometre at most, and more than
+  // nothing: the smallest step the unit writes, which the field takes).
   EXPECT_EQ(platform::macRomanToUtf8(poses[avant].initial.at(Code("stat")).text),
-            "“Step X” must be a number between 0,0 and 100000,0.");
-  EXPECT_EQ(platform::macRomanToUtf8(poses[avant + 1].initial.at(Code("stat")).text),
-            "“Step X” must lie between 0,0 and 100000,0.");
-  champ->becomeTarget();
-  champ->setText("250");
-  w->becomeTarget();
+            "“Step X” must be a number between 0,1 and 100000,0.");
+  for (size_t i : {avant + 1, avant + 2})
+    EXPECT_EQ(platform::macRomanToUtf8(poses[i].initial.at(Code("stat")).text),
+              "“Step X” must lie between 0,1 and 100000,0.");
+  for (const char* texte : {"0,1", "250"}) {
+    champ->becomeTarget();
+    champ->setText(texte);
+    w->becomeTarget();
+  }
   EXPECT_EQ(champ->text(), "250,0");  // shown again as the unit writes it
-  EXPECT_EQ(host_.dialogs().posedDialogs().size(), avant + 2);
+  EXPECT_EQ(host_.dialogs().posedDialogs().size(), avant + 3);
   EXPECT_NE(t->fPasX.Get(), pas);
 }
 

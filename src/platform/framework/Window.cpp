@@ -221,7 +221,9 @@ void Window::dragTo(Point location) {
   const Rect bounds = dynamicMoveBounds();
   location.x = std::clamp(location.x, bounds.left, std::max(bounds.left, bounds.right));
   location.y = std::clamp(location.y, bounds.top, std::max(bounds.top, bounds.bottom));
+  const Rect avant = frame();
   moveTo(location, false);
+  if (frame().left != avant.left || frame().top != avant.top) dragged_ = true;
 }
 
 void Window::simpleStagger(Point offset, int32_t count) {

@@ -123,6 +123,8 @@ class Window : public View {
   virtual Rect dynamicMoveBounds() const;
   // Moves the window by the user's drag to `location`, kept within the move bounds.
   void dragTo(Point location);
+  // Whether the user has dragged the window to another place since it was made.
+  bool draggedByUser() const { return dragged_; }
   // The smallest and largest sizes (width, height) the user may give the window.
   void setResizeLimits(Point minimum, Point maximum);
   Point minimumSize() const { return minimumSize_; }
@@ -170,6 +172,7 @@ class Window : public View {
   bool closeBox_ = true;
   bool takesKeyboard_ = false;
   bool closesDocument_ = true;
+  bool dragged_ = false;
   int16_t menuBar_ = 0;
   int16_t templateNumber_ = 0;
   bool open_ = false;
