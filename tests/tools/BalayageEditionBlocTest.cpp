@@ -259,8 +259,27 @@ class BalayageEditionBlocTest : public balayage_essai::MaisonOutils,
     return true;
   }
 
-  // The invariants: each frame within the box of its opening; each room label (a text whose
-  // history names the room) the room's text as the survey writes it.
+  // The living room whose outline holds the point of the plan; 0 when none.
+  uint32_t PieceSous(const XPoint3& m) {
+    for (uint32_t id : Vivants(kTypeContourPiece)) {
+      auto* p = static_cast<ContourPiece*>(base_->GetElemBase(id));
+      std::vector<XPoint3> pts;
+      XPoint3 q;
+      for (uint32_t i = 0; p->GetPt(&q, i) == 0; ++i) pts.push_back(q);
+      base_->Unlock();
+      bool dedans = false;
+      for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++)
+        if ((pts[i].y > m.y) != (pts[j].y > m.y) &&
+            m.x < (pts[j].x - pts[i].x) * (m.y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+          dedans = !dedans;
+      if (dedans) return id;
+    }
+    return 0;
+  }
+
+  // The invariants: each frame where its history puts it, within the box of its opening; each
+  // room label (the text whose history names the room, or else the text that lies in it) the
+  // room's text as the survey writes it.
   void Verifier(const std::string& quand) {
     SCOPED_TRACE(quand);
     for (uint32_t cadre : Vivants(kTypeHuisserie)) {
@@ -292,7 +311,11 @@ class BalayageEditionBlocTest : public balayage_essai::MaisonOutils,
       if (t->HasHistorique() && t->GetHistorique(&h) == 0 && h != nullptr &&
           h->GetNumFonction() == kFnTxtPiece && h->GetPntCPtr(&c, 3) == 0 && c != nullptr)
         piece = c->GetId1();
+      const XPoint3 origine = t->OrigineStockee();
       const std::string montre = t->GetCharTexte();
+      base_->Unlock();
+      // A label kept without its history is the text that lies in the room.
+      if (piece == 0) piece = PieceSous(origine);
       std::string survey;
       ElemBase* p = piece != 0 ? base_->GetElemBase(piece) : nullptr;
       if (p != nullptr && p->GetType() == kTypeContourPiece && !p->Is(kElemTue)) {
@@ -309,7 +332,6 @@ class BalayageEditionBlocTest : public balayage_essai::MaisonOutils,
   bool Annuler() { return host_.chooseCommand(TKivDoc::kCommandeAnnuler); }
 };
 
-// With histories dropped a label is a plain text, bound to no room: only the frames are checked.
 TEST_P(BalayageEditionBlocTest, EveryEditOfAWallCarriesItsOpeningsFramesAndRoomLabels) {
   doc_->GetPrefs()->fElargirBlocParam->fElargissement.Set(10000);
   // The tools, found in the command table by their kind.
