@@ -41,6 +41,7 @@ namespace {
 
 constexpr int16_t kOutilSelection = 9998;
 constexpr int16_t kRedessiner = 31013;  // View ▸ Redraw
+constexpr int16_t kRejouer = 32229;     // Rebuild from History
 
 // The kinds of tool the sweep runs, each with its gestures.
 enum class Sorte { kFace, kLasso, kDeplacement, kRaccord, kTourCadre };
@@ -329,6 +330,16 @@ class BalayageEditionBlocTest : public balayage_essai::MaisonOutils,
     }
   }
 
+  // The elements whose shape differs from `etat`.
+  std::string Differences(const std::map<uint32_t, std::vector<double>>& etat) {
+    std::string quoi;
+    const auto maintenant = Etat();
+    for (const auto& [id, v] : etat)
+      if (!maintenant.count(id) || !Memes({{id, v}}, {{id, maintenant.at(id)}}))
+        quoi += " " + std::to_string(id);
+    return quoi;
+  }
+
   bool Annuler() { return host_.chooseCommand(TKivDoc::kCommandeAnnuler); }
 };
 
@@ -363,18 +374,19 @@ TEST_P(BalayageEditionBlocTest, EveryEditOfAWallCarriesItsOpeningsFramesAndRoomL
       Verifier("after the edit");
       ASSERT_TRUE(host_.chooseCommand(kRedessiner));
       Verifier("after a redraw");
+      // A rebuild from the histories finds everything where the edit left it; it is undone.
+      const auto edite = Etat();
+      ASSERT_TRUE(host_.chooseCommand(kRejouer));
+      EXPECT_TRUE(Memes(Etat(), edite)) << "moved by a rebuild:" << Differences(edite);
+      Verifier("after a rebuild");
+      EXPECT_TRUE(Annuler()) << "no undo";
       const bool change = !Memes(Etat(), avant) || base_->GetNbElem() != nb;
       base_->Unlock();
       if (!change) continue;
       EXPECT_TRUE(Annuler()) << "no undo";
       Verifier("after its undo");
       if (Memes(Etat(), avant)) continue;
-      std::string quoi;
-      const auto apres = Etat();
-      for (const auto& [id, v] : avant)
-        if (!apres.count(id) || !Memes({{id, v}}, {{id, apres.at(id)}}))
-          quoi += " " + std::to_string(id);
-      ADD_FAILURE() << "not undone in one step:" << quoi;
+      ADD_FAILURE() << "not undone in one step:" << Differences(avant);
       Reprendre();
       ASSERT_FALSE(HasFatalFailure());
       ASSERT_TRUE(Memes(Etat(), avant));
