@@ -392,7 +392,10 @@ TEST_P(BalayageEditionBlocTest, EveryEditOfAWallCarriesItsOpeningsFramesAndRoomL
       ASSERT_TRUE(Memes(Etat(), avant));
     }
   }
-  std::cout << "[ sweep    ] " << outils.size() << " tools, " << lignes << " gestures\n";
+  std::string liste;
+  for (const auto& [c, s] : outils) liste += " " + std::to_string(c);
+  std::cout << "[ sweep    ] " << outils.size() << " tools (" << liste << " ), " << lignes
+            << " gestures\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Histories, BalayageEditionBlocTest, ::testing::Bool(),
