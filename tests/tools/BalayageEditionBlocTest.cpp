@@ -2,9 +2,11 @@
 // window in the south wall and a door in the partition, each with its frame, and both rooms found
 // around a click and labelled. The tools are found by their kind (the face and edge edits, the
 // lasso stretch, the moves of the selection, the joints, the frame turns), so that a new one of
-// these kinds joins the sweep. After each gesture, after a redraw and after its undo: every frame
-// lies in its opening, and every room label shows the room's text as the quantity survey writes
-// it; once undone the walls, openings and frames are as they were.
+// these kinds joins the sweep. After each gesture, after a redraw, after a rebuild from the
+// histories and after its undo: every frame lies in its opening where its history puts it, and
+// every room label shows the room's text (its area) as the quantity survey writes it; a rebuild
+// moves nothing, and once undone the walls, openings and frames are as they were. The house is
+// built with the histories kept, and again with them dropped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,7 +125,7 @@ class BalayageEditionBlocTest : public balayage_essai::MaisonOutils,
   }
 
   // The kind of the tool of a command, from the tool the document makes of it.
-  static bool Sorte_(Fonction* f, Sorte* s) {
+  static bool SorteDe(Fonction* f, Sorte* s) {
     if (f == nullptr) return false;
     if (dynamic_cast<FoncDeformerBloc*>(f) != nullptr)
       *s = Sorte::kFace;
@@ -350,7 +352,7 @@ TEST_P(BalayageEditionBlocTest, EveryEditOfAWallCarriesItsOpeningsFramesAndRoomL
   for (int16_t c : RegistreCommandes::Instance().Outils()) {
     if (!host_.chooseCommand(c)) continue;
     Sorte s;
-    if (Sorte_(doc_->FonctionActive(), &s)) outils.emplace_back(c, s);
+    if (SorteDe(doc_->FonctionActive(), &s)) outils.emplace_back(c, s);
   }
   std::map<Sorte, int> parSorte;
   for (const auto& [c, s] : outils) ++parSorte[s];
