@@ -217,6 +217,9 @@ class BaseDD : public Liste {
   // marks them in `faite` (none twice); the OR of their statuses.
   int16_t RejouerActionsApres(uint32_t id, const std::vector<std::vector<uint32_t>>& apres,
                               std::vector<bool>& faite);
+  // The elements of the earlier replay passes whose construction points name a room (a room's
+  // label): replayed once more after the rooms.
+  std::vector<uint32_t> SurLesPieces();
   int16_t ExecuteAllEnfantMultiFaceHistorique(uint32_t id);
   void Effacer(uint8_t newStep);
   int16_t Transformer(TMatrice4& m, uint32_t n);

@@ -238,8 +238,36 @@ int16_t BaseDD::ExecuteAllHistorique(uint8_t doIt) {
       status |= RejouerActionsApres(id, apres, faite);
     }
   }
+  // The rooms come last, found anew around the walls; what is built on a room (its label, whose
+  // text gives the room's area) was replayed before them and reads them again.
+  for (const uint32_t id : SurLesPieces()) status |= ExecuteHistorique(id);
   Unlock();
   return status;
+}
+
+std::vector<uint32_t> BaseDD::SurLesPieces() {
+  const uint32_t nb = GetNbElem();
+  std::vector<uint32_t> ids;
+  auto piece = [&](uint32_t id) {
+    ElemBase* e = id != 0 && id <= nb ? GetElemBase(id) : nullptr;
+    return e != nullptr && e->GetType() == kTypeContourPiece && !e->Is(kElemTue);
+  };
+  for (uint32_t id = 1; id <= nb; ++id) {
+    ElemBase* e = GetElemBase(id);
+    if (e == nullptr || e->Is(kElemTue) || RejoueeEnPasse(e, 4) || !e->HasHistorique()) continue;
+    Historique* h = nullptr;
+    if (e->GetHistorique(&h) != 0 || h == nullptr) continue;
+    bool lit = false;
+    for (uint32_t i = 1; i <= h->GetNbPntC() && !lit; ++i) {
+      PntC* p = nullptr;
+      if (h->GetPntCPtr(&p, i) != 0 || p == nullptr) continue;
+      const uint32_t a = p->GetId1(), b = p->GetId2();
+      lit = piece(a) || piece(b);
+    }
+    if (lit) ids.push_back(id);
+  }
+  Unlock();
+  return ids;
 }
 
 std::vector<std::vector<uint32_t>> BaseDD::ActionsApres() {

@@ -285,12 +285,14 @@ int16_t FoncDeformerBlocLasso::Do() {
   fBase->DoToAll(&ModifElem, &donnees);
   fBase->Unlock();
   masque->~EqListe();
+  // The replay follows the automatic replay setting, not whether new elements keep their
+  // histories: a frame keeps its history either way and follows its opening only through it.
   if (donnees.fNbAppels > 0) {
     PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
-    const uint8_t histoire = prefs != nullptr && prefs->fPrefSnap != nullptr
-                                 ? prefs->fPrefSnap->fOption[PrefSnap::kHistorique]
-                                 : 0;
-    fBase->ExecuteAllHistorique(histoire);
+    const uint8_t rejouer = prefs != nullptr && prefs->fPrefSnap != nullptr
+                                ? prefs->fPrefSnap->fOption[PrefSnap::kHistoriqueAuto]
+                                : 0;
+    fBase->ExecuteAllHistorique(rejouer);
   }
   return statut;
 }

@@ -242,7 +242,8 @@ Texte* FoncCreaPiece::CalculNewTexte(TKivDoc* doc, const XVecteur3& normal, cons
     base->Unlock();
     return nullptr;
   }
-  if (!AvecHistorique(doc)) t->EffaceHistorique(sizeof(Texte));
+  // The label keeps its history whatever the document's history setting, as a frame does: it is
+  // what ties the label to its room, so that a replay after the room changed rewrites its area.
   return t;
 }
 

@@ -446,8 +446,6 @@ int16_t Accessoire3D::Rot2Hui(uint32_t) {
   const XVecteur3 ancienX = fDirX;
   fDirX = -fDirZ;
   fDirZ = ancienX;
-  CalculVecteurDirAuto();
-  CalerSurOuverture(*ouverture);
   static constexpr int16_t kCycles[][4] = {{0, 4, 5, 1},     {3, 7, 6, 2},    {8, 12, 16, 13},
                                            {10, 15, 18, 14}, {11, 19, 17, 9}, {20, 24, 25, 22}};
   bool fait = false;
@@ -459,6 +457,10 @@ int16_t Accessoire3D::Rot2Hui(uint32_t) {
       }
     }
   }
+  // The frame is fitted once its insertion point has turned: the placement reads it, and a
+  // frame fitted before would sit half its size away, as a replay of its history shows.
+  CalculVecteurDirAuto();
+  CalerSurOuverture(*ouverture);
   Modified();
   return 0;
 }
