@@ -165,9 +165,15 @@ bool Fonction::IsSameClick() const {
 int16_t Fonction::DoMouseUpDown() {
   if (GetDessin() == nullptr || fBase == nullptr) return -1;
   if (fEtape > 0 && fMemePoint == 0 && static_cast<size_t>(fEtape) <= fClicks.size()) {
-    const XPoint2 avant = fClicks[static_cast<size_t>(fEtape) - 1].GetPntP();
+    const PntS& precedent = fClicks[static_cast<size_t>(fEtape) - 1];
+    const XPoint2 avant = precedent.GetPntP();
     const XPoint2 maintenant = fCourant.GetPntP();
-    if (avant.x == maintenant.x && avant.y == maintenant.y) return -1;
+    // A typed point is exact: one straight above or below the last click shows on its pixel, yet
+    // it is another point.
+    const bool tape = fPressDerniere.tapee || fPressPrecedente.tapee;
+    if (avant.x == maintenant.x && avant.y == maintenant.y &&
+        (!tape || MemePoint(precedent.GetPnt3(), fCourant.GetPnt3())))
+      return -1;
   }
   if (fEtape < fNbClicks) ++fEtape;
   if (fClicks.size() < static_cast<size_t>(fEtape)) fClicks.emplace_back();

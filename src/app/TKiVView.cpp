@@ -783,6 +783,18 @@ void TKiVView::OublierBandePerimee() {
     fBandeAffichee = false;
 }
 
+void TKiVView::OterBandeOutilQuitte() {
+  if (!fBandeAffichee) return;
+  fBandeAffichee = false;
+  platform::Window* w = window();
+  if (w == nullptr || fEnDessin) return;
+  // A drawing of the view already waits (the command changes what the view shows): it shows no
+  // band. Otherwise the model's picture is put back over the band; the model is not traced again
+  // for a band.
+  if (!w->invalidArea().intersected(localToWindow(extent())).empty()) return;
+  RafraichirBande();
+}
+
 void TKiVView::OterBande() {
   if (!fBandeAffichee) return;
   fBandeAffichee = false;

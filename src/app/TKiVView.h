@@ -136,6 +136,10 @@ class TKiVView : public platform::View, public TView {
   void ResetOverlayWindow();
   void KillOverlayWindow();
   bool BandeAffichee() const { return fBandeAffichee; }
+  // The band of a tool that is being left goes from the screen though the pointer has not moved:
+  // at once over the model's picture, or with the drawing of the view that already waits. The
+  // next move draws the new tool's band.
+  void OterBandeOutilQuitte();
   // The view that holds the overlay, or none.
   static TKiVView* ProprietaireCalque();
   // The picture of the model is kept and matches what the view shows under the band.

@@ -1638,11 +1638,21 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
   const ChaineTouche& t = *reinterpret_cast<const ChaineTouche*>(typed);
   const EntreeTouche* entree = ChercherTouche(t);
   if (entree == nullptr) return 2;
+  // A key that puts another tool in the active one's place (Escape gives a fresh one) leaves the
+  // pointer still: the band of the tool left goes from the screen with it. Only the screen
+  // changes: neither tool's point or view is touched, and the next move draws the new tool's band.
+  Fonction* const avant = fFonctionActive;
+  const auto sansBande = [this, avant](int16_t r) {
+    TKiVView* calque = TKiVView::ProprietaireCalque();
+    if (fFonctionActive != avant && calque != nullptr && calque->document() == this)
+      calque->OterBandeOutilQuitte();
+    return r;
+  };
 
   switch (entree->action) {
     case ActionTouche::kMenu: doMenuCommand(entree->commande); return 0;
     case ActionTouche::kChoix: DoMenuChoice(entree->commande); return 0;
-    case ActionTouche::kFonction: return InitFonction(entree->commande);
+    case ActionTouche::kFonction: return sansBande(InitFonction(entree->commande));
     case ActionTouche::kEtat: return InitFonctionEtat(entree->commande);
     case ActionTouche::kFleche: {
       const platform::Modifiers m = platform::keyboardState().modifiers();
@@ -1716,7 +1726,7 @@ int16_t TKivDoc::BDoKeyDown(const uint8_t* typed) {
       } else {
         command = EstSelection(active) ? 318 : static_cast<int16_t>(active);
       }
-      return DoMenuChoice(command);
+      return sansBande(DoMenuChoice(command));
     }
   }
   return 2;

@@ -96,6 +96,40 @@ TEST_F(BoxToolTest, RubberBandShowsTheBoxOnceTheFirstCornerIsIn) {
   EXPECT_GT(Lignes(), sansBoite);
 }
 
+// Escape with the pointer still: the box abandoned goes from the screen at once; the fresh tool's
+// band waits for the next move.
+TEST_F(BoxToolTest, EscapeTakesTheAbandonedBoxOffWithThePointerStill) {
+  ASSERT_EQ(doc_->DoMenuChoice(FoncDefBoite::kCommande), 0);
+  doc_->GetPrefs()->fTrame->fActive = 0;
+  host_.click(*vue_, {100, 120});
+  host_.moveMouse(*vue_, {300, 300});
+  ASSERT_TRUE(vue_->BandeAffichee());
+
+  port_.clearLog();
+  host_.advanceClock(platform::doubleClickTicks() + 1);
+  const platform::KeyEvent echap = platform::KeyEvent::ofChar(
+      platform::kEscapeChar, platform::kNoModifier, platform::kEscapeKeyCode);
+  host_.pressKey(echap);
+  host_.releaseKey(echap);
+  app_.processCommands();
+  host_.updateAll();
+  ASSERT_EQ(doc_->FonctionActive()->GetEtape(), 0);
+  EXPECT_GT(port_.count("copyBits") + port_.count("eraseRect"), 0u)
+      << "the view was not drawn again: the box stays on the screen";
+  EXPECT_FALSE(vue_->BandeAffichee());
+  EXPECT_EQ(Lignes(), 0u) << "a band is still drawn";
+
+  // The next move draws the fresh tool's band, without the box.
+  port_.clearLog();
+  host_.moveMouse(*vue_, {300, 300});
+  EXPECT_TRUE(vue_->BandeAffichee());
+  const size_t croix = Lignes();
+  port_.clearLog();
+  host_.click(*vue_, {100, 120});
+  host_.moveMouse(*vue_, {300, 300});
+  EXPECT_GT(Lignes(), croix);
+}
+
 TEST_F(BoxToolTest, EditingToolBaseTakesOneClickAndRedrawsItsElementWhenItGoes) {
   const uint32_t id = AjouterSegment(XPoint3(0, 0, 0), XPoint3(100000, 0, 0));
   UpdateScreenClipping(*doc_->GetBase(), Dessin(), 0);

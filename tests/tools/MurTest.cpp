@@ -10,6 +10,8 @@
 #include "OutilsEssai.h"
 #include "platform/framework/Commands.h"
 #include "tools/FoncCrBloc.h"
+#include "tools/FoncSegment.h"
+#include "database/Groupe.h"
 
 using outils_essai::DocumentOutils;
 using outils_essai::Proche;
@@ -246,6 +248,34 @@ TEST_F(MurTest, WallsThatCannotBeBuiltAreSaid) {
   const uint32_t m = Mur(0, 0, 300000, 0);
   EXPECT_TRUE(Proche(Coin(m, 0), XPoint3(0, 40000, 0)));
   EXPECT_TRUE(Proche(Coin(m, 3), XPoint3(0, 0, 0)));
+}
+
+// A selected group shows every member in the selection colour: its walls too, whose section by
+// the working plane is most of what the plan shows of them.
+TEST_F(MurTest, WallsOfASelectedGroupAreDrawnInTheSelectionColour) {
+  Mur(0, 0, 300000, 0);
+  ASSERT_TRUE(host_.chooseCommand(kCmdSeg));
+  Clic(0, 100000);
+  Clic(300000, 100000);
+  d_->SetPlanTravail(XPoint3(0, 0, 100000), XVecteur3(0, 0, 1));
+  ASSERT_EQ(doc_->DoMenuChoice(110), 0);  // Select All
+  doc_->DoMenuChoice(333);                // Group
+  ASSERT_EQ(Vivants(kTypeGroupe).size(), 1u);
+  ElemBase* g = base_->GetElemBase(Vivants(kTypeGroupe)[0]);
+  g->FlagON(kElemSelect);
+  base_->Unlock();
+  const uint32_t s = CouleurSelection();
+  const platform::gfx::RGB16 rouge{static_cast<uint16_t>(((s >> 16) & 0xFF) * 257),
+                                   static_cast<uint16_t>(((s >> 8) & 0xFF) * 257),
+                                   static_cast<uint16_t>((s & 0xFF) * 257)};
+  Traits();
+  size_t lignes = 0;
+  for (const platform::gfx::Record& r : port_.log()) {
+    if (r.op != "lineTo" && r.op != "addLineToPoint") continue;
+    ++lignes;
+    EXPECT_TRUE(r.fore == rouge) << r.op << " at " << r.args[0] << ", " << r.args[1];
+  }
+  EXPECT_GE(lignes, 5u) << "the wall's outline and the segment";
 }
 
 }  // namespace

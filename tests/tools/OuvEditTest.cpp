@@ -106,6 +106,38 @@ TEST_F(OuvEditTest, FaceEditsMoveJambsAndShiftTheOpening) {
   }
 }
 
+// A door stands on the floor: in a plan whose working plane lies on the floor, the plane meets
+// the door at its sill, and a click near a jamb still means that jamb.
+TEST_F(OuvEditTest, ADoorOnTheFloorIsEditedInPlan) {
+  d_->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(0, 0, 1));
+  Ouvs().fAllege.Set(0.0);
+  Ouvs().fHauteur.Set(210000);
+  Ouvs().Calculer();
+  const uint32_t o = Fenetre();
+  ASSERT_NEAR(Etendue(o).z0, 0, 1e-6);
+  struct Cas {
+    int16_t commande;
+    double x1, x2, attenduX0, attenduX1;
+  } cas[] = {
+      {kCmdDeformerOuv, 265000, 300000, 130000, 300000},
+      {kCmdDeformerOuvSym, 265000, 280000, 120000, 280000},
+      {kCmdDeplacerOuv, 200000, 250000, 180000, 320000},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.commande);
+    gAfficheMessageBuffer[0] = 0;
+    ASSERT_TRUE(host_.chooseCommand(c.commande));
+    Poser(c.x1, 0);
+    Poser(c.x2, 0);
+    const Boite b = Etendue(o);
+    EXPECT_NEAR(b.x0, c.attenduX0, 1e-6) << Ligne();
+    EXPECT_NEAR(b.x1, c.attenduX1, 1e-6);
+    EXPECT_NEAR(b.z0, 0, 1e-6);
+    EXPECT_NEAR(b.z1, 210000, 1e-6);
+    ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  }
+}
+
 TEST_F(OuvEditTest, OnlyTheOpeningClickedIsShiftedAndWithoutHistoryNoActionIsKept) {
   const uint32_t o = Fenetre();
   ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerOuv));

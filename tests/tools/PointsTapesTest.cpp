@@ -143,4 +143,28 @@ TEST_F(PointsTapesTest, EveryToolBuildsTheSameFromTypedPointsAsFromClicks) {
   }
 }
 
+// A point typed straight above the last click shows on its pixel, yet it is another point: Copy
+// by Moving takes it and copies up.
+TEST_F(PointsTapesTest, APointTypedStraightAboveTheLastClickIsTaken) {
+  constexpr int16_t kCopierParDeplacement = 11010;
+  ASSERT_TRUE(host_.chooseCommand(kCmdSeg));
+  Clic(0, 0);
+  Clic(100000, 0);
+  ASSERT_EQ(Vivants(kTypeSegment3).size(), 1u);
+  ASSERT_EQ(doc_->DoMenuChoice(110), 0);  // Select All
+  ASSERT_TRUE(host_.chooseCommand(kCopierParDeplacement));
+  Clic(0, 0);
+  Taper(XPoint3(0, 0, 280000), true, Pixel(0, 0));
+  EXPECT_TRUE(host_.dialogs().scriptDone());
+  const std::vector<uint32_t> segs = Vivants(kTypeSegment3);
+  ASSERT_EQ(segs.size(), 2u) << Ligne();
+  XPoint3 a, b;
+  ElemBase* copie = base_->GetElemBase(segs[1]);
+  copie->GetPt(&a, 0);
+  copie->GetPt(&b, 1);
+  base_->Unlock();
+  EXPECT_EQ(a.z, 280000);
+  EXPECT_EQ(b.z, 280000);
+}
+
 }  // namespace
