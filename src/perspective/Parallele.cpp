@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -16,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
+#include "database/FamillePers.h"
 #include "foundation/BilanPers.h"
 #include "foundation/Liste.h"
 #include "hiddenline/BufPers.h"
@@ -542,3 +545,65 @@ void LibereGardeFils() {
 }
 
 }  // namespace parcours
+
+// Chunks' areas for the run's threads: as many as may be in use at once, each laid out for a chunk
+// of elements of the mean estimates of those the threads convert.
+GardeAPreparer GardeDuRun(BaseDD& base, const PrmPers& prm, int32_t admis) {
+  GardeAPreparer g;
+  if (admis <= 0) return g;
+  size_t surFil = 0;
+  const uint32_t n = base.GetNbElem();
+  for (uint32_t i = 1; i <= n; ++i) {
+    ElemBase* e = base.GetElemBase(i);
+    if (e != nullptr && IsGoodForPers(*e, prm.GetClip(), !prm.IsOnlySelect()) &&
+        parcours::SurFil(*e))
+      ++surFil;
+  }
+  if (surFil < parcours::kRunMini) return g;
+  const size_t tranches = (surFil + parcours::kTrancheElements - 1) / parcours::kTrancheElements;
+  const size_t fils = static_cast<size_t>(NbFils(prm.GetFils(), tranches));
+  g.pieces = static_cast<uint32_t>(std::min(tranches, parcours::kEnVolParFil * fils));
+  g.fils = static_cast<uint32_t>(fils);
+  auto place = [&](uint64_t total) {
+    const uint64_t tranche = total * parcours::kTrancheElements / static_cast<uint64_t>(admis);
+    return static_cast<uint32_t>(
+        std::min<uint64_t>((2 * tranche + parcours::kMargeTranche + 7u) & ~uint64_t{7},
+                           std::numeric_limits<uint32_t>::max()));
+  };
+  g.masques = place(prm.GetTailleMasque());
+  g.volumes = place(prm.GetTailleVolume());
+  return g;
+}
+
+void PreparerGarde(const GardeAPreparer& g) {
+  std::vector<std::unique_ptr<parcours::Piece>> pieces;
+  for (uint32_t k = 0; k < g.pieces; ++k) {
+    std::unique_ptr<parcours::Piece> p = parcours::gPieces.Prends();
+    try {
+      p->Prepare(g.masques, g.volumes, false, false);
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+    // Written a byte a page, as the chunks' records would.
+    auto* octets = reinterpret_cast<volatile char*>(p->zone.get());
+    for (uint64_t i = 0; i < p->capacite; i += 4096) octets[i] = 0;
+    pieces.push_back(std::move(p));
+  }
+  for (std::unique_ptr<parcours::Piece>& p : pieces) parcours::gPieces.Rends(std::move(p));
+  // And each thread's scratch records.
+  std::vector<std::unique_ptr<parcours::Brouillon>> brouillons;
+  for (uint32_t k = 0; k < g.fils; ++k) {
+    std::unique_ptr<parcours::Brouillon> b;
+    try {
+      b = parcours::gBrouillons.Prends();
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+    auto* octets = reinterpret_cast<volatile char*>(b->zone.get());
+    const uint64_t taille = uint64_t{b->d.fMasque} + b->d.fObjet + b->d.fVolume;
+    for (uint64_t i = 0; i < taille; i += 4096) octets[i] = 0;
+    brouillons.push_back(std::move(b));
+  }
+  for (std::unique_ptr<parcours::Brouillon>& b : brouillons)
+    parcours::gBrouillons.Rends(std::move(b));
+}
