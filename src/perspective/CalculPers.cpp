@@ -108,10 +108,11 @@ void ArenePers::Libere() {
   fCapacite = fTaille = 0;
 }
 
-// The block's pages backed 8 MB at a time, each slice taken by the first worker free, from the
-// block's start (where the objects area lies, which the run's threads write first).
+// The block's pages backed a huge page at a time, each step taken by the first worker free, from
+// the block's start (where the objects area lies, which the run's threads write first). Two
+// workers at most, in short steps: the opening and the drawing go on beside them.
 struct ArenePers::Preparation {
-  static constexpr uint64_t kTranche = uint64_t{8} << 20;
+  static constexpr uint64_t kTranche = uint64_t{2} << 20;
   char* debut = nullptr;
   uint64_t taille = 0;
   std::atomic<bool> arret{false};
@@ -126,7 +127,7 @@ struct ArenePers::Preparation {
       if (arret.load(std::memory_order_relaxed)) break;
       const uint64_t i = suivante.fetch_add(kTranche, std::memory_order_relaxed);
       if (i >= taille) break;
-      platform::prepareForWriting(debut + i, static_cast<int64_t>(std::min(kTranche, taille - i)));
+      platform::backPages(debut + i, static_cast<int64_t>(std::min(kTranche, taille - i)));
     }
     actifs.fetch_sub(1, std::memory_order_release);
   }
@@ -145,9 +146,9 @@ bool ArenePers::Prepare(uint32_t octets, uint32_t ecrits, std::function<void()> 
   p->debut = GetPlace();
   p->taille = std::min(ecrits, octets);
   p->aussi = std::move(aussi);
-  // A few workers: clearing fresh pages is the system's work, on the thread that asks for them.
+  // Clearing fresh pages is the system's work, on the thread that asks for them.
   const unsigned coeurs = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned nb = std::clamp(coeurs / 2, 1u, 4u);
+  const unsigned nb = std::clamp(coeurs / 4, 1u, 2u);
   p->actifs.store(static_cast<int32_t>(nb), std::memory_order_relaxed);
   for (unsigned k = 0; k < nb; ++k) {
     try {
