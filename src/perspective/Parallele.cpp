@@ -38,6 +38,7 @@
 namespace parcours {
 
 std::atomic<size_t> gEstimesCourts{SIZE_MAX};
+std::atomic<size_t> gLaissesAppelant{0};
 
 namespace {
 
@@ -236,6 +237,7 @@ class PasseFils {
         fAction(action),
         fPrm(prm),
         fEstimes(fin - debut),
+        fPlans(fin - debut),
         fTranches(fNb),
         fBoites(prm.GetBoitesMasque() != nullptr) {}
 
@@ -265,6 +267,7 @@ class PasseFils {
                 break;
               }
               fEstimes[i - fDebut] = a.CalculeTailleObjet(*fElements[i]);
+              fPlans[i - fDebut] = ObjetsDuPlan(*fElements[i], w);
             }
           }
         }))
@@ -352,9 +355,11 @@ class PasseFils {
   }
 
  private:
+  // The element's room: its objects' estimate, or what the arena's plan counts for it when that
+  // is more (an element the section's plane meets builds its cut too, which the plan counts).
   uint32_t EstimeObjets(size_t i) const {
     const TailleFamillePers& e = fEstimes[i - fDebut];
-    const uint32_t o = e.GetSize() - e.fVolume - e.fMasque - e.fCoupe;
+    const uint32_t o = std::max(e.GetSize() - e.fVolume - e.fMasque - e.fCoupe, fPlans[i - fDebut]);
     return i >= gEstimesCourts.load(std::memory_order_relaxed) ? o / 2 : o;
   }
 
@@ -476,6 +481,7 @@ class PasseFils {
   const ActionBDD& fAction;
   PrmPers& fPrm;
   std::vector<TailleFamillePers> fEstimes;  // the elements' from fDebut
+  std::vector<uint32_t> fPlans;             // their objects in the arena's plan
   std::vector<Tranche> fTranches;
   const bool fBoites;  // the masks' boxes are kept
 };
