@@ -122,6 +122,7 @@ struct ArenePers::Preparation {
   std::function<void()> aussi;
 
   void Travaille(bool premier) {
+    platform::yieldToOthers();
     if (premier && aussi) aussi();
     for (;;) {
       if (arret.load(std::memory_order_relaxed)) break;

@@ -5,6 +5,7 @@
 #include "platform/Memory.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -257,6 +258,15 @@ void backPages(char* p, int64_t n) {
 #else
   (void)p;
   (void)n;
+#endif
+}
+
+void yieldToOthers() {
+#if defined(__linux__)
+  // A low priority rather than the idle class: a thread of the idle class may be kept off the
+  // processors for long while it holds the process's map of its memory, which every other
+  // thread's mapping then waits for.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
 #endif
 }
 

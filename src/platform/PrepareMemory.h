@@ -15,6 +15,9 @@ void prepareForWriting(char* p, int64_t n);
 // the process's map of its memory while the system clears it, so steps of a huge page or two let
 // the other threads map and unmap in between).
 void backPages(char* p, int64_t n);
+// The calling thread given a low priority (a worker preparing memory ahead while the user works):
+// the other threads of the process and of the system go first. A hint only.
+void yieldToOthers();
 
 // Large rooms straight from the system, in whole huge pages it is asked to back as such.
 constexpr size_t kHugePage = size_t{2} << 20;
