@@ -524,7 +524,7 @@ void TKivDoc::PreparerAreneGardee() {
   fBase->Unlock();
   auto* a = new ArenePers;
   if (!a->Prepare(static_cast<uint32_t>(octets), static_cast<uint32_t>(std::min(ecrits, octets)),
-                  [garde] { PreparerGarde(garde); })) {
+                  [garde](const std::atomic<bool>& arret) { PreparerGarde(garde, arret); })) {
     delete a;
     return;
   }

@@ -84,6 +84,8 @@ void ArenePers::Rend::operator()(uint64_t* p) const { platform::unmapBlock(p); }
 // does not pay for them again. One too small is grown in place with its pages; failing that, it
 // goes back before another is taken.
 bool ArenePers::Reserve(uint32_t octets) {
+  // A run takes the block: the workers that were backing its pages stop first.
+  fPreparation.reset();
   if (fZone != nullptr && fCapacite >= octets) {
     fTaille = octets;
     return true;
@@ -110,25 +112,28 @@ void ArenePers::Libere() {
 
 // The block's pages backed a huge page at a time, each step taken by the first worker free, from
 // the block's start (where the objects area lies, which the run's threads write first). Two
-// workers at most, in short steps: the opening and the drawing go on beside them.
+// workers at most, at a low priority: the opening and the drawing go on beside them.
 struct ArenePers::Preparation {
   static constexpr uint64_t kTranche = uint64_t{2} << 20;
-  char* debut = nullptr;
+  volatile char* debut = nullptr;
   uint64_t taille = 0;
   std::atomic<bool> arret{false};
   std::atomic<uint64_t> suivante{0};
   std::atomic<int32_t> actifs{0};
   std::vector<std::thread> fils;
-  std::function<void()> aussi;
+  std::function<void(const std::atomic<bool>&)> aussi;
 
   void Travaille(bool premier) {
     platform::yieldToOthers();
-    if (premier && aussi) aussi();
+    if (premier && aussi) aussi(arret);
     for (;;) {
       if (arret.load(std::memory_order_relaxed)) break;
       const uint64_t i = suivante.fetch_add(kTranche, std::memory_order_relaxed);
       if (i >= taille) break;
-      platform::backPages(debut + i, static_cast<int64_t>(std::min(kTranche, taille - i)));
+      // Written a byte a page: no run writes the block while the workers do (a run that takes
+      // it stops them first), and a fault on a page holds the map of that block alone.
+      const uint64_t fin = std::min(taille, i + kTranche);
+      for (uint64_t j = i; j < fin; j += 4096) debut[j] = 0;
     }
     actifs.fetch_sub(1, std::memory_order_release);
   }
@@ -140,7 +145,8 @@ void ArenePers::Arrete::operator()(Preparation* p) const {
   delete p;
 }
 
-bool ArenePers::Prepare(uint32_t octets, uint32_t ecrits, std::function<void()> aussi) {
+bool ArenePers::Prepare(uint32_t octets, uint32_t ecrits,
+                        std::function<void(const std::atomic<bool>& arret)> aussi) {
   fPreparation.reset();
   if (!Reserve(octets)) return false;
   auto p = std::unique_ptr<Preparation, Arrete>(new Preparation);

@@ -581,9 +581,9 @@ GardeAPreparer GardeDuRun(BaseDD& base, const PrmPers& prm, int32_t admis) {
   return g;
 }
 
-void PreparerGarde(const GardeAPreparer& g) {
+void PreparerGarde(const GardeAPreparer& g, const std::atomic<bool>& arret) {
   std::vector<std::unique_ptr<parcours::Piece>> pieces;
-  for (uint32_t k = 0; k < g.pieces; ++k) {
+  for (uint32_t k = 0; k < g.pieces && !arret.load(std::memory_order_relaxed); ++k) {
     std::unique_ptr<parcours::Piece> p = parcours::gPieces.Prends();
     try {
       p->Prepare(g.masques, g.volumes, false, false);
@@ -598,7 +598,7 @@ void PreparerGarde(const GardeAPreparer& g) {
   for (std::unique_ptr<parcours::Piece>& p : pieces) parcours::gPieces.Rends(std::move(p));
   // And each thread's scratch records.
   std::vector<std::unique_ptr<parcours::Brouillon>> brouillons;
-  for (uint32_t k = 0; k < g.fils; ++k) {
+  for (uint32_t k = 0; k < g.fils && !arret.load(std::memory_order_relaxed); ++k) {
     std::unique_ptr<parcours::Brouillon> b;
     try {
       b = parcours::gBrouillons.Prends();

@@ -3,6 +3,7 @@
 // it. Everything works on a document's database and the run's context; nothing is drawn here.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -76,11 +77,11 @@ struct ArenePers {
 
   // A block of `octets` taken ahead of a first run, its first `ecrits` bytes backed on workers
   // meanwhile (what the run is expected to write: its arena is laid out from the block's start):
-  // the run that takes it finds those pages the process's already, or backs those the workers
-  // have not reached yet itself (backing a page twice is harmless, so the run does not wait for
-  // them). `aussi`, when given, is done on one of the workers first. False when the block cannot
-  // be had.
-  bool Prepare(uint32_t octets, uint32_t ecrits, std::function<void()> aussi = {});
+  // the run that takes it (Reserve) stops them, and finds the pages they reached the process's
+  // already. `aussi`, when given, is done on one of the workers first, told when to stop. False
+  // when the block cannot be had.
+  bool Prepare(uint32_t octets, uint32_t ecrits,
+               std::function<void(const std::atomic<bool>& arret)> aussi = {});
   // Whether the workers are still backing pages.
   bool EnPreparation() const;
 
@@ -122,7 +123,7 @@ struct GardeAPreparer {
   uint32_t masques = 0, volumes = 0;  // each area's bytes
 };
 GardeAPreparer GardeDuRun(BaseDD& base, const PrmPers& prm, int32_t admis);
-void PreparerGarde(const GardeAPreparer& g);
+void PreparerGarde(const GardeAPreparer& g, const std::atomic<bool>& arret);
 // Everything kept freed.
 void LibereGardePers();
 

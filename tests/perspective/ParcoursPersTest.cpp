@@ -440,7 +440,7 @@ TEST_F(ParcoursPersTest, ABlockPreparedAheadHasItsExpectedBytesBacked) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   ArenePers arene;
   std::atomic<bool> aussi{false};
-  ASSERT_TRUE(arene.Prepare(kBloc, kEcrits, [&] { aussi = true; }));
+  ASSERT_TRUE(arene.Prepare(kBloc, kEcrits, [&](const std::atomic<bool>&) { aussi = true; }));
   EXPECT_EQ(arene.fCapacite, kBloc);
   for (int i = 0; i < 6000 && arene.EnPreparation(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
