@@ -1063,6 +1063,8 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   fBase->Modified(0);
   // The next notice takes what was read as what the file holds.
   fEmpreinteConnue = false;
+  // The first run's memory made ready while the plan is drawn and looked at.
+  PreparerAreneGardee();
   Tracer(1);
   return platform::kNoErr;
 }

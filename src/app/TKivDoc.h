@@ -255,6 +255,11 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   void LibereMemoirePers();
   // The kept block given back to the system (a run of another document short of memory).
   void LibereAreneGardee();
+  // The block of the first run made ready once the document is read: sized by the size pass of
+  // the whole document, its pages backed on workers while the user looks at the plan, kept as the
+  // block of a released result. Nothing for a document whose run needs little, nor when the
+  // document has a block already or the system cannot spare it.
+  void PreparerAreneGardee();
 
   // ---- Perspective run (TKivDocPers.cpp). The perspective commands 27001-27003, 27011 and 27014:
   // 3 when handled (the run's own messages stay on the message line), 2 for another number.

@@ -15,6 +15,7 @@
 #include "app/TKivDocPers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -401,6 +402,14 @@ namespace {
 ArenePers* gAreneLibre = nullptr;
 // From the program's end on, a closed document's block is given back at once.
 bool gFinProgramme = false;
+// The share of its mask area's estimate the last run wrote; before any run, a third (each block's
+// masks are estimated by the larger of their two recipes).
+double gPartMasques = 1.0 / 3.0;
+void NoterPartMasques(int16_t resultat, const PrmPers& prm) {
+  if (resultat == kCalculPersFait && prm.GetTailleMasque() > 0)
+    gPartMasques = std::min(1.0, static_cast<double>(prm.GetTailleActuelleM()) /
+                                     static_cast<double>(prm.GetTailleMasque()));
+}
 
 // The idle blocks the documents keep for their next run, but that of the document whose run is
 // on: each document's own block serves its own run first.
@@ -480,6 +489,47 @@ ArenePers* AreneDuRun(ArenePers*& gardee) {
 }
 
 }  // namespace
+
+void TKivDoc::PreparerAreneGardee() {
+  // Under this a run's first pages cost a few tens of milliseconds at most.
+  constexpr uint64_t kPreparationMini = uint64_t{16} << 20;
+  if (fBase == nullptr || fMemoirePers != nullptr || fAreneGardee != nullptr) return;
+  PrmPers prm;
+  const PersParam* reglages = Reglages(*this);
+  prm.SetFiltre(true, reglages != nullptr && reglages->fFaces != 0, false, false);
+  int32_t admis = 0;
+  {
+    // No key stops this pass: the user's Escape is for the run.
+    const std::atomic<bool> jamais{false};
+    SetArretRelais(&jamais);
+    admis = GetTaillePers(*fBase, prm);
+    SetArretRelais(nullptr);
+  }
+  fBase->Unlock();
+  const uint64_t octets = prm.GetTaillePlace();
+  if (admis <= 0 || octets < kPreparationMini || octets > UINT32_MAX) return;
+  // The block of a document closed, large enough, has its pages already.
+  if (gAreneLibre != nullptr && gAreneLibre->fCapacite >= octets) {
+    fAreneGardee = std::exchange(gAreneLibre, nullptr);
+    return;
+  }
+  // Only what the system can spare twice over: a run short of memory gives the block back first.
+  if (static_cast<int64_t>(2 * octets) > MemoireSysteme()) return;
+  // The objects area whole (the element pass lays its chunks' rooms out over all of it), then
+  // the share of the mask area the runs write.
+  const uint64_t ecrits =
+      prm.GetTailleObjet() + static_cast<uint64_t>(gPartMasques * prm.GetTailleMasque());
+  // And the areas the element pass's threads take for their chunks.
+  const GardeAPreparer garde = GardeDuRun(*fBase, prm, admis);
+  fBase->Unlock();
+  auto* a = new ArenePers;
+  if (!a->Prepare(static_cast<uint32_t>(octets), static_cast<uint32_t>(std::min(ecrits, octets)),
+                  [garde](const std::atomic<bool>& arret) { PreparerGarde(garde, arret); })) {
+    delete a;
+    return;
+  }
+  fAreneGardee = a;
+}
 
 int64_t MemoireDisponible() {
   const int64_t systeme = MemoireSysteme();
@@ -796,6 +846,7 @@ void TKivDoc::CalculPers(RunPers& run) {
       } else {
         RapportPers rapport(this);
         resultat = CalculPersBase(*fBase, *prm, *fMemoirePers, &compte, &rapport, true);
+        NoterPartMasques(resultat, *prm);
         const bool eclairage = reglages != nullptr && reglages->fFaces != 0 &&
                                reglages->fModeOmbre != 0;
         if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
@@ -894,6 +945,7 @@ int16_t TKivDoc::CalculPersEntier() {
     fMemoirePers = AreneDuRun(fAreneGardee);
     RapportPers rapport(this);
     resultat = CalculPersBase(*fBase, *prm, *fMemoirePers, &compte, &rapport, true);
+    NoterPartMasques(resultat, *prm);
     if (resultat == kCalculPersFait || resultat == kCalculPersIncomplet) {
       Eclairer(*prm, *reglages, d->GetProj());
       platform::BusyScope::serveNow();

@@ -7,11 +7,14 @@
 // counts those refusals during its element pass; when there were any, it is made again once with
 // the three areas doubled, and if room still lacks the partial result is kept and the run says so.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,6 +84,8 @@ void ArenePers::Rend::operator()(uint64_t* p) const { platform::unmapBlock(p); }
 // does not pay for them again. One too small is grown in place with its pages; failing that, it
 // goes back before another is taken.
 bool ArenePers::Reserve(uint32_t octets) {
+  // A run takes the block: the workers that were backing its pages stop first.
+  fPreparation.reset();
   if (fZone != nullptr && fCapacite >= octets) {
     fTaille = octets;
     return true;
@@ -99,9 +104,74 @@ bool ArenePers::Reserve(uint32_t octets) {
 }
 
 void ArenePers::Libere() {
+  fPreparation.reset();
   fPools.reset();
   fZone.reset();
   fCapacite = fTaille = 0;
+}
+
+// The block's pages backed a huge page at a time, each step taken by the first worker free, from
+// the block's start (where the objects area lies, which the run's threads write first). Two
+// workers at most, at a low priority: the opening and the drawing go on beside them.
+struct ArenePers::Preparation {
+  static constexpr uint64_t kTranche = uint64_t{2} << 20;
+  volatile char* debut = nullptr;
+  uint64_t taille = 0;
+  std::atomic<bool> arret{false};
+  std::atomic<uint64_t> suivante{0};
+  std::atomic<int32_t> actifs{0};
+  std::vector<std::thread> fils;
+  std::function<void(const std::atomic<bool>&)> aussi;
+
+  void Travaille(bool premier) {
+    platform::yieldToOthers();
+    if (premier && aussi) aussi(arret);
+    for (;;) {
+      if (arret.load(std::memory_order_relaxed)) break;
+      const uint64_t i = suivante.fetch_add(kTranche, std::memory_order_relaxed);
+      if (i >= taille) break;
+      // Written a byte a page: no run writes the block while the workers do (a run that takes
+      // it stops them first), and a fault on a page holds the map of that block alone.
+      const uint64_t fin = std::min(taille, i + kTranche);
+      for (uint64_t j = i; j < fin; j += 4096) debut[j] = 0;
+    }
+    actifs.fetch_sub(1, std::memory_order_release);
+  }
+};
+
+void ArenePers::Arrete::operator()(Preparation* p) const {
+  p->arret.store(true, std::memory_order_relaxed);
+  for (std::thread& t : p->fils) t.join();
+  delete p;
+}
+
+bool ArenePers::Prepare(uint32_t octets, uint32_t ecrits,
+                        std::function<void(const std::atomic<bool>& arret)> aussi) {
+  fPreparation.reset();
+  if (!Reserve(octets)) return false;
+  auto p = std::unique_ptr<Preparation, Arrete>(new Preparation);
+  p->debut = GetPlace();
+  p->taille = std::min(ecrits, octets);
+  p->aussi = std::move(aussi);
+  // Clearing fresh pages is the system's work, on the thread that asks for them.
+  const unsigned coeurs = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned nb = std::clamp(coeurs / 4, 1u, 2u);
+  p->actifs.store(static_cast<int32_t>(nb), std::memory_order_relaxed);
+  for (unsigned k = 0; k < nb; ++k) {
+    try {
+      p->fils.emplace_back([q = p.get(), k] { q->Travaille(k == 0); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the run backs the pages itself.
+      p->actifs.fetch_sub(static_cast<int32_t>(nb - k), std::memory_order_relaxed);
+      break;
+    }
+  }
+  fPreparation = std::move(p);
+  return true;
+}
+
+bool ArenePers::EnPreparation() const {
+  return fPreparation != nullptr && fPreparation->actifs.load(std::memory_order_acquire) > 0;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -16,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
+#include "database/FamillePers.h"
 #include "foundation/BilanPers.h"
 #include "foundation/Liste.h"
 #include "hiddenline/BufPers.h"
@@ -35,6 +38,7 @@
 namespace parcours {
 
 std::atomic<size_t> gEstimesCourts{SIZE_MAX};
+std::atomic<size_t> gLaissesAppelant{0};
 
 namespace {
 
@@ -233,6 +237,7 @@ class PasseFils {
         fAction(action),
         fPrm(prm),
         fEstimes(fin - debut),
+        fPlans(fin - debut),
         fTranches(fNb),
         fBoites(prm.GetBoitesMasque() != nullptr) {}
 
@@ -262,6 +267,7 @@ class PasseFils {
                 break;
               }
               fEstimes[i - fDebut] = a.CalculeTailleObjet(*fElements[i]);
+              fPlans[i - fDebut] = ObjetsDuPlan(*fElements[i], w);
             }
           }
         }))
@@ -349,9 +355,11 @@ class PasseFils {
   }
 
  private:
+  // The element's room: its objects' estimate, or what the arena's plan counts for it when that
+  // is more (an element the section's plane meets builds its cut too, which the plan counts).
   uint32_t EstimeObjets(size_t i) const {
     const TailleFamillePers& e = fEstimes[i - fDebut];
-    const uint32_t o = e.GetSize() - e.fVolume - e.fMasque - e.fCoupe;
+    const uint32_t o = std::max(e.GetSize() - e.fVolume - e.fMasque - e.fCoupe, fPlans[i - fDebut]);
     return i >= gEstimesCourts.load(std::memory_order_relaxed) ? o / 2 : o;
   }
 
@@ -473,6 +481,7 @@ class PasseFils {
   const ActionBDD& fAction;
   PrmPers& fPrm;
   std::vector<TailleFamillePers> fEstimes;  // the elements' from fDebut
+  std::vector<uint32_t> fPlans;             // their objects in the arena's plan
   std::vector<Tranche> fTranches;
   const bool fBoites;  // the masks' boxes are kept
 };
@@ -542,3 +551,65 @@ void LibereGardeFils() {
 }
 
 }  // namespace parcours
+
+// Chunks' areas for the run's threads: as many as may be in use at once, each laid out for a chunk
+// of elements of the mean estimates of those the threads convert.
+GardeAPreparer GardeDuRun(BaseDD& base, const PrmPers& prm, int32_t admis) {
+  GardeAPreparer g;
+  if (admis <= 0) return g;
+  size_t surFil = 0;
+  const uint32_t n = base.GetNbElem();
+  for (uint32_t i = 1; i <= n; ++i) {
+    ElemBase* e = base.GetElemBase(i);
+    if (e != nullptr && IsGoodForPers(*e, prm.GetClip(), !prm.IsOnlySelect()) &&
+        parcours::SurFil(*e))
+      ++surFil;
+  }
+  if (surFil < parcours::kRunMini) return g;
+  const size_t tranches = (surFil + parcours::kTrancheElements - 1) / parcours::kTrancheElements;
+  const size_t fils = static_cast<size_t>(NbFils(prm.GetFils(), tranches));
+  g.pieces = static_cast<uint32_t>(std::min(tranches, parcours::kEnVolParFil * fils));
+  g.fils = static_cast<uint32_t>(fils);
+  auto place = [&](uint64_t total) {
+    const uint64_t tranche = total * parcours::kTrancheElements / static_cast<uint64_t>(admis);
+    return static_cast<uint32_t>(
+        std::min<uint64_t>((2 * tranche + parcours::kMargeTranche + 7u) & ~uint64_t{7},
+                           std::numeric_limits<uint32_t>::max()));
+  };
+  g.masques = place(prm.GetTailleMasque());
+  g.volumes = place(prm.GetTailleVolume());
+  return g;
+}
+
+void PreparerGarde(const GardeAPreparer& g, const std::atomic<bool>& arret) {
+  std::vector<std::unique_ptr<parcours::Piece>> pieces;
+  for (uint32_t k = 0; k < g.pieces && !arret.load(std::memory_order_relaxed); ++k) {
+    std::unique_ptr<parcours::Piece> p = parcours::gPieces.Prends();
+    try {
+      p->Prepare(g.masques, g.volumes, false, false);
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+    // Written a byte a page, as the chunks' records would.
+    auto* octets = reinterpret_cast<volatile char*>(p->zone.get());
+    for (uint64_t i = 0; i < p->capacite; i += 4096) octets[i] = 0;
+    pieces.push_back(std::move(p));
+  }
+  for (std::unique_ptr<parcours::Piece>& p : pieces) parcours::gPieces.Rends(std::move(p));
+  // And each thread's scratch records.
+  std::vector<std::unique_ptr<parcours::Brouillon>> brouillons;
+  for (uint32_t k = 0; k < g.fils && !arret.load(std::memory_order_relaxed); ++k) {
+    std::unique_ptr<parcours::Brouillon> b;
+    try {
+      b = parcours::gBrouillons.Prends();
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+    auto* octets = reinterpret_cast<volatile char*>(b->zone.get());
+    const uint64_t taille = uint64_t{b->d.fMasque} + b->d.fObjet + b->d.fVolume;
+    for (uint64_t i = 0; i < taille; i += 4096) octets[i] = 0;
+    brouillons.push_back(std::move(b));
+  }
+  for (std::unique_ptr<parcours::Brouillon>& b : brouillons)
+    parcours::gBrouillons.Rends(std::move(b));
+}

@@ -52,6 +52,10 @@ int16_t AvecReprise(PrmPers& prm, const std::function<char*(uint32_t)>& reserve,
 constexpr size_t kTrancheElements = 16;
 constexpr size_t kRunMini = 2 * kTrancheElements;
 
+// The object bytes the size pass plans for the admitted element and its family (the context's
+// totals are cleared first: a scratch context).
+uint32_t ObjetsDuPlan(ElemBase& e, PrmPers& prm);
+
 // Whether the element's conversion may run on a worker thread: a block whose family holds blocks
 // and openings only. Their conversion reads the database and writes nothing but the context's
 // areas and the thread's own scratch; other kinds are converted on the calling thread, in turn.
@@ -74,6 +78,9 @@ bool Parallele(const std::vector<ElemBase*>& elements, size_t debut, size_t fin,
 // as for elements that build more than their estimates (SIZE_MAX, the default: none). Only the
 // tests of the pass set it.
 extern std::atomic<size_t> gEstimesCourts;
+// The elements of the workers' kinds the last element pass left to the calling thread (those after
+// a chunk that stopped short or past the last room).
+extern std::atomic<size_t> gLaissesAppelant;
 
 // The bytes the pass keeps from run to run in its chunks' areas and its threads' scratch records,
 // and everything it keeps freed.

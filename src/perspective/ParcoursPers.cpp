@@ -70,6 +70,17 @@ void FMAJTaillesC(ElemBase& e, PrmPers& prm, bool racine) {
                    (prm.GetTailleObjet() - o0) / 10);
 }
 
+}  // namespace
+
+uint32_t parcours::ObjetsDuPlan(ElemBase& e, PrmPers& prm) {
+  prm.RAZTailles();
+  const uint32_t avant = prm.GetTailleObjet();
+  FMAJTaillesC(e, prm, true);
+  return prm.GetTailleObjet() - avant;
+}
+
+namespace {
+
 bool Admis(ElemBase* e, PrmPers& prm) {
   return e != nullptr && IsGoodForPers(*e, prm.GetClip(), !prm.IsOnlySelect());
 }
@@ -151,6 +162,7 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
       (*prm.GetSuivi())(static_cast<double>(faits) / static_cast<double>(total));
   };
   Curseur curseur;
+  size_t laisses = 0;
   // The elements from `i` to `fin` converted here in turn; false when a stop was asked for.
   auto ici = [&](size_t i, size_t fin) {
     for (; i < fin; ++i) {
@@ -173,6 +185,7 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
         };
       size_t suite = j;
       arret = !Parallele(elements, i, j, action, prm, suivi, suite);
+      laisses += j - suite;
       // The elements the threads left, here.
       if (!arret) arret = !ici(suite, j);
       i = j;
@@ -183,6 +196,7 @@ void DoPers(BaseDD& base, ActionBDD& action, PrmPers& prm) {
     arret = !ici(i, fin);
     i = fin;
   }
+  parcours::gLaissesAppelant.store(laisses, std::memory_order_relaxed);
   // A stopped pass's objects are left uncut: the run ends without them.
   if (!arret) CliperObjets(prm);
   base.Unlock();

@@ -3,6 +3,7 @@
 // it. Everything works on a document's database and the run's context; nothing is drawn here.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,23 @@ struct ArenePers {
   char* GetPlace() const { return reinterpret_cast<char*>(fZone.get()); }
   // The block and the result's pools given back.
   void Libere();
+
+  // A block of `octets` taken ahead of a first run, its first `ecrits` bytes backed on workers
+  // meanwhile (what the run is expected to write: its arena is laid out from the block's start):
+  // the run that takes it (Reserve) stops them, and finds the pages they reached the process's
+  // already. `aussi`, when given, is done on one of the workers first, told when to stop. False
+  // when the block cannot be had.
+  bool Prepare(uint32_t octets, uint32_t ecrits,
+               std::function<void(const std::atomic<bool>& arret)> aussi = {});
+  // Whether the workers are still backing pages.
+  bool EnPreparation() const;
+
+  // The workers backing the block's pages; stopped and joined before the block goes back.
+  struct Preparation;
+  struct Arrete {
+    void operator()(Preparation* p) const;
+  };
+  std::unique_ptr<Preparation, Arrete> fPreparation;
 };
 
 // Results of CalculPers.
@@ -96,6 +114,16 @@ struct GardePers {
   uint64_t pieces = 0, brouillons = 0, boites = 0;
 };
 GardePers GetGardePers();
+// The chunks' areas a first run's element pass takes, made ahead of it: `GardeDuRun` (on the
+// thread that owns the base, once the context's size pass is done) says how many and how large
+// for the elements the pass gives its threads; `PreparerGarde` (on any thread) makes them, backs
+// their pages and keeps them as a run keeps its own.
+struct GardeAPreparer {
+  uint32_t pieces = 0, fils = 0;      // the chunks' areas, the threads' scratch records
+  uint32_t masques = 0, volumes = 0;  // each area's bytes
+};
+GardeAPreparer GardeDuRun(BaseDD& base, const PrmPers& prm, int32_t admis);
+void PreparerGarde(const GardeAPreparer& g, const std::atomic<bool>& arret);
 // Everything kept freed.
 void LibereGardePers();
 

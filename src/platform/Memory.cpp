@@ -5,6 +5,7 @@
 #include "platform/Memory.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -237,6 +238,16 @@ void prepareForWriting(char* p, int64_t n) {
   // pages, where the system gives them, are backed with one fault each rather than 512.
   constexpr int64_t kMinimum = int64_t{4} << 20;
   if (p == nullptr || n < kMinimum) return;
+  backPages(p, n);
+#else
+  (void)p;
+  (void)n;
+#endif
+}
+
+void backPages(char* p, int64_t n) {
+#if defined(__linux__)
+  if (p == nullptr || n <= 0) return;
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t debut = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
   const uintptr_t fin = (reinterpret_cast<uintptr_t>(p) + static_cast<uintptr_t>(n)) & ~(page - 1);
@@ -247,6 +258,15 @@ void prepareForWriting(char* p, int64_t n) {
 #else
   (void)p;
   (void)n;
+#endif
+}
+
+void yieldToOthers() {
+#if defined(__linux__)
+  // A low priority rather than the idle class: a thread of the idle class may be kept off the
+  // processors for long while it holds the process's map of its memory, which every other
+  // thread's mapping then waits for.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
 #endif
 }
 

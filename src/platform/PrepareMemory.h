@@ -11,6 +11,13 @@ namespace platform {
 // all: a block written whole after a large growth then does not stop at each of its pages on first
 // touch. Nothing is done under 4 MB, nor where the system offers neither (it is only a hint).
 void prepareForWriting(char* p, int64_t n);
+// The same whatever the size: a worker backing a large block a step at a time (each step holds
+// the process's map of its memory while the system clears it, so steps of a huge page or two let
+// the other threads map and unmap in between).
+void backPages(char* p, int64_t n);
+// The calling thread given a low priority (a worker preparing memory ahead while the user works):
+// the other threads of the process and of the system go first. A hint only.
+void yieldToOthers();
 
 // Large rooms straight from the system, in whole huge pages it is asked to back as such.
 constexpr size_t kHugePage = size_t{2} << 20;

@@ -391,6 +391,40 @@ TEST_F(PerspectiveDocTest, AClosedDocumentsBlockServesTheNextDocumentsFirstRun) 
   EXPECT_NE(doc_->GetMemoirePers()->GetPlace(), bloc);
 }
 
+// A document opened has the block of its first run made ready while it is drawn: the run
+// computes in that block and draws what a run of the same building in a block of its own draws.
+TEST_F(PerspectiveDocTest, AnOpenedDocumentsFirstRunComputesInTheBlockMadeReady) {
+  Poteaux(80, 40);
+  Maison();
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  const int32_t traits = Traces();
+  const fs::path fichier = temp_.root() / "Poteaux.kiv";
+  host_.dialogs().answerFile(fichier);
+  ASSERT_EQ(doc_->doSave(platform::kCommandSaveAs), platform::kNoErr);
+  doc_->close();
+  app_.processCommands();
+  // Without the closed document's block, which the opened one would take.
+  LibererAreneLibre();
+  host_.dialogs().answerFile(fichier);
+  ASSERT_TRUE(host_.chooseCommand(platform::kCommandOpen));
+  app_.processCommands();
+  doc_ = dynamic_cast<TKivDoc*>(app_.documents().back().get());
+  ASSERT_NE(doc_, nullptr);
+  vue_ = dynamic_cast<TKiVView*>(doc_->GetKiVView());
+  ASSERT_NE(vue_, nullptr);
+  ASSERT_NE(doc_->GetAreneGardee(), nullptr);
+  const char* const bloc = doc_->GetAreneGardee()->GetPlace();
+  TDessin* d = vue_->GetDessin();
+  ASSERT_EQ(d->SelectPhoto(2), 0);
+  d->ResetPhoto(XPoint3(2 * kM, 1.5 * kM, 1.2 * kM), XPoint3(-6 * kM, -9 * kM, 1.68 * kM));
+  d->SetAutoScale(doc_->GetBase());
+  ASSERT_EQ(doc_->DoMenuChoice(27001), 3);
+  ASSERT_EQ(doc_->GetResultatPers(), kCalculPersFait);
+  EXPECT_EQ(doc_->GetMemoirePers()->GetPlace(), bloc);
+  EXPECT_EQ(Traces(), traits);
+}
+
 // The visible pieces of a result's edges.
 int32_t Pieces(PersGroupe& g) {
   int32_t n = 0;

@@ -264,6 +264,11 @@ TEST_F(ElementsThreadsTest, AreasBoxesAndPiecesAreTheSameOnEveryThreadCount) {
       for (int k = 0; k < 2; ++k) {
         if (k == 1) LibereGardePers();
         const Etat tous = Run(n, 8, k == 0 ? 0xFF : 0xA5);
+        // Every element within its room: the threads convert them all (a section's plane along
+        // walls' faces makes those walls build their cut as well).
+        if (!c.courts) {
+          EXPECT_EQ(LaissesAppelantEssai(), 0u);
+        }
         EXPECT_TRUE(tous.records == un.records);
         EXPECT_TRUE(tous.objets == un.objets) << Ecart(un.objets, tous.objets, un.records);
         EXPECT_TRUE(tous.masques == un.masques);
@@ -277,6 +282,19 @@ TEST_F(ElementsThreadsTest, AreasBoxesAndPiecesAreTheSameOnEveryThreadCount) {
       EstimesCourtsEssai(SIZE_MAX);
     }
   }
+}
+
+// A section whose plane runs along a row of walls' faces, seen from far enough for those walls to
+// build their cut beside their edges: each element's room holds what it builds, and the threads
+// convert every element (none is left to the calling thread after a chunk found its room short).
+TEST_F(ElementsThreadsTest, ASectionAlongWallsFacesLeavesNoElementToTheCallingThread) {
+  const int n = 56;
+  base.Vider();
+  BatimentMailles(n, false);
+  fCoupe = true;
+  const Etat e = Run(n, 8, 0, false);
+  EXPECT_EQ(LaissesAppelantEssai(), 0u);
+  EXPECT_FALSE(e.records.empty());
 }
 
 // Enough elements for their estimates to be made on the threads: a field of small boxes.

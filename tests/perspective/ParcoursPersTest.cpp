@@ -2,9 +2,14 @@
 // with its sub-groups, a block's edges, faces, reveals and cut face, a free face mesh, a run that
 // lacks room and a run stopped by the user.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "DocumentPers.h"
@@ -416,6 +421,43 @@ TEST_F(ParcoursPersTest, ALargerRunGrowsTheKeptBlockInPlaceWithWhatItHolds) {
   EXPECT_EQ(arene.GetPlace(), place);
   EXPECT_EQ(arene.fCapacite, kGrand);
   EXPECT_EQ(arene.fTaille, kPetit);
+}
+
+// The pages of the bytes from `debut` to `fin` of the block that the process holds.
+int32_t PagesTenues(char* bloc, size_t debut, size_t fin) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> tenues((fin - debut) / page);
+  if (mincore(bloc + debut, fin - debut, tenues.data()) != 0) return -1;
+  return static_cast<int32_t>(
+      std::count_if(tenues.begin(), tenues.end(), [](unsigned char c) { return (c & 1) != 0; }));
+}
+
+// A block made ready ahead of a first run: the workers back the bytes it is expected to write
+// (and do what they are also given), not the rest; a block given back while they work stops them
+// first.
+TEST_F(ParcoursPersTest, ABlockPreparedAheadHasItsExpectedBytesBacked) {
+  constexpr uint32_t kBloc = 64u << 20, kEcrits = 24u << 20;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  ArenePers arene;
+  std::atomic<bool> aussi{false};
+  ASSERT_TRUE(arene.Prepare(kBloc, kEcrits, [&](const std::atomic<bool>&) { aussi = true; }));
+  EXPECT_EQ(arene.fCapacite, kBloc);
+  for (int i = 0; i < 6000 && arene.EnPreparation(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(arene.EnPreparation());
+  EXPECT_TRUE(aussi);
+  EXPECT_EQ(PagesTenues(arene.GetPlace(), 0, kEcrits), static_cast<int32_t>(kEcrits / page));
+  // Past the last huge page the workers backed, nothing.
+  EXPECT_EQ(PagesTenues(arene.GetPlace(), kEcrits + (4u << 20), kBloc), 0);
+  // The run takes the block as it is.
+  char* const place = arene.GetPlace();
+  ASSERT_TRUE(arene.Reserve(kEcrits));
+  EXPECT_EQ(arene.GetPlace(), place);
+  ArenePers rendue;
+  ASSERT_TRUE(rendue.Prepare(512u << 20, 512u << 20));
+  rendue.Libere();
+  EXPECT_FALSE(rendue.EnPreparation());
+  EXPECT_EQ(rendue.GetPlace(), nullptr);
 }
 
 // The program's run whose first arena is laid out short of its records (the objects' total

@@ -12,3 +12,4 @@ int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<vo
 }
 
 void EstimesCourtsEssai(size_t premier) { parcours::gEstimesCourts.store(premier); }
+size_t LaissesAppelantEssai() { return parcours::gLaissesAppelant.load(); }

@@ -19,3 +19,5 @@ int16_t CalculAvecReprise(PrmPers& prm, ArenePers& arene, const std::function<vo
 // objects' estimates the chunks' rooms are laid out from are halved, as for elements that build
 // more than their estimates (SIZE_MAX, the default: none).
 void EstimesCourtsEssai(size_t premier);
+// The elements of the workers' kinds the last element pass left to the calling thread.
+size_t LaissesAppelantEssai();
