@@ -52,10 +52,10 @@ XPoint3 PointSous(BaseDD* base, TDessin& d, XPoint3 p, double rayon) {
   return q;
 }
 
-// Whether the working plane is seen edge-on along the line of sight through the view point v: a
-// click there cannot be carried onto it, and the point the click is given says nothing of where
-// the user pointed (an elevation with a horizontal working plane).
-bool PlanDeChant(const TDessin& d, const XPoint2& v) {
+// Whether a click at the view point v could not be carried onto the working plane, which the line
+// of sight through v runs along (an elevation with a horizontal working plane): the point p it was
+// given then does not show at v, and says nothing of where the user pointed.
+bool HorsDeLaVisee(const TDessin& d, const XPoint2& v, const XPoint3& p, double rayon) {
   const Projection* proj = d.GetProj();
   if (proj == nullptr) return false;
   XPoint3 o;
@@ -65,7 +65,9 @@ bool PlanDeChant(const TDessin& d, const XPoint2& v) {
   if (w.Norme() == 0.0 || visee.Norme() == 0.0) return false;
   w.Normer(1.0);
   visee.Normer(1.0);
-  return std::fabs(w * visee) < 1e-6;
+  if (std::fabs(w * visee) >= 1e-6) return false;
+  const XPoint2 montre = proj->Projette(p);
+  return std::hypot(montre.x - v.x, montre.y - v.y) > rayon;
 }
 
 // The working plane keeps its origin; its normal is oriented by the drag from a to b. Drags are
@@ -153,7 +155,7 @@ int16_t FoncChoixGreen::Do() {
     const PntC c = GetPntC(1);
     if (c.GetId1() != 0) e = fBase->GetElemBase(c.GetId1());
     face = static_cast<int32_t>(static_cast<uint32_t>(c.GetMod1()) >> 16);
-  } else if (GetPntP(&v, 1) != nullptr && PlanDeChant(*d, v)) {
+  } else if (GetPntP(&v, 1) != nullptr && HorsDeLaVisee(*d, v, p, Rayon(fDoc, *d))) {
     // The block the line of sight through the click meets first, and the face it enters there.
     XPoint3 q = d->GetProj()->Proj2ToProj3(v), sur;
     uint32_t id = 0;
