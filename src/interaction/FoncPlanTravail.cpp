@@ -23,6 +23,7 @@
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "render/CalageBase.h"
+#include "render/Projection.h"
 #include "render/TDessin.h"
 
 namespace {
@@ -49,6 +50,24 @@ XPoint3 PointSous(BaseDD* base, TDessin& d, XPoint3 p, double rayon) {
   int16_t indice = 0;
   if (!ChercherPt(*base, &p, &d, &q, &id, &indice, rayon)) q = p;
   return q;
+}
+
+// Whether a click at the view point v could not be carried onto the working plane, which the line
+// of sight through v runs along (an elevation with a horizontal working plane): the point p it was
+// given then does not show at v, and says nothing of where the user pointed.
+bool HorsDeLaVisee(const TDessin& d, const XPoint2& v, const XPoint3& p, double rayon) {
+  const Projection* proj = d.GetProj();
+  if (proj == nullptr) return false;
+  XPoint3 o;
+  XVecteur3 w;
+  d.GetPlanTravail(o, w);
+  XVecteur3 visee = proj->GetAxeVisee(proj->Proj2ToProj3(v)).GetDir();
+  if (w.Norme() == 0.0 || visee.Norme() == 0.0) return false;
+  w.Normer(1.0);
+  visee.Normer(1.0);
+  if (std::fabs(w * visee) >= 1e-6) return false;
+  const XPoint2 montre = proj->Projette(p);
+  return std::hypot(montre.x - v.x, montre.y - v.y) > rayon;
 }
 
 // The working plane keeps its origin; its normal is oriented by the drag from a to b. Drags are
@@ -130,14 +149,26 @@ int16_t FoncChoixGreen::Do() {
   const bool mediane = fCommande == kMediane || fCommande == kMedianeCalee;
   ElemBase* e = nullptr;
   int32_t face = -1;
+  XPoint2 v;
   if (calee) {
     // The element and the face the press snapped onto.
     const PntC c = GetPntC(1);
     if (c.GetId1() != 0) e = fBase->GetElemBase(c.GetId1());
     face = static_cast<int32_t>(static_cast<uint32_t>(c.GetMod1()) >> 16);
+  } else if (GetPntP(&v, 1) != nullptr && HorsDeLaVisee(*d, v, p, Rayon(fDoc, *d))) {
+    // The block the line of sight through the click meets first, and the face it enters there.
+    XPoint3 q = d->GetProj()->Proj2ToProj3(v), sur;
+    uint32_t id = 0;
+    int16_t f = -1, segment = -1;
+    if (GetPtOnObj(*fBase, &q, d, &sur, &id, &f, &segment, Rayon(fDoc, *d), BlocSeul) && id != 0) {
+      e = fBase->GetElemBase(id);
+      p = sur;
+      face = f;
+    }
   } else {
     e = ChercherUn(*fBase, &p, Rayon(fDoc, *d), kMasqueElements, ElementAvecPlan);
   }
+  const bool faceConnue = face >= 0 || calee;
   if (e == nullptr) {
     fBase->Unlock();
     fEtape = 0;
@@ -145,7 +176,7 @@ int16_t FoncChoixGreen::Do() {
   }
   if (e->GetType() == kTypeBloc) {
     const auto* bloc = static_cast<const BlocGeo*>(e);
-    if (!calee) face = e->FaceProche(&p, d, 0);
+    if (!faceConnue) face = e->FaceProche(&p, d, 0);
     if (face < 0 || face > 5) {
       fBase->Unlock();
       fEtape = 0;

@@ -11,6 +11,7 @@
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "elements/building/Bloc.h"
+#include "foundation/Messages.h"
 #include "params/BlocParam.h"
 #include "params/PreferenceDoc.h"
 #include "params/RaccordParam.h"
@@ -39,6 +40,21 @@ FoncCrBloc::FoncCrBloc(uint32_t commande) : FonctionT(commande) {
   // A click on the previous click's point is taken: it ends a chain.
   fMemePoint = 1;
 }
+
+namespace {
+
+// Whether the segment ab runs along the working plane's normal (within a thousandth of a radian).
+bool LeLongDeLaNormale(const TDessin& d, const XPoint3& a, const XPoint3& b) {
+  XPoint3 o;
+  XVecteur3 n;
+  d.GetPlanTravail(o, n);
+  XVecteur3 ab = b - a;
+  const double ln = n.Norme(), lab = ab.Norme();
+  if (ln == 0.0 || lab == 0.0) return false;
+  return (n ^ ab).Norme() < 1e-3 * ln * lab;
+}
+
+}  // namespace
 
 Bloc* FoncCrBloc::Construire(uint32_t fn, const PntC& a, const PntC& b, int16_t* statut) {
   *statut = -1;
@@ -157,6 +173,12 @@ int16_t FoncCrBloc::Do() {
     fBase->Unlock();
     fMurPrecedent = 0;
     resultat = statut;
+    // A wall drawn along its own height direction (a vertical working plane seen edge-on, as a
+    // section view leaves it) is said for what it is.
+    if (p.fVert == 0 && LeLongDeLaNormale(*d, A, B)) {
+      fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageMurSelonNormale));
+      resultat = 0;
+    }
   } else {
     d->BeginDrawing(0);
     fBase->AjouterElement(mur, 1, 0);

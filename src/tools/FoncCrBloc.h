@@ -13,6 +13,7 @@ class BlocParam;
 
 constexpr int16_t kCmdMur = 1000;          // single walls
 constexpr int16_t kCmdMursChaines = 1001;  // a chain of walls
+constexpr int16_t kMessageMurSelonNormale = 662;  // a wall along its own height direction
 
 class FoncCrBloc : public FonctionT {
  public:

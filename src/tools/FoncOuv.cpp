@@ -353,8 +353,9 @@ int16_t FoncCrOuv::Poser(const PntC& pnt, int16_t messageHors) {
       fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageOuvSansMur));
       return 0;
     }
-    if (fSansTraversee == 0) return 0;
-    // The vertical through the click misses the block: no second face to measure from.
+    // The vertical through the click misses the block: no second face to measure from. An
+    // outline drawn on a face lies within no face when no block was found under its clicks.
+    if (fSansTraversee == 0 && messageHors != kMessageOuvHorsFace) return 0;
     fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(messageHors));
     return 0;
   }

@@ -12,9 +12,10 @@ if(NOT resultat EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lignes "${liste}")
 # Suites that sweep the whole program (every command of every menu, undone and redone, each
-# compared with a full redraw; every element kind clicked in every view) take minutes under the sanitizers on a busy machine: three times
-# the others' time.
-set(longues VueEtDocument VueEtCadres VueEtFeuille ChaqueTypeClic)
+# compared with a full redraw; every element kind clicked in every view; every tool clicked far
+# from everything in every kind of view) take minutes under the sanitizers on a busy machine: three
+# times the others' time.
+set(longues VueEtDocument VueEtCadres VueEtFeuille ChaqueTypeClic ChaqueOutil)
 set(contenu "")
 foreach(ligne IN LISTS lignes)
   # A suite's line starts in the first column and ends with a dot (a typed or parameterised suite
