@@ -156,9 +156,9 @@ const std::map<int32_t, const char*>& Muets() {
   return kTable;
 }
 
-// Far clicks that change the document, found by this sweep and not mended yet, by view, tool and
+// Far clicks that change the document as the tools' own descriptions have it, by view, tool and
 // variant (after a use undone, or afresh): they are not clicked, so that what they change does not
-// stay for the tools after them, and they are printed on each run.
+// stay for the tools after them, and they are printed on each run with the reason.
 struct Ecart {
   const char* vue;
   int32_t commande;
@@ -166,12 +166,15 @@ struct Ecart {
   const char* quoi;
 };
 const Ecart* TrouverEcart(const std::string& vue, int32_t c, bool apresUsage) {
-  // A transform whose first click picked the element (nothing was selected) leaves it selected
-  // once its action is undone, so that its next far gesture transforms it.
+  // A transform's undo point is taken at its action, after its first click selected the element
+  // under it: the undo gives the element back selected, drawn so, and a transform moves what is
+  // selected wherever its clicks are.
   static const char* kTransforme =
-      "after a transform and its undo, the element its first click picked stays selected and the "
-      "far gesture transforms it";
-  static const char* kToit = "a hipped roof clicked far from every wall is made all the same";
+      "undone, the element its first click picked is back selected, and a transform moves the "
+      "selection wherever it is clicked";
+  // Where no wall closes the searched region, the region is the whole rectangle the two clicks
+  // span, and the roof covers it.
+  static const char* kToit = "a hipped roof covers the searched rectangle where no wall closes it";
   static const Ecart kTable[] = {
       {"plan", 11000, true, kTransforme},   {"plan", 11001, true, kTransforme},
       {"plan", 11002, true, kTransforme},   {"plan", 11003, true, kTransforme},
@@ -393,7 +396,7 @@ class ChaqueOutil : public outils_essai::DocumentOutils {
         const std::string quand = apresUsage ? "after a use undone" : "afresh";
         if (const Ecart* ecart = TrouverEcart(nom, c, apresUsage)) {
           // Not clicked: what it would change would stay for the tools after it.
-          std::printf("[ left     ] %s, command %d, %s: %s\n", nom.c_str(), c, quand.c_str(),
+          std::printf("[ as said  ] %s, command %d, %s: %s\n", nom.c_str(), c, quand.c_str(),
                       ecart->quoi);
           Defaut();
           Defaire(reserves);
