@@ -12,12 +12,14 @@
 //                after a first, and the later runs' medians over theirs (wall clock, processor);
 //   section      Section, cut by the vertical plane through the middle facing the eye, twice;
 //   back         Perspective without Section;
-//   reopen       the document closed, opened again and its first run made (what the program
-//                keeps from one document to the next).
+//   close        the document closed (its rss_MB: what the closing gave back, negative);
+//   reopen       the document opened again and its first run made (what the program keeps from
+//                one document to the next).
 // Each step prints its wall-clock time, the processor time of the process, the pages it touched
 // for the first time (minor faults, every thread) and the resident memory it added (MB), and the
-// run's summary as the message line shows it. Each size runs in a process of its own, so that
-// every first run is a first run.
+// run's summary as the message line shows it. The "resident" line gives the process's resident
+// size itself (MB) after the opening, after the first run, before the closing and after it. Each
+// size runs in a process of its own, so that every first run is a first run.
 //   bench_commande [n...]   (default n = 64 128)
 //   bench_commande --callgrind n   after a first run and a later one, one later run through the
 //                 command and one driver run, each collected on its own (run it under
@@ -292,11 +294,15 @@ class Session {
     Dessiner();
     return true;
   }
-  void Fermer() {
+  // The document closed, its changes (the view's settings) not saved; false when it stayed open.
+  bool Fermer() {
+    if (doc_->isChanged()) host_.dialogs().answerDialog(platform::kDontSaveItem);
+    const size_t avant = app_.documents().size();
     doc_->close();
     app_.processCommands();
     doc_ = nullptr;
     vue_ = nullptr;
+    return app_.documents().size() + 1 == avant;
   }
 
   // Perspective from the eye of bench_pers's runs, at the middle of the building.
@@ -402,8 +408,10 @@ bool Grille(int n, const fs::path& dossier) {
   Session s;
   Ligne("open", Mesurer([&] { ok = s.Ouvrir(chemin) && ok; }));
   if (!ok) return false;
+  const double residentOuvert = Residents();
   s.Perspective(n);
   const Pas debut = Mesurer([&] { s.Commande(kHiddenLines); });
+  const double residentPremiere = Residents();
   const double premiere = debut.temps;
   Ligne("first run", debut, gAfficheMessageBuffer);
   verifie("first run", s);
@@ -484,9 +492,25 @@ bool Grille(int n, const fs::path& dossier) {
   controle("section/later", *std::max_element(coupes.begin(), coupes.end()) / Mediane(plus));
   Ligne("back", Mesurer([&] { s.Commande(kSansCoupe); }), gAfficheMessageBuffer);
   verifie("back", s);
-  s.Fermer();
-  Ligne("reopen", Mesurer([&] { ok = s.Ouvrir(chemin) && ok; }));
-  if (!ok) return false;
+  const double residentAvantFermeture = Residents();
+  bool ferme = false;
+  Ligne("close", Mesurer([&] { ferme = s.Fermer(); }));
+  if (!ferme) {
+    std::fprintf(stderr, "grid %d: the document stayed open\n", n);
+    return false;
+  }
+  const double residentFerme = Residents();
+  std::printf("%-14s after open %.1f MB, after the first run %.1f, before the close %.1f, after "
+              "it %.1f (given back %.1f)\n",
+              "resident", residentOuvert, residentPremiere, residentAvantFermeture, residentFerme,
+              residentAvantFermeture - residentFerme);
+  // Opened again whether the checks above were met or not: what follows is measured either way.
+  bool rouvert = false;
+  Ligne("reopen", Mesurer([&] { rouvert = s.Ouvrir(chemin); }));
+  if (!rouvert) {
+    std::fprintf(stderr, "grid %d: the document did not open again\n", n);
+    return false;
+  }
   s.Perspective(n);
   Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
   verifie("reopen's first run", s);
