@@ -122,6 +122,10 @@
 // (median 1.15), cpu 1.15. The first run is still 2.2-2.5 times a later one (n = 64 and 128):
 // the pages it takes from the system cost 2.4 ms a MB here this day (the "fresh memory" lines,
 // load 1.7), where the later runs take none.
+// The resident size (MB) at load 22-25, helpers building beside it: after the opening 39 at n = 64
+// and 71 at n = 128, after the first run 176 and 566, before the closing 195 and 638, after it 183
+// and 596. The closing gives back 12 and 42 MB; the arena's block stays with the process for the
+// next document, whose first run then adds 3 and 1 MB.
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
