@@ -75,11 +75,13 @@ fuzz: build-fuzz
 	    -artifact_prefix=build/fuzz/crashes/$$h/ build/fuzz/corpus/$$h fuzz/corpus/$$h || echec=1; \
 	done; exit $$echec
 
-# Each program runs whole, as `make test` runs it (under xvfb-run, a skip not allowed failing), its
-# threads among them: the engine's passes, the document's digest, the view's tracing and its
-# elements' marks, and the tests' own. Any report of a race fails the run. TSAN_RUNS: how many
-# times (a race may show in one run out of many); TSAN_FILTER: a GoogleTest filter for every
-# program, to run again what a report names.
+# Each program runs whole under xvfb-run, its threads among them: the engine's passes, the
+# document's digest, the view's tracing and its elements' marks, the tests' own, and the program
+# the journeys start (built here too, so checked as well). Any report of a race fails the run; the
+# system's libraries, built without ThreadSanitizer, are left out (tests/tsan.supp). A skip is
+# left to `make test` to judge (this build does not move blocks). TSAN_RUNS: how many times (a race
+# may show in one run out of many); TSAN_FILTER: a GoogleTest filter for every program, to run
+# again what a report names.
 TSAN_RUNS ?= 1
 TSAN_FILTER ?= *
 tsan: build-tsan
@@ -87,7 +89,8 @@ tsan: build-tsan
 	  echo "== tsan run $$i of $(TSAN_RUNS)"; \
 	  while read -r cible chemin <&3; do \
 	    echo "== $$cible"; \
-	    (cd build/tsan && KIV_STRICT_SKIPS=1 TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
+	    (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 \
+	      suppressions='$(CURDIR)/tests/tsan.supp' $(TSAN_OPTIONS)" \
 	      xvfb-run -a -s "-screen 0 1280x1024x24" $$chemin --gtest_filter='$(TSAN_FILTER)') || exit 1; \
 	  done 3< $(TSAN_PROGRAMMES); \
 	done
