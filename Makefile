@@ -33,8 +33,7 @@ build/test/build.ninja: | deps
 build/bench/build.ninja: | deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIV_TESTS=OFF -DKIV_BENCH=ON $(LAUNCHER)
 
-# The engine's tests and the perspective tests on threads under ThreadSanitizer (the element pass,
-# the mask build and the visibility pass run on several threads), in a build of their own.
+# The test programs whose code starts threads under ThreadSanitizer, in a build of their own.
 build/tsan/build.ninja: | deps
 	cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIV_WERROR=ON \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -O1 -fno-omit-frame-pointer" \
@@ -54,8 +53,12 @@ build-test: deps build/test/build.ninja
 build-bench: deps build/bench/build.ninja
 	cmake --build build/bench -j $(JOBS)
 
+# Those programs, as the configuration finds them (tests/CMakeLists.txt): "target path" a line. The
+# configuration is made again first when a CMakeLists.txt changed, so that the list is current.
+TSAN_PROGRAMMES := build/tsan/tests/kiv_tsan_programs.txt
 build-tsan: deps build/tsan/build.ninja
-	cmake --build build/tsan -j $(JOBS) --target test_hiddenline test_perspective
+	cmake --build build/tsan --target build.ninja
+	cmake --build build/tsan -j $(JOBS) --target $$(cut -d' ' -f1 $(TSAN_PROGRAMMES))
 
 build-fuzz: deps build/fuzz/build.ninja
 	cmake --build build/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(HARNAIS))
@@ -72,20 +75,24 @@ fuzz: build-fuzz
 	    -artifact_prefix=build/fuzz/crashes/$$h/ build/fuzz/corpus/$$h fuzz/corpus/$$h || echec=1; \
 	done; exit $$echec
 
-# Any report of a race fails the run. The perspective tests on threads include a document's whole
-# run (walls, openings, faces, a section, drafting elements). TSAN_RUNS: how many times (a race
-# may show in one run out of many).
+# Each program runs whole under xvfb-run, its threads among them: the engine's passes, the
+# document's digest, the view's tracing and its elements' marks, the tests' own, and the program
+# the journeys start (built here too, so checked as well). Any report of a race fails the run; the
+# system's libraries, built without ThreadSanitizer, are left out (tests/tsan.supp). A skip is
+# left to `make test` to judge (this build does not move blocks). TSAN_RUNS: how many times (a race
+# may show in one run out of many); TSAN_FILTER: a GoogleTest filter for every program, to run
+# again what a report names.
 TSAN_RUNS ?= 1
-# The perspective tests that run threads: the element and visibility passes on several threads, the
-# short lock the workers share, and the grazing-edge runs made on one thread and on several.
-TSAN_PERSPECTIVE := *Threads*:VerrouCourtTest.*:AretesRasantesTest.*
+TSAN_FILTER ?= *
 tsan: build-tsan
 	@for i in $$(seq $(TSAN_RUNS)); do \
 	  echo "== tsan run $$i of $(TSAN_RUNS)"; \
-	  (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
-	    tests/hiddenline/test_hiddenline) || exit 1; \
-	  (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $(TSAN_OPTIONS)" \
-	    tests/perspective/test_perspective --gtest_filter='$(TSAN_PERSPECTIVE)') || exit 1; \
+	  while read -r cible chemin <&3; do \
+	    echo "== $$cible"; \
+	    (cd build/tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66 \
+	      suppressions='$(CURDIR)/tests/tsan.supp' $(TSAN_OPTIONS)" \
+	      xvfb-run -a -s "-screen 0 1280x1024x24" $$chemin --gtest_filter='$(TSAN_FILTER)') || exit 1; \
+	  done 3< $(TSAN_PROGRAMMES); \
 	done
 
 run: build-release

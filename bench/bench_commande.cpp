@@ -12,12 +12,14 @@
 //                after a first, and the later runs' medians over theirs (wall clock, processor);
 //   section      Section, cut by the vertical plane through the middle facing the eye, twice;
 //   back         Perspective without Section;
-//   reopen       the document closed, opened again and its first run made (what the program
-//                keeps from one document to the next).
+//   close        the document closed (its rss_MB: what the closing gave back, negative);
+//   reopen       the document opened again and its first run made (what the program keeps from
+//                one document to the next).
 // Each step prints its wall-clock time, the processor time of the process, the pages it touched
 // for the first time (minor faults, every thread) and the resident memory it added (MB), and the
-// run's summary as the message line shows it. Each size runs in a process of its own, so that
-// every first run is a first run.
+// run's summary as the message line shows it. The "resident" line gives the process's resident
+// size itself (MB) after the opening, after the first run, before the closing and after it. Each
+// size runs in a process of its own, so that every first run is a first run.
 //   bench_commande [n...]   (default n = 64 128)
 //   bench_commande --callgrind n   after a first run and a later one, one later run through the
 //                 command and one driver run, each collected on its own (run it under
@@ -120,6 +122,10 @@
 // (median 1.15), cpu 1.15. The first run is still 2.2-2.5 times a later one (n = 64 and 128):
 // the pages it takes from the system cost 2.4 ms a MB here this day (the "fresh memory" lines,
 // load 1.7), where the later runs take none.
+// The resident size (MB) at load 22-25, helpers building beside it: after the opening 39 at n = 64
+// and 71 at n = 128, after the first run 176 and 566, before the closing 195 and 638, after it 183
+// and 596. The closing gives back 12 and 42 MB; the arena's block stays with the process for the
+// next document, whose first run then adds 3 and 1 MB.
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -292,11 +298,15 @@ class Session {
     Dessiner();
     return true;
   }
-  void Fermer() {
+  // The document closed, its changes (the view's settings) not saved; false when it stayed open.
+  bool Fermer() {
+    if (doc_->isChanged()) host_.dialogs().answerDialog(platform::kDontSaveItem);
+    const size_t avant = app_.documents().size();
     doc_->close();
     app_.processCommands();
     doc_ = nullptr;
     vue_ = nullptr;
+    return app_.documents().size() + 1 == avant;
   }
 
   // Perspective from the eye of bench_pers's runs, at the middle of the building.
@@ -402,8 +412,10 @@ bool Grille(int n, const fs::path& dossier) {
   Session s;
   Ligne("open", Mesurer([&] { ok = s.Ouvrir(chemin) && ok; }));
   if (!ok) return false;
+  const double residentOuvert = Residents();
   s.Perspective(n);
   const Pas debut = Mesurer([&] { s.Commande(kHiddenLines); });
+  const double residentPremiere = Residents();
   const double premiere = debut.temps;
   Ligne("first run", debut, gAfficheMessageBuffer);
   verifie("first run", s);
@@ -484,9 +496,25 @@ bool Grille(int n, const fs::path& dossier) {
   controle("section/later", *std::max_element(coupes.begin(), coupes.end()) / Mediane(plus));
   Ligne("back", Mesurer([&] { s.Commande(kSansCoupe); }), gAfficheMessageBuffer);
   verifie("back", s);
-  s.Fermer();
-  Ligne("reopen", Mesurer([&] { ok = s.Ouvrir(chemin) && ok; }));
-  if (!ok) return false;
+  const double residentAvantFermeture = Residents();
+  bool ferme = false;
+  Ligne("close", Mesurer([&] { ferme = s.Fermer(); }));
+  if (!ferme) {
+    std::fprintf(stderr, "grid %d: the document stayed open\n", n);
+    return false;
+  }
+  const double residentFerme = Residents();
+  std::printf("%-14s after open %.1f MB, after the first run %.1f, before the close %.1f, after "
+              "it %.1f (given back %.1f)\n",
+              "resident", residentOuvert, residentPremiere, residentAvantFermeture, residentFerme,
+              residentAvantFermeture - residentFerme);
+  // Opened again whether the checks above were met or not: what follows is measured either way.
+  bool rouvert = false;
+  Ligne("reopen", Mesurer([&] { rouvert = s.Ouvrir(chemin); }));
+  if (!rouvert) {
+    std::fprintf(stderr, "grid %d: the document did not open again\n", n);
+    return false;
+  }
   s.Perspective(n);
   Ligne("first run", Mesurer([&] { s.Commande(kHiddenLines); }), gAfficheMessageBuffer);
   verifie("reopen's first run", s);

@@ -7,11 +7,13 @@
 #include "foundation/Palette.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "foundation/TObject.h"
 #include "platform/Resources.h"
@@ -28,13 +30,22 @@ constexpr uint8_t kBaseColours[16][3] = {
 
 uint8_t gToClut[256];
 uint8_t gFromClut[256];
-bool gMappingBuilt = false;
+// Built by the first thread that needs the mapping, the others waiting for it (the engine's
+// threads may be the first to ask for a colour).
+std::atomic<bool> gMappingBuilt{false};
+std::mutex gMappingLock;
+// Moves on at each reset, so that every thread's remembered answer is forgotten.
+std::atomic<uint32_t> gMappingGeneration{0};
 
+// The last question and its answer, each thread its own: the engine's threads ask too, and a
+// shared one could pair one thread's colour with another's answer.
 struct CachedQuery {
   RGBColour colour{0xFFFF, 0xFFFF, 0xFFFF};
   int16_t tableId = -1;
   int32_t answer = -1;
-} gCache;
+  uint32_t generation = 0;
+};
+thread_local CachedQuery tCache;
 
 const platform::ColorTable* SystemTable(int16_t id = 8) {
   return platform::ResourceBundle::shared().findColorTable(id);
@@ -57,11 +68,14 @@ void BuildMapping() {
   for (int i = 0; i < 256; ++i) gFromClut[i] = 0;
   gFromClut[gToClut[0]] = 0;
   for (int k = 1; k < 256; ++k) gFromClut[gToClut[k]] = static_cast<uint8_t>(k);
-  gMappingBuilt = true;
 }
 
 void EnsureMapping() {
-  if (!gMappingBuilt) BuildMapping();
+  if (gMappingBuilt.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> verrou(gMappingLock);
+  if (gMappingBuilt.load(std::memory_order_relaxed)) return;
+  BuildMapping();
+  gMappingBuilt.store(true, std::memory_order_release);
 }
 
 }  // namespace
@@ -85,9 +99,12 @@ RGBColour HVIndex2Color(uint32_t entry) {
 }
 
 int32_t HVColor2Index(const RGBColour& colour, int16_t tableId) {
-  if (gCache.tableId == tableId && gCache.colour.red == colour.red &&
-      gCache.colour.green == colour.green && gCache.colour.blue == colour.blue) {
-    return gCache.answer;
+  CachedQuery& cache = tCache;
+  const uint32_t generation = gMappingGeneration.load(std::memory_order_relaxed);
+  if (cache.generation == generation && cache.tableId == tableId &&
+      cache.colour.red == colour.red && cache.colour.green == colour.green &&
+      cache.colour.blue == colour.blue) {
+    return cache.answer;
   }
   int32_t answer = 255;
   if (const platform::ColorTable* table = SystemTable(tableId)) {
@@ -108,9 +125,10 @@ int32_t HVColor2Index(const RGBColour& colour, int16_t tableId) {
       }
     }
   }
-  gCache.colour = colour;
-  gCache.tableId = tableId;
-  gCache.answer = answer;
+  cache.colour = colour;
+  cache.tableId = tableId;
+  cache.answer = answer;
+  cache.generation = generation;
   return answer;
 }
 
@@ -144,9 +162,11 @@ const uint8_t* FromClutTable() {
   return gFromClut;
 }
 
+// Made while no other thread looks colours up (the drawing system's set-up).
 void ResetColourMapping() {
-  gMappingBuilt = false;
-  gCache = CachedQuery{};
+  std::lock_guard<std::mutex> verrou(gMappingLock);
+  gMappingBuilt.store(false, std::memory_order_release);
+  gMappingGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 // =============================================================================================

@@ -642,12 +642,13 @@ std::string ResourceBundle::defaultFolder() {
 }
 
 ResourceBundle& ResourceBundle::shared() {
-  static ResourceBundle bundle;
-  static bool loaded = false;
-  if (!loaded) {
-    loaded = true;
-    bundle.load(defaultFolder());
-  }
+  // Loaded once, whichever thread asks first (the engine's threads may be the first to look up a
+  // colour table): the others wait for the load rather than read a bundle half filled.
+  static ResourceBundle& bundle = []() -> ResourceBundle& {
+    static ResourceBundle b;
+    b.load(defaultFolder());
+    return b;
+  }();
   return bundle;
 }
 

@@ -345,7 +345,11 @@ const std::vector<Ligne>& Lignes() {
       // No room for the preview's "._" before a name of 255 bytes.
       {"a name of 255 bytes",
        [](Banc& b) {
-         const fs::path f = b.Fichier(b.Dossier("doc") / (std::string(251, 'n') + ".kiv"));
+         // Built in place: GCC 12 reads the move out of a temporary `string + ".kiv"` as a copy
+         // past its small buffer, and -Werror stops the build on it.
+         std::string nom(251, 'n');
+         nom += ".kiv";
+         const fs::path f = b.Fichier(b.Dossier("doc") / nom);
          return Cible{f, f, {}};
        },
        {0, false, false}, {0, false, false}},

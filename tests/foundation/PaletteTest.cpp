@@ -2,7 +2,10 @@
 // entries, stored old-format colours are table entries, and every entry keeps one colour index.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "foundation/Palette.h"
 
@@ -38,4 +41,29 @@ TEST(Palette, NearestEntryPrefersExactMatchAndCaches) {
   EXPECT_EQ(HVColor2Index(RGBColour{0, 0, 0}, 8), 255);
   EXPECT_EQ(HVColor2Index(white, 999), 255);  // no such table
   EXPECT_EQ(RGBColor2BColor(BColor2RGBColor(0xABCDEF)), 0xABCDEFu);
+}
+
+// The engine's threads may be the first to ask for colours (a face's light on a worker): the
+// mapping is built once while they wait, and each thread's remembered answer stays its own.
+TEST(Palette, ThreadsAskingFirstGetTheSameColours) {
+  std::array<uint32_t, 16> base{};
+  for (int k = 0; k < 16; ++k) base[k] = ColorFromClut(k);
+  const RGBColour white{0xFFFF, 0xFFFF, 0xFFFF};
+  const RGBColour black{0, 0, 0};
+  ResetColourMapping();
+  std::array<int, 4> faux{};
+  std::vector<std::thread> fils;
+  for (int f = 0; f < 4; ++f)
+    fils.emplace_back([&, f] {
+      for (int i = 0; i < 16; ++i) {
+        const int k = (i + 4 * f) % 16;
+        faux[f] += ColorFromClut(k) != base[k];
+      }
+      for (int i = 0; i < 200; ++i) {
+        const bool blanc = (i + f) % 2 == 0;
+        faux[f] += HVColor2Index(blanc ? white : black, 8) != (blanc ? 0 : 255);
+      }
+    });
+  for (std::thread& t : fils) t.join();
+  EXPECT_EQ(faux, (std::array<int, 4>{}));
 }

@@ -23,6 +23,11 @@ struct Objet : TObject {
   TMemo membre;  // embedded: owns no block of its own
 };
 
+// The placement form, out of line: GCC 12 with optimisation followed the pointer back to an array
+// on the stack and took the class's own deletes, which give nothing back for a placed object, for
+// frees of it (-Werror stopped the build).
+[[gnu::noinline]] Objet* PlacerObjet(void* place) { return new (place) Objet; }
+
 const volatile void* gSurveille = nullptr;
 size_t gTailleSurveillee = 0;
 std::vector<unsigned char> gVuALaLiberation;
@@ -85,7 +90,7 @@ TEST(TObject, PlacementFormOwnsNoBlockAndDeleteChangesNothing) {
   alignas(16) char buffer[sizeof(Objet)];
   std::memset(buffer, 'z', sizeof buffer);
   const int32_t before = gTObjectCount;
-  Objet* o = new (buffer) Objet;
+  Objet* o = PlacerObjet(buffer);
   EXPECT_EQ(o->GetObjHandle(), nullptr);
   EXPECT_EQ(o->GetObjSize(), 0);
   EXPECT_EQ(o->data[0], 0);  // the placement form zero-fills

@@ -7,5 +7,11 @@
 inline std::string OptionsFuites() {
   const std::string chemin = KIV_LSAN_SUPPRESSIONS;
   const char guillemet = chemin.find('\'') == std::string::npos ? '\'' : '"';
-  return std::string("suppressions=") + guillemet + chemin + guillemet;
+  // Appended in place: GCC 12 with optimisation reads the move out of a temporary `a + b` as a copy
+  // past its small buffer, and -Werror stops the build on it.
+  std::string options = "suppressions=";
+  options += guillemet;
+  options += chemin;
+  options += guillemet;
+  return options;
 }

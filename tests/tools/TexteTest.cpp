@@ -93,7 +93,10 @@ TEST(ChampsTexteTest, CharacterTablesAreNotScannedAgainAndLongTextsAreCut) {
   EXPECT_EQ(a2.find('\xDD'), std::string::npos);  // 221 left out
   EXPECT_NE(a2.find("\xDC\xDE\xDF\n"), std::string::npos);
 
-  const std::string longue = std::string(2000, 'x') + "{alpha1}";
+  // Built in place: GCC 12 with optimisation reads the move out of a temporary `string + "..."`
+  // as a copy past its small buffer, and -Werror stops the build on it.
+  std::string longue(2000, 'x');
+  longue += "{alpha1}";
   const std::string r = ExpanserChamps(longue, Nouvel_An());
   EXPECT_EQ(r.size(), kLongueurMaxChamps);
   EXPECT_EQ(r.substr(2000), a1.substr(0, kLongueurMaxChamps - 2000));
@@ -183,7 +186,8 @@ TEST_F(TexteTest, TheFileFieldNamesADocumentOutsideMacRomanWhole) {
 
   ChampsTexte c = Nouvel_An();
   c.fichier = platform::shownName(nom);
-  const std::string texte = std::string(kLongueurMaxChamps - 4, 'x') + "{file}";
+  std::string texte(kLongueurMaxChamps - 4, 'x');  // built in place, as above
+  texte += "{file}";
   EXPECT_EQ(ExpanserChamps(texte, c), std::string(kLongueurMaxChamps - 4, 'x'));
 }
 
