@@ -67,6 +67,11 @@ int16_t IndexFonte(bool cota) {
 
 }  // namespace
 
+namespace {
+void SuiteDuBloc(const TCanBloc* r, ContexteImport& ctx);
+void SuiteDOuverture(ContexteImport& ctx);
+}  // namespace
+
 int16_t ImportercBloc(TCanonique* c, ContexteImport& ctx) {
   auto* r = reinterpret_cast<TCanBloc*>(c);
   ctx.bloc = 0;
@@ -93,7 +98,14 @@ int16_t ImportercBloc(TCanonique* c, ContexteImport& ctx) {
     }
   }
   // Whether or not a block was made, its openings follow.
-  r = reinterpret_cast<TCanBloc*>(c);
+  SuiteDuBloc(reinterpret_cast<TCanBloc*>(c), ctx);
+  return status;
+}
+
+namespace {
+
+// What may follow a block's record, made or skipped: its openings, then the next block.
+void SuiteDuBloc(const TCanBloc* r, ContexteImport& ctx) {
   if (r->fNbOuv != 0) {
     ctx.attendu = kCanOuv;
     ctx.nbOuv = r->fNbOuv;
@@ -101,7 +113,32 @@ int16_t ImportercBloc(TCanonique* c, ContexteImport& ctx) {
     ctx.attendu = kCanBloc;
     ctx.nbOuv = 0;
   }
-  return status;
+}
+
+// What may follow an opening's record, made or skipped: the block's other openings, then the
+// next block.
+void SuiteDOuverture(ContexteImport& ctx) {
+  if (ctx.nbOuv > 0) {
+    --ctx.nbOuv;
+    ctx.attendu = ctx.nbOuv == 0 ? kCanBloc : kCanOuv;
+  } else {
+    // An opening no block announced (its block's record was skipped): any kind may follow.
+    ctx.attendu = -1;
+  }
+}
+
+}  // namespace
+
+// A record the import switches leave out still announces what follows it: the model's other
+// records come in as if it had been read.
+void SauterCanonique(TCanonique* c, ContexteImport& ctx) {
+  if (c->fType == kCanBloc) {
+    ctx.bloc = 0;
+    ctx.dernier = 0;
+    SuiteDuBloc(reinterpret_cast<TCanBloc*>(c), ctx);
+  } else if (c->fType == kCanOuv) {
+    SuiteDOuverture(ctx);
+  }
 }
 
 // An opening joins its block's family only when that block was made; otherwise it is skipped.
@@ -129,13 +166,7 @@ int16_t ImportercOuv(TCanonique* c, ContexteImport& ctx) {
       ctx.dernier = id;
     }
   }
-  if (ctx.nbOuv > 0) {
-    --ctx.nbOuv;
-    ctx.attendu = ctx.nbOuv == 0 ? kCanBloc : kCanOuv;
-  } else {
-    // An opening no block announced (its block's record was skipped): any kind may follow.
-    ctx.attendu = -1;
-  }
+  SuiteDOuverture(ctx);
   return status;
 }
 

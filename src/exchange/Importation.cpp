@@ -165,7 +165,10 @@ int16_t Importer(BaseDD& base, PreferenceDoc* prefs, KnowLoader* loader, const c
       ctx.attendu = -1;
       continue;
     }
-    if (!Permis(kind)) continue;
+    if (!Permis(kind)) {
+      SauterCanonique(c, ctx);
+      continue;
+    }
     switch (kind) {
       case kCanBloc: status = ImportercBloc(c, ctx); break;
       case kCanOuv: status = ImportercOuv(c, ctx); break;

@@ -32,6 +32,7 @@ struct ContexteImport {
 
 int16_t ImportercBloc(TCanonique* c, ContexteImport& ctx);
 int16_t ImportercOuv(TCanonique* c, ContexteImport& ctx);
+void SauterCanonique(TCanonique* c, ContexteImport& ctx);
 int16_t ImportercLine(TCanonique* c, ContexteImport& ctx);
 int16_t ImportercArc(TCanonique* c, ContexteImport& ctx);
 int16_t ImportercText(TCanonique* c, ContexteImport& ctx);

@@ -163,6 +163,25 @@ TEST_F(Import, Model3DWithItsRsrcSidecarNamesItsLayers) {
   EXPECT_EQ(NomCalque(3), "3D_2");  // its string is empty
 }
 
+// A kind the import switches leave out is skipped and the model's other records still come in:
+// the block after a wall's openings is there with the openings off, and nothing is left of the
+// model's blocks or openings with the blocks off.
+TEST_F(Import, AKindSwitchedOffLeavesTheRestOfTheModel) {
+  struct Cas {
+    int interrupteur;  // 7 blocks, 8 openings
+    size_t blocs, ouvertures;
+  };
+  for (const Cas& cas : {Cas{8, 2, 0}, Cas{7, 0, 0}}) {
+    SCOPED_TRACE(cas.interrupteur);
+    base.Vider();
+    app.fImportParam->fImport[7] = app.fImportParam->fImport[8] = 1;
+    app.fImportParam->fImport[cas.interrupteur] = 0;
+    ASSERT_EQ(Ouvrir(kDonnees / "maison3d.mod"), 0);
+    EXPECT_EQ(Elements(kTypeBloc).size(), cas.blocs);
+    EXPECT_EQ(Elements(kTypeOuverture).size(), cas.ouvertures);
+  }
+}
+
 // A loader given only the file opens the file's resource fork itself (here its AppleDouble and
 // ".rsrc" sidecars): the layer names and presets stored there, not the default names.
 TEST_F(Import, LoadersOpenTheResourceForkOfTheirFile) {
