@@ -128,6 +128,12 @@ Historique* Action::GetHistoriquePos() {
   return reinterpret_cast<Historique*>(reinterpret_cast<char*>(this) + sizeof(Action));
 }
 
+int16_t Action::ModifierElem(TMatrice4* m, uint8_t mode) {
+  Historique* h = nullptr;
+  if (m != nullptr && GetHistorique(&h) == 0) h->Modifier(m);
+  return ElemBase::ModifierElem(m, mode);
+}
+
 int16_t Action::ExecuteHisto(Historique* h) {
   switch (h->GetNumFonction()) {
     case kActElargirBloc:

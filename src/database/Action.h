@@ -61,6 +61,11 @@ class Action : public ElemBase {
   int16_t RaccordLSeg(Historique* h);
   int16_t DeformerSeg(Historique* h);
 
+  // Moved with the element it modifies, its points move too: a face moved to a point keeps its
+  // place on the moved element at the next replay. A point snapped to an element still follows
+  // that element.
+  int16_t ModifierElem(TMatrice4* m, uint8_t mode) override;
+
   // A T join is duplicated with its segment alone.
   bool ClnAutorisationMere() override;
 

@@ -404,6 +404,30 @@ TEST_F(BlocTest, AFaceTurnedThroughASegmentsEndFollowsTheSegment) {
   EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 20000, 0), 1e-6));
 }
 
+// A wall whose face was moved with the history kept, moved whole afterwards, keeps its
+// thickness: the face's new place moves with it, also at the next replay.
+TEST_F(BlocTest, AWallMovedAfterItsFaceKeepsItsThickness) {
+  PrefSnap& snap = *doc_->GetPrefs()->fPrefSnap;
+  snap.fOption[PrefSnap::kHistorique] = 1;
+  snap.fOption[PrefSnap::kHistoriqueAuto] = 1;
+  const uint32_t mur = Mur(0, 0, 300000, 0);
+  ASSERT_NE(mur, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerFace));
+  Clic(150000, 20000);
+  Clic(150000, 120000);
+  ASSERT_TRUE(Proche(Coin(mur, 1), XPoint3(300000, 120000, 0), 1e-3));
+  base_->GetElemBase(mur)->FlagON(kElemSelect);
+  base_->Unlock();
+  TMatrice4 m;
+  m.InitTranslate(0, 100000, 0);
+  ASSERT_EQ(base_->Transformer(m, 1), 0);
+  base_->Unlock();
+  EXPECT_TRUE(Proche(Coin(mur, 3), XPoint3(0, 80000, 0), 1e-3));
+  EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(300000, 220000, 0), 1e-3));
+  base_->ExecuteAllHistorique(1);
+  EXPECT_TRUE(Proche(Coin(mur, 1), XPoint3(300000, 220000, 0), 1e-3));
+}
+
 // While the face picked awaits the point it goes through, the wall shows only in the band,
 // moved with the pointer: the view's model is drawn without it from the pick on, and with it again
 // once the face is moved or the tool left.
