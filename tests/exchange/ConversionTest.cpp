@@ -154,19 +154,21 @@ TEST_F(Conversion, BlockChainsItsOpenings) {
   EXPECT_EQ(compteurs[11], 4u);
 }
 
-// Blocks off, openings on: an opening whose block was not made is not made either.
+// Blocks off, openings on: an opening whose block was not made is not made either, and the walk
+// goes on to the next block as it does with the blocks read.
 TEST_F(Conversion, OpeningsOfASkippedBlockAreSkipped) {
   app.fImportParam->fImport[7] = 0;
   LoaderEssai l([](LoaderEssai& m) {
     m.Ajouter<TCanBloc>(kCanBloc, CoinsBoite(0, 0, 5000, 200, 2500),
                         [](TCanBloc& r) { r.fNbOuv = 1; });
     m.Ajouter(kCanOuv, CoinsBoite(1000, 0, 900, 200, 2000));
-    m.Ajouter(kCanLigne, {{0, 0, 0}, {10, 0, 0}});
+    m.Ajouter<TCanBloc>(kCanBloc, CoinsBoite(0, 0, 200, 4000, 2500), [](TCanBloc&) {});
   });
-  ASSERT_EQ(Importer(l), 0);
+  uint32_t compteurs[kNbCompteurs] = {};
+  ASSERT_EQ(Importer(l, compteurs), 0);
   EXPECT_TRUE(Elements(kTypeBloc).empty());
   EXPECT_TRUE(Elements(kTypeOuverture).empty());
-  EXPECT_EQ(Elements(kTypeSegment3).size(), 1u);
+  EXPECT_EQ(compteurs[11], 3u);
 }
 
 }  // namespace
