@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationQtEssai.h"
 #include "BalayageEssai.h"
 #include "app/TApplicationKiV.h"
 #include "database/BddListe.h"
@@ -249,12 +249,7 @@ void Ecrire(const Encre& e, const fs::path& f) {
 class BalayageSorties : public balayage_essai::MaisonOutils {
  protected:
   void SetUp() override {
-    if (QCoreApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char nom[] = "test_tools";
-      static char* argv[] = {nom, nullptr};
-      new QGuiApplication(argc, argv);
-    }
+    outils_essai::AssurerApplicationQt();
     InstallerBibliothequeEchange();
     // Texts are measured with the installed families, as the program measures them.
     polices_ = std::make_unique<platform::QtFonts>();
@@ -348,19 +343,9 @@ class BalayageSorties : public balayage_essai::MaisonOutils {
   // half out of it; the other's frame made four-sided by pulling one corner in.
   void Maquette() {
     const fs::path plan = temp_.root() / "Plan.kiv";
-    ASSERT_TRUE(outils_essai::EcrirePlanUnBloc(plan));
-    ASSERT_TRUE(host_.chooseCommand(11));
-    app_.processCommands();
-    Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
-    ASSERT_TRUE(doc_->IsLayout());
     ElemBddListe::gProfondeur = 0;
-    ElemBddListe e;
-    e.IElemBddListe(TFileName(platform::pathToColonName(plan).c_str(), false, 0), kBddModeAbsolu,
-                    kBddAcc2);
-    base_->GetAcc2Liste()->Ajouter(&e);
-    base_->GetAcc2Liste()->Unlock();
-    e.OublierBase();
-    doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
+    NouvelleFeuille(plan);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawingFit));
     Glisser(-8000, 0, -1000, 3500);
     ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawingFit));

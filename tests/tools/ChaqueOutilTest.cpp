@@ -193,24 +193,6 @@ const Ecart* TrouverEcart(const std::string& vue, int32_t c, bool apresUsage) {
   return nullptr;
 }
 
-// The numbers the palettes' buttons issue.
-void BoutonsDeVue(const platform::ViewNode& vue, std::set<int32_t>& out) {
-  for (uint32_t classe :
-       {FourCC("pctb"), FourCC("ptbs"), FourCC("pcta"), FourCC("pctd"), FourCC("ptbr")})
-    if (vue.signature == classe && vue.hasSetting("picture")) out.insert(vue.intSetting("picture"));
-  for (const platform::ViewNode& sous : vue.subviews) BoutonsDeVue(sous, out);
-}
-
-// Commands that leave the document: files, printing, windows, help and the perspective runs.
-bool HorsDuDocument(int16_t menu, int32_t c) {
-  static const std::set<int16_t> kMenusHors = {1, 12, 5, 9, 13};
-  if (kMenusHors.count(menu) != 0) return true;
-  return c == TKivDoc::kCommandeAnnuler || c == TKivDoc::kCommandeRefaire ||
-         (c >= 27000 && c <= 27099) || c == 32260 ||
-         (c >= TApplicationKiV::kPremiereFenetre &&
-          c < TApplicationKiV::kPremiereFenetre + TApplicationKiV::kNbFenetresMenu);
-}
-
 class ChaqueOutil : public outils_essai::DocumentOutils {
  protected:
   void SetUp() override {
@@ -221,30 +203,15 @@ class ChaqueOutil : public outils_essai::DocumentOutils {
   // Every command of the menus, then of the palettes' buttons not in a menu; with the View menu's
   // elevations.
   std::vector<int32_t> Commandes() {
-    const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
-    const platform::MenuBar* barre = bundle.findMenuBar(128);
+    const auto elevations = [&](const platform::MenuItem& item) {
+      if (std::strncmp(item.text.c_str(), "Elevation", 9) == 0) {
+        if (elevation_ == 0) elevation_ = item.command;
+        elevations_[item.text] = item.command;
+      }
+    };
     std::vector<int32_t> commandes;
-    std::set<int32_t> vues;
-    if (barre == nullptr) return commandes;
-    std::vector<std::pair<int16_t, int16_t>> menus;  // menu, the menu bar's menu it hangs from
-    for (int16_t m : barre->menus) menus.push_back({m, m});
-    for (size_t i = 0; i < menus.size(); ++i)
-      if (const platform::Menu* menu = bundle.findMenu(menus[i].first))
-        for (const platform::MenuItem& item : menu->items) {
-          if (item.submenu != 0) menus.push_back({item.submenu, menus[i].second});
-          if (item.separator || item.command == 0) continue;
-          if (std::strncmp(item.text.c_str(), "Elevation", 9) == 0) {
-            if (elevation_ == 0) elevation_ = item.command;
-            elevations_[item.text] = item.command;
-          }
-          if (vues.insert(item.command).second && !HorsDuDocument(menus[i].second, item.command))
-            commandes.push_back(item.command);
-        }
-    std::set<int32_t> boutons;
-    for (int16_t id = 1000; id < 1100; ++id)
-      if (const platform::ViewTemplate* t = bundle.findView(id)) BoutonsDeVue(t->root, boutons);
-    for (int32_t c : boutons)
-      if (!HorsDuDocument(0, c) && vues.insert(c).second) commandes.push_back(c);
+    for (const auto& [menu, c] : outils_essai::CommandesDuDocument(elevations))
+      commandes.push_back(c);
     return commandes;
   }
 
@@ -267,18 +234,8 @@ class ChaqueOutil : public outils_essai::DocumentOutils {
   // A layout sheet placing a plan of one block in a frame.
   void Feuille() {
     const fs::path plan = temp_.root() / "Plan.kiv";
-    ASSERT_TRUE(outils_essai::EcrirePlanUnBloc(plan));
-    ASSERT_TRUE(host_.chooseCommand(11));
-    app_.processCommands();
-    Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
-    ASSERT_TRUE(doc_->IsLayout());
-    ElemBddListe e;
-    e.IElemBddListe(TFileName(platform::pathToColonName(plan).c_str(), false, 0), kBddModeAbsolu,
-                    kBddAcc2);
-    ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
-    base_->GetAcc2Liste()->Unlock();
-    e.OublierBase();
-    doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
+    NouvelleFeuille(plan);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawingFit));
     host_.moveMouse(*vue_, Pixel(-9000, -5000));
     host_.pressMouse(*vue_, Pixel(-9000, -5000));

@@ -140,18 +140,8 @@ class ChaqueType : public outils_essai::DocumentOutils {
   }
   // A plan of one block, placed as a drawing on a layout sheet.
   uint32_t FaireDessinPlace() {
-    EXPECT_TRUE(host_.chooseCommand(11));
-    app_.processCommands();
-    Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
-    const fs::path p = temp_.root() / "PlanPlace.kiv";
-    EXPECT_TRUE(outils_essai::EcrirePlanUnBloc(p));
-    ElemBddListe e;
-    e.IElemBddListe(TFileName(platform::pathToColonName(p).c_str(), false, 0), kBddModeAbsolu,
-                    kBddAcc2);
-    EXPECT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
-    base_->GetAcc2Liste()->Unlock();
-    e.OublierBase();
-    doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
+    NouvelleFeuille(temp_.root() / "PlanPlace.kiv");
+    if (HasFatalFailure()) return 0;
     return Commande(kCmdPoseDrawing, kTypeAccessoire2D, {{5000, 5000}});
   }
   // Four walls around a floor.

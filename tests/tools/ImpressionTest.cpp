@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationQtEssai.h"
 #include "OutilsEssai.h"
 #include "ProgrammeEssai.h"
 #include "app/TKiVPrintHandler.h"
@@ -198,12 +198,7 @@ class ImprimanteEnregistreuse : public platform::PrintHost {
 class ImpressionTest : public DocumentOutils {
  protected:
   void SetUp() override {
-    if (QCoreApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char nom[] = "test_tools";
-      static char* argv[] = {nom, nullptr};
-      new QGuiApplication(argc, argv);
-    }
+    outils_essai::AssurerApplicationQt();
     DocumentOutils::SetUp();
     platform::setPrintHost(&qtPrinting_);
     // A folder of its own for each test: ctest runs the tests of this file side by side.

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "foundation/Messages.h"
 #include "foundation/TFileName.h"
 #include "foundation/TKivFile.h"
+#include "params/Acc2Param.h"
 #include "params/BlocParam.h"
 #include "params/HuiParam.h"
 #include "params/PreferenceDoc.h"
@@ -35,6 +38,7 @@
 #include "params/Trame.h"
 #include "params/ViewParams.h"
 #include "platform/Files.h"
+#include "platform/Resources.h"
 #include "platform/framework/Services.h"
 #include "platform/framework/Window.h"
 #include "platform/gfx/Recorder.h"
@@ -99,6 +103,57 @@ inline ::testing::AssertionResult EcrirePlanUnBloc(const std::filesystem::path& 
   return ::testing::AssertionSuccess();
 }
 
+// Commands that leave the document: files, exports, printing, windows, help, the perspective runs
+// (whose result the view shows in place of the plan until the next command) and undo and redo
+// themselves.
+inline bool HorsDuDocument(int16_t menu, int32_t c) {
+  static const std::set<int16_t> kMenusHors = {1, 12, 5, 9, 13};
+  if (kMenusHors.count(menu) != 0) return true;
+  return c == TKivDoc::kCommandeAnnuler || c == TKivDoc::kCommandeRefaire ||
+         (c >= 27000 && c <= 27099) || c == 32260 ||
+         (c >= TApplicationKiV::kPremiereFenetre &&
+          c < TApplicationKiV::kPremiereFenetre + TApplicationKiV::kNbFenetresMenu);
+}
+
+// The numbers the palettes' buttons issue.
+inline void BoutonsDeVue(const platform::ViewNode& vue, std::set<int32_t>& out) {
+  for (uint32_t classe :
+       {FourCC("pctb"), FourCC("ptbs"), FourCC("pcta"), FourCC("pctd"), FourCC("ptbr")})
+    if (vue.signature == classe && vue.hasSetting("picture")) out.insert(vue.intSetting("picture"));
+  for (const platform::ViewNode& sous : vue.subviews) BoutonsDeVue(sous, out);
+}
+
+// Every command the program offers in the document, found from its resources so that a new one
+// joins: the items of the menu bar's menus and their submenus, each with the menu bar's menu it
+// hangs from, then the palettes' buttons (menu 0); each number once, a number seen in a menu not
+// taken again from a palette, and those that leave the document (`HorsDuDocument`) left out.
+// `voir` is shown every menu item first.
+inline std::vector<std::pair<int16_t, int32_t>> CommandesDuDocument(
+    const std::function<void(const platform::MenuItem&)>& voir = nullptr) {
+  const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
+  std::vector<std::pair<int16_t, int32_t>> commandes;
+  const platform::MenuBar* barre = bundle.findMenuBar(128);
+  if (barre == nullptr) return commandes;
+  std::set<int32_t> vues;
+  std::vector<std::pair<int16_t, int16_t>> menus;  // menu, the menu bar's menu it hangs from
+  for (int16_t m : barre->menus) menus.push_back({m, m});
+  for (size_t i = 0; i < menus.size(); ++i)
+    if (const platform::Menu* menu = bundle.findMenu(menus[i].first))
+      for (const platform::MenuItem& item : menu->items) {
+        if (item.submenu != 0) menus.push_back({item.submenu, menus[i].second});
+        if (item.separator || item.command == 0) continue;
+        if (voir) voir(item);
+        if (vues.insert(item.command).second && !HorsDuDocument(menus[i].second, item.command))
+          commandes.push_back({menus[i].second, item.command});
+      }
+  std::set<int32_t> boutons;
+  for (int16_t id = 1000; id < 1100; ++id)
+    if (const platform::ViewTemplate* t = bundle.findView(id)) BoutonsDeVue(t->root, boutons);
+  for (int32_t c : boutons)
+    if (!HorsDuDocument(0, c) && vues.insert(c).second) commandes.push_back({0, c});
+  return commandes;
+}
+
 // A segment drawn on the recording surface, in pixels.
 struct Trait {
   double x0, y0, x1, y1;
@@ -138,6 +193,22 @@ class DocumentOutils : public ::testing::Test {
     trame->fOrigineY.Set(0.0);
     trame->fPasX.Set(10000.0);
     trame->fPasY.Set(10000.0);
+  }
+  // A new layout sheet, then followed, whose placed drawings come from a plan of one block written
+  // at `plan` (its library entry chosen for the placing tools).
+  void NouvelleFeuille(const std::filesystem::path& plan) {
+    ASSERT_TRUE(EcrirePlanUnBloc(plan));
+    ASSERT_TRUE(host_.chooseCommand(11));
+    app_.processCommands();
+    Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+    ASSERT_TRUE(doc_->IsLayout());
+    ElemBddListe e;
+    e.IElemBddListe(TFileName(platform::pathToColonName(plan).c_str(), false, 0), kBddModeAbsolu,
+                    kBddAcc2);
+    ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
+    base_->GetAcc2Liste()->Unlock();
+    e.OublierBase();
+    doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
   }
   void Suivre(TKivDoc* doc) {
     doc_ = doc;

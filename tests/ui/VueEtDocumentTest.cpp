@@ -84,13 +84,6 @@ class EcranVue {
   platform::Rect aire_;
 };
 
-// The numbers the palettes' buttons issue.
-void BoutonsDeVue(const platform::ViewNode& vue, std::set<int32_t>& out) {
-  for (uint32_t classe :
-       {FourCC("pctb"), FourCC("ptbs"), FourCC("pcta"), FourCC("pctd"), FourCC("ptbr")})
-    if (vue.signature == classe && vue.hasSetting("picture")) out.insert(vue.intSetting("picture"));
-  for (const platform::ViewNode& sous : vue.subviews) BoutonsDeVue(sous, out);
-}
 
 class VueEtDocument : public outils_essai::DocumentOutils {
  protected:
@@ -262,17 +255,6 @@ class VueEtDocument : public outils_essai::DocumentOutils {
   EcranVue ecran_;
 };
 
-// Commands that leave the plan: files, exports, printing, windows, help, the perspective runs
-// (whose result the view shows in place of the plan until the next command) and undo and redo
-// themselves.
-bool HorsDuPlan(int16_t menu, int32_t c) {
-  static const std::set<int16_t> kMenusHors = {1, 12, 5, 9, 13};
-  if (kMenusHors.count(menu) != 0) return true;
-  return c == TKivDoc::kCommandeAnnuler || c == TKivDoc::kCommandeRefaire ||
-         (c >= 27000 && c <= 27099) || c == 32260 ||
-         (c >= TApplicationKiV::kPremiereFenetre &&
-          c < TApplicationKiV::kPremiereFenetre + TApplicationKiV::kNbFenetresMenu);
-}
 
 // Where a tool asks for clicks: beside the opening, inside the L, then on the second wall, where
 // the pointer stays for the undo and redo.
@@ -287,27 +269,8 @@ constexpr std::pair<double, double> kClics[] = {
 void VueEtDocument::ParcourirCommandes(const std::vector<std::pair<double, double>>& clics,
                                        std::pair<double, double> selection,
                                        std::pair<double, double> repos, bool clicFrais) {
-  const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
-  const platform::MenuBar* barre = bundle.findMenuBar(128);
-  ASSERT_NE(barre, nullptr);
-  std::vector<std::pair<int16_t, int32_t>> commandes;  // menu (0: a palette), number
-  std::set<int32_t> vues;
-  std::vector<std::pair<int16_t, int16_t>> menus;  // menu, the menu bar's menu it hangs from
-  for (int16_t m : barre->menus) menus.push_back({m, m});
-  for (size_t i = 0; i < menus.size(); ++i)
-    if (const platform::Menu* menu = bundle.findMenu(menus[i].first))
-      for (const platform::MenuItem& item : menu->items) {
-        if (item.submenu != 0) menus.push_back({item.submenu, menus[i].second});
-        if (item.separator || item.command == 0) continue;
-        // A number seen in a menu is not taken again from a palette, kept or left out.
-        if (vues.insert(item.command).second && !HorsDuPlan(menus[i].second, item.command))
-          commandes.push_back({menus[i].second, item.command});
-      }
-  std::set<int32_t> boutons;
-  for (int16_t id = 1000; id < 1100; ++id)
-    if (const platform::ViewTemplate* t = bundle.findView(id)) BoutonsDeVue(t->root, boutons);
-  for (int32_t c : boutons)
-    if (!HorsDuPlan(0, c) && vues.insert(c).second) commandes.push_back({0, c});
+  const std::vector<std::pair<int16_t, int32_t>> commandes =
+      outils_essai::CommandesDuDocument();
   ASSERT_GT(commandes.size(), 250u);
 
   for (const auto& [menu, c] : commandes) {
@@ -454,18 +417,8 @@ TEST_F(VueEtCadres, EveryCommandOnTheFrameAndTheDimensionLeavesTheViewAsTheDocum
 // sides, fitting, moving within) and every other command act on it.
 TEST_F(VueEtFeuille, EveryCommandOnASheetWithAPlacedDrawingLeavesTheViewAsTheDocument) {
   const std::filesystem::path plan = Fichier("Plan.kiv");
-  ASSERT_TRUE(outils_essai::EcrirePlanUnBloc(plan));
-  ASSERT_TRUE(host_.chooseCommand(11));
-  app_.processCommands();
-  Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
-  ASSERT_TRUE(doc_->IsLayout());
-  ElemBddListe e;
-  e.IElemBddListe(TFileName(platform::pathToColonName(plan).c_str(), false, 0), kBddModeAbsolu,
-                  kBddAcc2);
-  ASSERT_EQ(base_->GetAcc2Liste()->Ajouter(&e), 1u);
-  base_->GetAcc2Liste()->Unlock();
-  e.OublierBase();
-  doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(1u);
+  NouvelleFeuille(plan);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawingFit));
   host_.moveMouse(*vue_, Pixel(-9000, -5000));
   host_.pressMouse(*vue_, Pixel(-9000, -5000));
