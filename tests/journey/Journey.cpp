@@ -1414,7 +1414,16 @@ std::string Session::OpenDocument(const fs::path& file, int timeoutMs) {
   WaitIdle();
   const std::vector<std::string> before = Titles();
   if (!Menu("File", "Open…") || !AnswerFileDialog(before, file)) return {};
-  const std::string title = WaitNewWindow(before, timeoutMs);
+  std::string title = WaitNewWindow(before, timeoutMs);
+  // A sheet's tool palette may show before its window does: the document's own title is awaited.
+  if (!title.empty() && title != file.filename().string()) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (bool trouve = false; !trouve && Clock::now() < end && Running(); Sleep(20)) {
+      const std::vector<std::string> titres = Titles();
+      trouve = std::find(titres.begin(), titres.end(), file.filename().string()) != titres.end();
+      if (trouve) title = file.filename().string();
+    }
+  }
   if (title != file.filename().string()) {
     error_ = "the document did not open: " + file.string() + (title.empty() ? "" : " (" + title + ")");
     return {};
