@@ -274,11 +274,19 @@ std::vector<platform::FileTypeFilter> TApplicationKiV::fileTypeFilters(
     platform::CommandNumber) const {
   // Documents and layouts ('KF01', 'KFLY'), the older programs' drawings and models that the
   // import reads (by their contents, whatever their names: these are the names they travel under),
-  // text files, and every file for those that carry no such name.
+  // text files, and every file for those that carry no such name. The dialog starts on all the
+  // kinds Open reads at once, as one list; each kind can then be chosen alone.
+  const std::vector<std::string> documents = {"*.kiv", "*.KIV", "*.kfly", "*.KFLY"};
+  const std::vector<std::string> anciens = {"*.drw", "*.DRW", "*.mod", "*.MOD", "*.bin", "*.BIN"};
+  const std::vector<std::string> textes = {"*.txt", "*.TXT"};
+  std::vector<std::string> tous = documents;
+  tous.insert(tous.end(), anciens.begin(), anciens.end());
+  tous.insert(tous.end(), textes.begin(), textes.end());
   return {
-      {"KiV documents", {"*.kiv", "*.KIV", "*.kfly", "*.KFLY"}},
-      {"Older drawings and models", {"*.drw", "*.DRW", "*.mod", "*.MOD", "*.bin", "*.BIN"}},
-      {"Text files", {"*.txt", "*.TXT"}},
+      {"Documents and older files", tous},
+      {"KiV documents", documents},
+      {"Older drawings and models", anciens},
+      {"Text files", textes},
       {"All files", {"*"}},
   };
 }

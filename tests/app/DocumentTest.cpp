@@ -1262,21 +1262,35 @@ TEST_F(DocumentTest, FilesThatCannotBeOpenedOrSavedSayWhy) {
   EXPECT_EQ(host_.messages().back().find("error"), std::string::npos);
 }
 
-// File > Open offers, beside KiV documents, the older drawings and models the import reads.
+// File > Open offers, beside KiV documents, the older drawings and models the import reads and
+// text files, all at once at first.
 TEST_F(DocumentTest, OpenOffersTheOlderDrawingsAndModels) {
   const auto filtres = app_.fileTypeFilters(platform::kCommandOpen);
-  auto offert = [&](const std::string& nom) {
-    for (const platform::FileTypeFilter& f : filtres)
-      if (f.patterns != std::vector<std::string>{"*"})
-        for (const std::string& motif : f.patterns)
-          if (fnmatch(motif.c_str(), nom.c_str(), 0) == 0) return f.label;
+  // The dialog starts on its first choice: every kind Open reads shows there at once.
+  ASSERT_FALSE(filtres.empty());
+  const auto auDebut = [&](const std::string& nom) {
+    for (const std::string& motif : filtres.front().patterns)
+      if (motif != "*" && fnmatch(motif.c_str(), nom.c_str(), 0) == 0) return true;
+    return false;
+  };
+  for (const char* nom : {"plan.kiv", "feuille.kfly", "plan2d.drw", "plan2d.bin", "maison3d.mod",
+                          "notes.txt"})
+    EXPECT_TRUE(auDebut(nom)) << nom;
+  EXPECT_FALSE(auDebut("photo.jpg"));
+  // Each kind can be chosen alone too.
+  auto seul = [&](const std::string& nom) {
+    for (size_t i = 1; i < filtres.size(); ++i)
+      if (filtres[i].patterns != std::vector<std::string>{"*"})
+        for (const std::string& motif : filtres[i].patterns)
+          if (fnmatch(motif.c_str(), nom.c_str(), 0) == 0) return filtres[i].label;
     return std::string();
   };
-  EXPECT_EQ(offert("plan.kiv"), "KiV documents");
+  EXPECT_EQ(seul("plan.kiv"), "KiV documents");
   for (const char* ancien : {"plan2d.drw", "plan2d.bin", "maison3d.mod"}) {
     ASSERT_TRUE(fs::exists(fs::path(KIV_TEST_DATA) / "import" / ancien)) << ancien;
-    EXPECT_EQ(offert(ancien), "Older drawings and models") << ancien;
+    EXPECT_EQ(seul(ancien), "Older drawings and models") << ancien;
   }
+  EXPECT_EQ(filtres.back().patterns, std::vector<std::string>{"*"});
 }
 
 // The save dialog offers a KiV document: the document's name with ".kiv", that type first.

@@ -139,6 +139,46 @@ TEST_F(MurTest, ChainOfWallsIsMitredAndEndsOnTheSamePoint) {
   }
 }
 
+// A chain clicked back onto its first point: with the end join L the last wall is mitred to the
+// first and the chain ends there; with the join modes off the last wall is left as drawn and the
+// chain goes on from that point.
+TEST_F(MurTest, ChainClosedOnItsFirstPoint) {
+  struct Cas {
+    const char* nom;
+    int32_t fin;
+    bool ferme;
+  } cas[] = {{"end join L", kJonctionL, true}, {"joins off", kJonctionSimple, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Ouvrir();
+    Blocs().fJonctionDebut = kJonctionSimple;
+    Blocs().fJonctionFin = c.fin;
+    ASSERT_TRUE(host_.chooseCommand(kCmdMursChaines));
+    auto* outil = dynamic_cast<FoncCrBloc*>(doc_->FonctionActive());
+    ASSERT_NE(outil, nullptr);
+    Clic(0, 0);
+    Clic(500000, 0);
+    Clic(500000, 400000);
+    Clic(0, 400000);
+    Clic(0, 0);
+    const std::vector<uint32_t> murs = Vivants(kTypeBloc);
+    ASSERT_EQ(murs.size(), 4u);
+    const uint32_t premier = murs[0], dernier = murs[3];
+    EXPECT_EQ(outil->GetEtape(), c.ferme ? 0 : 1);
+    if (c.ferme) {
+      EXPECT_EQ(outil->GetMurPrecedent(), 0u);
+      // The first wall's start and the last wall's end meet on one mitre.
+      EXPECT_TRUE(Proche(Coin(premier, 0), XPoint3(20000, 20000, 0)));
+      EXPECT_TRUE(Proche(Coin(premier, 3), XPoint3(-20000, -20000, 0)));
+      EXPECT_TRUE(Proche(Coin(dernier, 1), XPoint3(20000, 20000, 0)));
+      EXPECT_TRUE(Proche(Coin(dernier, 2), XPoint3(-20000, -20000, 0)));
+    } else {
+      EXPECT_TRUE(Proche(Coin(premier, 0), XPoint3(0, 20000, 0)));
+      EXPECT_TRUE(Proche(Coin(dernier, 1), XPoint3(20000, 0, 0)));
+    }
+  }
+}
+
 // A typed point is the same click as the one before only on the same point, whatever the pixels:
 // two points typed inside one pixel make a wall; the last point typed again, or clicked where it
 // shows, ends a chain.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "database/BddListe.h"
@@ -19,7 +20,9 @@
 #include "params/Acc2Param.h"
 #include "params/Acc3Param.h"
 #include "platform/Files.h"
+#include "platform/Images.h"
 #include "platform/Text.h"
+#include "platform/gfx/Recorder.h"
 #include "platform/framework/View.h"
 #include "support/DialogueScripte.h"
 #include "support/DocumentMemoire.h"
@@ -108,6 +111,17 @@ class DialoguesBiblio : public outils_essai::DocumentOutils {
         vus->push_back(v != nullptr && v->isShown());
       }
     });
+  }
+
+  // The pictures the view draws when it is drawn again now.
+  int ImagesTracees() {
+    port_.clearLog();
+    vue_->invalidateAll();
+    host_.updateAll();
+    int n = 0;
+    for (const platform::gfx::Record& r : port_.log())
+      if (r.op == "drawImage") ++n;
+    return n;
   }
 
   uint8_t historique_ = 1;
@@ -332,6 +346,77 @@ TEST_F(DialogueDessinPlace, TheMoveInsideToolOpensTheDialogOnADoubleClick) {
   app_.processCommands();
   EXPECT_EQ(script.Posees(), std::vector<int16_t>{1038});
   EXPECT_TRUE(Proche(E<Accessoire2D>(id)->GetOrigineStockee(), origine));
+}
+
+// A PDF page that decodes to a picture of a few bytes.
+class LecteurPageEssai : public platform::PictureReader {
+ public:
+  bool imageSize(const std::vector<uint8_t>&, double*, double*) override { return false; }
+  int32_t pdfPageCount(const std::vector<uint8_t>&) override { return 1; }
+  bool pdfPageBox(const std::vector<uint8_t>&, int32_t, bool, platform::PageBox* b) override {
+    b->width = 300;
+    b->height = 200;
+    return true;
+  }
+  std::vector<uint8_t> pdfPageImage(const std::vector<uint8_t>&, int32_t, bool, double) override {
+    return {1, 2, 3};
+  }
+};
+
+// A placed PDF page is drawn behind its own dialog, reached by a double click, as before it.
+TEST_F(DialogueDessinPlace, APlacedPdfPageStaysDrawnBehindItsDialog) {
+  LecteurPageEssai lecteur;
+  platform::installPictureReader(&lecteur);
+  std::ofstream(temp_.root() / "Page.pdf", std::ios::binary) << "%PDF-1.4\n";
+  ASSERT_NE(Placer("Plan.kiv", {"Page.pdf"}), 0u);
+  doc_->GetPrefs()->fAcc2Param->fBibliotheque.Set(2);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(5000, -8000);
+  ASSERT_EQ(Vivants(kTypeAccessoire2D).size(), 2u);
+  const uint32_t id = Vivants(kTypeAccessoire2D).back();
+  ASSERT_TRUE(E<Accessoire2D>(id)->IsImagePDF());
+  EXPECT_EQ(ImagesTracees(), 1);
+  int pendant = -1;
+  kivtest::DialogueScripte script(app_);
+  script.Etape([&] { pendant = ImagesTracees(); }).Presser("cncl");
+  const XPoint3 centre = Centre(id);
+  ASSERT_TRUE(host_.chooseCommand(9997));
+  // Away from the click that placed it first, so that the next two make a double click.
+  Clic(-5000, 0);
+  Clic(centre.x, centre.y);
+  Clic(centre.x, centre.y);
+  app_.processCommands();
+  EXPECT_EQ(script.Posees(), std::vector<int16_t>{1038});
+  EXPECT_EQ(pendant, 1);
+  EXPECT_EQ(ImagesTracees(), 1);
+  platform::installPictureReader(nullptr);
+}
+
+// The same for a PDF page placed as a library object of a drawing.
+TEST_F(DialoguesBiblio, APdfLibraryObjectStaysDrawnBehindItsDialog) {
+  LecteurPageEssai lecteur;
+  platform::installPictureReader(&lecteur);
+  std::ofstream(temp_.root() / "Page.pdf", std::ios::binary) << "%PDF-1.4\n";
+  ASSERT_EQ(Nommer(base_->GetAcc3Liste(), temp_.root() / "Page.pdf", kBddAcc3), 1u);
+  doc_->GetPrefs()->fAcc3Param->fAccessoire.Set(1);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseAcc));
+  Poser(200000, 100000);
+  ASSERT_EQ(Vivants(kTypeAccessoire3D).size(), 1u);
+  const uint32_t id = Vivants(kTypeAccessoire3D).back();
+  ASSERT_TRUE(E<Accessoire3D>(id)->IsImagePDF());
+  EXPECT_EQ(ImagesTracees(), 1);
+  int pendant = -1;
+  kivtest::DialogueScripte script(app_);
+  script.Etape([&] { pendant = ImagesTracees(); }).Presser("cncl");
+  ASSERT_TRUE(host_.chooseCommand(9997));
+  Clic(0, 0);
+  Clic(200000, 100000);
+  Clic(200000, 100000);
+  app_.processCommands();
+  EXPECT_EQ(script.Posees(), std::vector<int16_t>{1033});
+  EXPECT_EQ(pendant, 1);
+  EXPECT_EQ(ImagesTracees(), 1);
+  platform::installPictureReader(nullptr);
 }
 
 // The layout follows what the entry is: a PDF file switches to the page items, a picture hides
