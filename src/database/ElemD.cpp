@@ -215,13 +215,14 @@ int16_t DListe::AddDListe(const char* name, TKivDoc* doc) {
   return Ajouter(&dessin) != 0 ? 0 : -1;
 }
 
+// The records read (all of them, or those before a failing one) become drawings of today's class.
 template <class Lecteur>
 int16_t DListe::LireForme(TKivFile* file, bool duDocument) {
   const int16_t status = LireChunk<Lecteur>(file, true);
-  if (status != 0) return status;
   const uint32_t nb = GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
     ElemD* lu = static_cast<ElemD*>(GetElement(id));
+    if (dynamic_cast<Lecteur*>(lu) == nullptr) continue;  // a chunk refused left the list's own
     const ElemD copie(*lu);
     lu->~ElemD();
     ElemD* dessin = new (lu) ElemD(copie);
@@ -231,7 +232,7 @@ int16_t DListe::LireForme(TKivFile* file, bool duDocument) {
     }
   }
   Unlock();
-  return 0;
+  return status;
 }
 
 int16_t DListe::ReadListe(TKivFile* file) { return LireChunk<ElemD>(file, true); }

@@ -211,7 +211,9 @@ void BilanPers::Ecrire(FILE* f) const {
     std::fprintf(f, "%12.*s", kLgTexte, fFichier[k]);
     std::fprintf(f, "\t%.*s\n", kLgTexte, fClasse[k]);
   }
-  std::fprintf(f, "\n%d anomalie", static_cast<int>(fNbBug));
+  // The summary's words are the report's own of old, "annomalie" spelt with two n: what reads
+  // these reports looks for them.
+  std::fprintf(f, "\n%d annomalie", static_cast<int>(fNbBug));
   if (fNbBug > 1) std::fputc('s', f);
   std::fprintf(f, "\n%d type", static_cast<int>(fNbType));
   if (fNbType > 1) std::fputc('s', f);

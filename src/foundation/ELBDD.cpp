@@ -116,12 +116,10 @@ int16_t EAngle::Read(TKivFile* file) {
     fMin = -TAngle::kPi;
     fMax = TAngle::kPi;
   }
-  // A value within the limits stays as stored (the end of the turn included).
-  if (fValue >= fMin && fValue <= fMax) return s;
-  double v = TAngle::Plier(std::isfinite(fValue) ? fValue : 0.0, fMin);
-  if (!(v >= fMin)) v = fMin;
-  if (v > fMax) v = fMax;
-  fValue = v;
+  // The value stays as stored, inside its turn or not (the next folding operation folds it, as
+  // for a value given by SetAnglePente or kept through SetLimits): an angle reads back as it was
+  // written. Only a value that is no number at all becomes 0, folded into the turn.
+  if (!std::isfinite(fValue)) fValue = TAngle::Plier(0.0, fMin);
   return s;
 }
 

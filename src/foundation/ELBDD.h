@@ -68,8 +68,8 @@ class EAngle : public EReel {
   // GetAngleDegres() written as a real, through the separator exchange.
   int32_t Get(char* out, int32_t taille = kTailleTexteValeur) override;
   // Value and limits as stored. Limits that are not a finite range, or whose minimum cannot start
-  // a turn (a tiny non-zero one lost beside 2 pi, a huge one), become -pi..pi; a value
-  // outside them (0 when it is not finite) is folded into the turn and kept within the limits.
+  // a turn (a tiny non-zero one lost beside 2 pi, a huge one), become -pi..pi; a value that is not
+  // finite becomes 0. A finite value is kept as stored, outside its limits too.
   int16_t Read(TKivFile* file) override;
   using EReel::Get;
 

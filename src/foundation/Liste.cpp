@@ -6,6 +6,7 @@
 // byte; record i's ID field is i; the used length covers every record and its padding.
 #include "foundation/Liste.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -635,10 +636,13 @@ int16_t Liste::LireChunk(TKivFile* file, uint32_t taille, ConstruireElem constru
   int16_t status = file->Read(&length);
   status |= file->Read(&nb);
   if (status != 0) return status;
-  // The chunk must lie whole in the file, and every record takes at least one byte of it.
+  // The records are read from the chunk's own bytes, never beyond them; a chunk that the end of
+  // the file cuts short gives the bytes that are there, and its records up to the cut.
   const int64_t reste = file->OctetsRestants();
-  if (reste < 0 || length < 4 || static_cast<int64_t>(length) - 4 > reste) return -1;
-  const uint32_t charge = length - 4;
+  if (reste < 0) return -1;
+  const int64_t annonce = static_cast<int64_t>(length) - 4;
+  const bool entier = annonce >= 0 && annonce <= reste;
+  const uint32_t charge = static_cast<uint32_t>(std::clamp<int64_t>(annonce, 0, reste));
   TamponLecture tampon;
   uint8_t* octets = tampon.Reserver(charge);
   if (octets == nullptr) return kMemoPasDeMemoire;
@@ -648,18 +652,21 @@ int16_t Liste::LireChunk(TKivFile* file, uint32_t taille, ConstruireElem constru
     if (status != 0) return status;
     if (lus != static_cast<int32_t>(charge)) return -1;
   }
-  if (nb > charge) return -1;
-  if (nb == 0 && !viderToujours) return charge == 0 ? 0 : -1;
+  if (nb == 0 && !viderToujours) return entier && charge == 0 ? 0 : -1;
 
-  // The records are read from the chunk's bytes alone, into a list of their own; this list takes
-  // them only when every record has been read and the chunk is used up.
+  // The records go into a list of their own first, so that this one is never left half built:
+  // it takes every record that was read whole, in order, up to the first that fails. A chunk
+  // that does not add up (a record that fails, a count its bytes cannot hold, bytes left over, a
+  // length past the end of the file) gives a failure status with them.
   TKivFile morceau;
   morceau.SpecifyMemory(octets, charge);
   morceau.SetColorFormat(file->GetColorFormat());
   if (morceau.OpenDataFork(kPermRead) != 0) return -1;
   Liste lus2;
   if (lus2.IListe(fType, fProprietaire, 10) != 0) return -1;
-  for (uint32_t i = 0; i < nb && status == 0; ++i) {
+  // Every record takes at least one byte of the chunk.
+  const uint32_t lisibles = std::min(nb, charge);
+  for (uint32_t i = 0; i < lisibles && status == 0; ++i) {
     void* place = lus2.GetNouveau(taille);
     if (place == nullptr) {
       status = -1;
@@ -679,13 +686,13 @@ int16_t Liste::LireChunk(TKivFile* file, uint32_t taille, ConstruireElem constru
   int32_t consomme = 0;
   if (status == 0) status = morceau.GetDataMark(consomme);
   morceau.CloseDataFork();
-  if (status == 0 && consomme != static_cast<int32_t>(charge)) status = -1;
-  if (status != 0) return status;
+  if (status == 0 && (nb > lisibles || !entier || consomme != static_cast<int32_t>(charge)))
+    status = -1;
 
   Unlock();
   Vider();
   fIndex.Echanger(lus2.fIndex);
   fBloc.Echanger(lus2.fBloc);
   std::swap(fTailleData, lus2.fTailleData);
-  return 0;
+  return status;
 }

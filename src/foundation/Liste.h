@@ -273,11 +273,13 @@ class Liste {
   // Builds one record of a typed list in place at `place` and returns it.
   using ConstruireElem = ElemListe* (*)(void* place);
   // Reads the chunk that follows its tag: length, count, then count records of the class that
-  // `construire` builds (fixed size `taille`), each through its Read. The chunk is taken whole from
-  // the file first and the records are read from it alone; a chunk whose length or count disagrees
-  // with the bytes present, or whose records run past its end, is refused (-1 or the file status)
-  // and the list stays as it was. On success a non-empty chunk replaces the list's records (an
-  // empty one too when `viderToujours`).
+  // `construire` builds (fixed size `taille`), each through its Read. The chunk's bytes are taken
+  // from the file first (those that are there when the file ends inside it) and the records are
+  // read from them alone. A non-empty chunk (an empty one too when `viderToujours`) replaces the
+  // list's records with those read whole, up to the first record that fails; a chunk that does not
+  // add up (such a record, a count or length its bytes disagree with, bytes left over) returns -1
+  // or the file status with them. A length or count that cannot be read, or no memory for the
+  // chunk, leaves the list as it was.
   int16_t LireChunk(TKivFile* file, uint32_t taille, ConstruireElem construire,
                     bool viderToujours = false);
   template <class R>

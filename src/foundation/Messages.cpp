@@ -234,6 +234,28 @@ RGBColor creeRGB(unsigned char r, unsigned char g, unsigned char b) {
                   static_cast<uint16_t>(b * 257)};
 }
 
+void DebugAllocInit(char***) {}
+
+void AllocReport(unsigned char) {}
+
+void* FindCaller(void*, int16_t) { return nullptr; }
+
+const char* GetBadStr(BadStr b) {
+  switch (b) {
+    case kBadStrConstructeur: return "*UNKNOWCONSTRUCTOR*";
+    case kBadStrDestructeur: return "*UNKNOWDESTRUCTOR*";
+    default: return "*GENERICBADSTR*";
+  }
+}
+
+const char* AllocFlagsStr(AllocFlags f) {
+  switch (f) {
+    case kAllocTObject: return "TObject";
+    case kAllocTMemo: return "TMemo  ";
+    default: return "BadFlgs";
+  }
+}
+
 namespace {
 // A width or precision written in the format: its digits, or more than kLargeurMaxFormat when they
 // go beyond it (the value is not needed past that).

@@ -145,6 +145,19 @@ struct RGBColor {
 };
 RGBColor creeRGB(unsigned char r, unsigned char g, unsigned char b);
 
+// The hooks of a debugging allocator, kept for the code written against them; no allocation is
+// tracked, so they record nothing and find nothing. GetBadStr and AllocFlagsStr name a bad
+// allocation record and an allocation kind as that allocator's reports did.
+enum BadStr : int16_t { kBadStrConstructeur = 1, kBadStrDestructeur = 2 };
+enum AllocFlags : int16_t { kAllocTObject = 1, kAllocTMemo = 2 };
+void DebugAllocInit(char*** unused);
+void AllocReport(unsigned char unused);
+void* FindCaller(void* unused, int16_t profondeur);  // always null
+// "*UNKNOWCONSTRUCTOR*", "*UNKNOWDESTRUCTOR*", else "*GENERICBADSTR*".
+const char* GetBadStr(BadStr b);
+// "TObject", "TMemo  " (two spaces), else "BadFlgs".
+const char* AllocFlagsStr(AllocFlags f);
+
 // The widest width or precision a message format may ask for: the largest message buffer holds
 // 511 characters.
 constexpr int32_t kLargeurMaxFormat = 511;

@@ -162,6 +162,16 @@ bool Existe(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
+// Whether the item lies inside the preferences folder (at any depth).
+bool DansDossierPreferences(const fs::path& item) {
+  const fs::path pref = platform::preferencesFolder();
+  if (pref.empty() || item.empty()) return false;
+  const fs::path relatif =
+      SansSeparateurFinal(item.lexically_normal())
+          .lexically_relative(SansSeparateurFinal(pref.lexically_normal()));
+  return !relatif.empty() && *relatif.begin() != ".." && relatif != ".";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -209,11 +219,17 @@ char* GetFullNameC_POSIX(int32_t folder, int16_t volume, const unsigned char* na
   out[0] = '\0';
   const std::optional<fs::path> p = ResoudreSpec(volume, folder, PascalVersTexte(name));
   if (!p) return out;
-  // Resolving a name creates nothing: a missing item is answered by the path it would have, and a
-  // caller that wants it made makes it (an empty file or folder left by a look-up is clutter, and a
-  // name from outside could make the program create items where it never writes).
-  (void)isFolder;
   if (p->string().size() >= static_cast<size_t>(TFileName::kLgNom)) return out;
+  // A missing item is made first (a folder, or an empty file), private to the user, when it lies in
+  // the preferences folder: the program writes nowhere else, so elsewhere it is only answered by
+  // the path it would have.
+  if (!Existe(*p) && DansDossierPreferences(*p)) {
+    if (isFolder) {
+      platform::createPrivateFolders(*p);
+    } else if (FILE* f = platform::openOwnFileStream(*p, "a")) {
+      std::fclose(f);
+    }
+  }
   std::memcpy(out, p->c_str(), p->string().size() + 1);
   return out;
 }

@@ -132,9 +132,9 @@ int16_t GetApplicationLocation(int16_t& volume, int32_t& folder);
 // The ':' path of the item name in a folder (out: TFileName::kLgNom bytes); empty when the folder
 // is unknown or the path does not fit.
 char* GetFullNameC(int32_t folder, int16_t volume, const unsigned char* name, char* out);
-// The Linux path of the item name in a folder (out: TFileName::kLgNom bytes, UTF-8), whether the
-// item exists or not: nothing is created (isFolder is kept for the callers); empty when the folder
-// is unknown or the path does not fit.
+// The Linux path of the item name in a folder (out: TFileName::kLgNom bytes, UTF-8); empty when the
+// folder is unknown or the path does not fit. A missing item inside the preferences folder is made
+// first, a folder when isFolder, else an empty file; elsewhere nothing is made.
 char* GetFullNameC_POSIX(int32_t folder, int16_t volume, const unsigned char* name, bool isFolder,
                          char* out);
 // Volume, folder and name (a NomSpec) of a ':' path: the folder is the item's own when the path ends with

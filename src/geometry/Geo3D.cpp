@@ -268,7 +268,8 @@ bool IsPresqueCoplanaire(const XPoint3* t) {
 }
 
 // One pair of near neighbours (a triangle) is allowed; a bow-tie or a concave face is not; the face
-// must be nearly planar.
+// must be nearly planar. Near is within PVX::epsilon: a face whose sides are all that short is a
+// speck, not coherent, whatever its shape.
 bool IsCoherent(const XPoint3* t) {
   if (GetNombreProche(t) >= 2) return false;
   if (LigneConcave(t[0], t[1], t[2], t[3]) != 0) return false;

@@ -155,7 +155,10 @@ XVecteur3& XVecteur3::operator-=(double s) {
   return *this;
 }
 
-// Divides by d = (largest magnitude - 1) / L + 1 when d exceeds 1.
+// Divides by d = (largest magnitude - 1) / L + 1 when d exceeds 1. The factor is not rounded, as
+// in the plane's vectors: a vector whose largest component exceeds 1 is always shrunk somewhat, also
+// when it lies within the limit already ((500, 0, 0) with 1000 is divided by 1.499); only the long
+// vectors' whole-number factor leaves such a vector alone.
 XVecteur3& XVecteur3::Limiter(double L) {
   if (L == 0.0) return Init();
   double m = std::fmax(std::fabs(x), std::fmax(std::fabs(y), std::fabs(z)));

@@ -103,17 +103,18 @@ TEST_F(CalqueTest, ListChunkRoundTripsByteForByte) {
   EXPECT_EQ(EcrireListe(relu, kChunkLCalque), b);
 }
 
-TEST_F(CalqueTest, TruncatedChunkIsRefusedAndTheLayersStay) {
+TEST_F(CalqueTest, TruncatedChunkFailsKeepingTheLayersReadBeforeTheCut) {
   Remplir(2);
   std::vector<uint8_t> b = EcrireListe(calques_, kChunkLCalque);
   b.resize(b.size() - 1);
   LCalque relu;
   relu.IListe(kTypeLCalque, nullptr, 10);
-  relu.AddECalque("kept");
+  relu.AddECalque("replaced");
   EXPECT_NE(LireListe(relu, b), 0);
   ASSERT_EQ(relu.GetNbElem(), 1u);
-  EXPECT_EQ(NomElement(relu.GetElement(1)), "kept");
+  EXPECT_EQ(NomElement(relu.GetElement(1)), NomElement(calques_.GetElement(1)));
   relu.Unlock();
+  calques_.Unlock();
 }
 
 TEST_F(CalqueTest, NamesAreCutTo31AndPaddedWithZeros) {

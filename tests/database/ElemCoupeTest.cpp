@@ -3,6 +3,7 @@
 // scripted name dialog, replacing a section of the same name only when confirmed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,12 +71,15 @@ TEST_F(CoupeListeTest, ChunkRoundTripsByteForByteWithTheVersionByteAsStored) {
   relue.Unlock();
   EXPECT_EQ(EcrireListe(relue, kChunkCoupe), bytes);  // the name is kept exactly as stored
 
-  // A record cut short: the whole chunk is refused and the list stays as it was.
+  // A record cut short: the reading fails there, and the list holds the section read before it.
   std::vector<uint8_t> court(bytes.begin(), bytes.end() - 10);
   const uint32_t longueur = static_cast<uint32_t>(court.size() - 8);
   std::memcpy(&court[4], &longueur, 4);
   EXPECT_NE(LireListe(relue, court), 0);
-  EXPECT_EQ(relue.GetNbElem(), 2u);
+  ASSERT_EQ(relue.GetNbElem(), 1u);
+  const std::vector<uint8_t> premiere = EcrireListe(relue, kChunkCoupe);
+  ASSERT_EQ(premiere.size(), 12u + kTailleRecord);
+  EXPECT_TRUE(std::equal(premiere.begin() + 12, premiere.end(), bytes.begin() + 12));
 }
 
 class CoupeDialAddTest : public kivtest::DialAddTest<CoupeListeTest> {

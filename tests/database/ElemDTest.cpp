@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -195,18 +196,29 @@ TEST_F(DListeTest, OlderVersionsReadAsVersionThree) {
   ASSERT_EQ(LireDListe(quatre, chunk, 4), 0);
   EXPECT_EQ(quatre.GetNbElem(), 2u);
   const std::vector<uint8_t> v3 = EcrireDListe(liste_);
-  EXPECT_NE(LireDListe(quatre, std::vector<uint8_t>(v3.begin() + 4, v3.end()), 4), 0);
-  EXPECT_EQ(quatre.GetNbElem(), 2u);
   // The records read through the older form behave as plain drawings afterwards.
   EXPECT_EQ(EcrireDListe(quatre), v3);
+  // Its first record failing, the chunk gives none.
+  EXPECT_NE(LireDListe(quatre, std::vector<uint8_t>(v3.begin() + 4, v3.end()), 4), 0);
+  EXPECT_EQ(quatre.GetNbElem(), 0u);
 }
 
 TEST_F(DListeTest, BadVersionsAndSlotsFromFiles) {
-  ASSERT_EQ(LireDListe(liste_, ChunkListe({RecordAncien(2, "Keep", 0, 0)})), 0);
-  for (uint8_t version : {0, 4, 200}) {
-    EXPECT_NE(LireDListe(liste_, ChunkListe({RecordAncien(version, "Bad", 0, 0)})), 0)
-        << int(version);
-    EXPECT_EQ(Nom(1), "Keep");
+  // A record of an unknown version stops the reading there: the drawings before it stay, as
+  // drawings of today's form, in both readers.
+  for (int forme : {5, 4}) {
+    for (uint8_t version : {0, 4, 200}) {
+      SCOPED_TRACE(testing::Message() << forme << " " << int(version));
+      const std::vector<uint8_t> chunk = ChunkListe(
+          {RecordAncien(2, "Keep", 0, 0), RecordAncien(version, "Bad", 0, 0),
+           RecordAncien(2, "After", 0, 0)});
+      EXPECT_NE(LireDListe(liste_, chunk, forme), 0);
+      ASSERT_EQ(liste_.GetNbElem(), 1u);
+      EXPECT_EQ(Nom(1), "Keep");
+      EXPECT_EQ(D(1).GetVersion(), 3);
+      EXPECT_TRUE(typeid(D(1)) == typeid(ElemD));
+      liste_.Unlock();
+    }
   }
   for (int32_t slot : {-1, 7, 1 << 30}) {
     ASSERT_EQ(LireDListe(liste_, ChunkListe({RecordAncien(2, "Slot", slot, 0)})), 0);

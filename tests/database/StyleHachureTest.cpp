@@ -133,13 +133,12 @@ TEST_F(StyleHachureTest, SegmentCountAboveTenIsRefused) {
     Poser<uint32_t>(b, 12 + kNbSegments, n);
     SHachureListe autre;
     autre.IListe(kTypeSHachureListe, nullptr, 10);
-    StyleHachure garde;
-    garde.SetName("kept");
-    autre.AddElem(garde);
+    StyleHachure remplace;
+    remplace.SetName("replaced");
+    autre.AddElem(remplace);
+    // The chunk's only record fails: the list holds none of the chunk, and not the old one.
     EXPECT_NE(LireListe(autre, b), 0) << n;
-    ASSERT_EQ(autre.GetNbElem(), 1u) << n;
-    EXPECT_EQ(NomElement(autre.GetElement(1)), "kept");
-    autre.Unlock();
+    EXPECT_EQ(autre.GetNbElem(), 0u) << n;
   }
 }
 

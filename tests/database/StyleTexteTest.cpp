@@ -209,19 +209,21 @@ TEST_F(StyleTexteTest, RecordRoundTripsWithAttachAndFramePinnedToOne) {
   EXPECT_EQ(EcrireListe(relu, kChunkSTxtListe), b);
 }
 
-TEST_F(StyleTexteTest, TruncatedChunkIsRefusedAndEmptyChunkKeepsTheStyles) {
+TEST_F(StyleTexteTest, TruncatedChunkKeepsTheStylesBeforeTheCutAndEmptyChunkKeepsTheStyles) {
   StylesParDefaut();
   std::vector<uint8_t> b = EcrireListe(liste_, kChunkSTxtListe);
+  const uint32_t nb = liste_.GetNbElem();
+  ASSERT_GT(nb, 1u);
   STxtListe relu;
   relu.IListe(kTypeSTxtListe, nullptr, 10);
-  relu.AddStyleTexte(0, "kept", 1, 1, 1, 0, 1, 1, "A", "B");
+  relu.AddStyleTexte(0, "replaced", 1, 1, 1, 0, 1, 1, "A", "B");
   b.resize(b.size() - 10);
   EXPECT_NE(LireListe(relu, b), 0);
-  EXPECT_EQ(relu.GetNbElem(), 1u);
+  EXPECT_EQ(relu.GetNbElem(), nb - 1);  // the last style is cut short
   STxtListe vide;
   vide.IListe(kTypeSTxtListe, nullptr, 10);
   EXPECT_EQ(LireListe(relu, EcrireListe(vide, kChunkSTxtListe)), 0);
-  EXPECT_EQ(relu.GetNbElem(), 1u);
+  EXPECT_EQ(relu.GetNbElem(), nb - 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,7 +69,7 @@ TEST_F(BilanPersTest, ReportsFromOnePlaceMakeOneKindWithTheLatestCode) {
   EXPECT_EQ(CorpsDuFichier(),
             "    N°\t  Ref.\tNombre\t Ligne\tFichier\t\t\tClass\n\n"
             "     0\t     9\t     3\t   120\tSource/S2/Pers/S/PrsOuv\tXPlan\n"
-            "\n3 anomalies\n1 type\n\n");
+            "\n3 annomalies\n1 type\n\n");
 }
 
 TEST_F(BilanPersTest, KindsDifferByLineAndByFileTextWithinItsStoredWidth) {
@@ -95,7 +95,7 @@ TEST_F(BilanPersTest, KindsDifferByLineAndByFileTextWithinItsStoredWidth) {
             "     1\t     2\t     1\t    10\tSource/S2/Pers\tBloc (2)\n"
             "     2\t     3\t     1\t    11\tSource/S2/Plan\tXPlan\n"
             "     3\t     6\t     2\t    20\tSource/S2/Pers/S/abcdefghijklmno\tB\n"
-            "\n6 anomalies\n4 types\n\n");
+            "\n6 annomalies\n4 types\n\n");
 }
 
 TEST_F(BilanPersTest, ShortFileTextsAreRightAlignedAndLongClassLabelsCut) {
@@ -104,7 +104,7 @@ TEST_F(BilanPersTest, ShortFileTextsAreRightAlignedAndLongClassLabelsCut) {
   EXPECT_EQ(CorpsDuFichier(),
             "    N°\t  Ref.\tNombre\t Ligne\tFichier\t\t\tClass\n\n"
             "     0\t     0\t     1\t     5\t          ab\t01234567890123456789012345678901\n"
-            "\n1 anomalie\n1 type\n\n");
+            "\n1 annomalie\n1 type\n\n");
 }
 
 TEST_F(BilanPersTest, FullTableCountsNewPlacesInTheTotalOnly) {

@@ -187,8 +187,8 @@ TEST_F(ELBDDTest, LengthsAndAnglesKeepTheRealFileForm) {
 }
 
 // Lengths read from a file keep within their limits, or the kind's when theirs are no range;
-// angles read start their turn at a finite minimum, and one outside its limits is folded into it.
-TEST_F(ELBDDTest, LengthsAndAnglesReadOutsideTheirLimitsAreBroughtInside) {
+// angles read start their turn at a finite minimum and keep the value as written.
+TEST_F(ELBDDTest, LengthsReadAreBroughtInsideTheirLimitsAnglesReadKeepTheirValue) {
   auto forme = [](double v, double min, double max) {
     return kivtest::EcrireAvec([&](TKivFile* file) {
       return static_cast<int16_t>(file->Write(&v) | file->Write(&min) | file->Write(&max));
@@ -208,9 +208,24 @@ TEST_F(ELBDDTest, LengthsAndAnglesReadOutsideTheirLimitsAreBroughtInside) {
   EXPECT_EQ(u.Min(), 0.0);
   EXPECT_EQ(u.Max(), 2e20);
 
+  // Outside the turn, or outside limits narrower than a turn: the value read is the one written,
+  // and it reads back to the same bytes; folding waits for the operations that fold.
   EAngle a;
-  ASSERT_EQ(kivtest::Lire(a, forme(7.0, -std::numbers::pi, std::numbers::pi)), 0);
-  EXPECT_DOUBLE_EQ(a.Get(), 7.0 - 2 * std::numbers::pi);
+  const std::vector<uint8_t> horsTour = forme(7.0, -std::numbers::pi, std::numbers::pi);
+  ASSERT_EQ(kivtest::Lire(a, horsTour), 0);
+  EXPECT_EQ(a.Get(), 7.0);
+  EXPECT_EQ(kivtest::Ecrire(a), horsTour);
+  EXPECT_DOUBLE_EQ(a.GetAngleDegres(), (7.0 - 2 * std::numbers::pi) * 180 / std::numbers::pi);
+  const std::vector<uint8_t> etroit = forme(std::numbers::pi, 0, std::numbers::pi / 2);
+  ASSERT_EQ(kivtest::Lire(a, etroit), 0);
+  EXPECT_EQ(a.Get(), std::numbers::pi);
+  EXPECT_EQ(kivtest::Ecrire(a), etroit);
+  EXPECT_DOUBLE_EQ(a.GetAngleDegres(), 180.0);
+  a.SetAnglePente(-1.0, 0.0, nullptr);  // 3 pi / 2, beyond the limits -pi..pi
+  const std::vector<uint8_t> pente = kivtest::Ecrire(a);
+  EAngle penteRelue;
+  ASSERT_EQ(kivtest::Lire(penteRelue, pente), 0);
+  EXPECT_DOUBLE_EQ(penteRelue.Get(), 3 * std::numbers::pi / 2);
   ASSERT_EQ(kivtest::Lire(a, forme(kInf, 0, 2 * std::numbers::pi)), 0);
   EXPECT_EQ(a.Get(), 0.0);
   EXPECT_EQ(a.Min(), 0.0);

@@ -662,7 +662,8 @@ TEST(ListeChunk, RecordsRoundTripByteForByte) {
   EXPECT_EQ(EcrireListeTag(lu, FourCC("SCO1")), bytes);
 }
 
-TEST(ListeChunk, ChunksThatDisagreeWithTheirBytesAreRefusedAndTheListKept) {
+// A chunk that does not add up fails, and the list holds the records read whole before the fault.
+TEST(ListeChunk, ChunksThatDisagreeWithTheirBytesFailKeepingTheRecordsReadBeforeTheFault) {
   ListeFiches source;
   source.IListe(0, nullptr, 10);
   AjouterFiche(source, "a", 1);
@@ -674,56 +675,60 @@ TEST(ListeChunk, ChunksThatDisagreeWithTheirBytesAreRefusedAndTheListKept) {
   struct Cas {
     const char* nom;
     std::vector<uint8_t> octets;
+    uint32_t gardes;         // records of the chunk the list holds afterwards
     bool sentinelleLisible;  // the long after the chunk is still there to be read
   };
   std::vector<Cas> cas;
   {
     std::vector<uint8_t> b = bon;
     Poser32(b, 4, 4 + 44);  // length covers one record, count says two
-    cas.push_back({"count past the length", b, false});
+    cas.push_back({"count past the length", b, 1, false});
   }
   {
     std::vector<uint8_t> b = bon;
-    Poser32(b, 4, 4 + 2 * 44 + 4);  // length takes the sentinel too: a record is left unread
-    cas.push_back({"length beyond the records", b, false});
+    Poser32(b, 4, 4 + 2 * 44 + 4);  // length takes the sentinel too: bytes are left unread
+    cas.push_back({"length beyond the records", b, 2, false});
   }
   {
     std::vector<uint8_t> b = bon;
     Poser32(b, 4, 1000000);  // longer than the file
-    cas.push_back({"length past the end of file", b, false});
+    cas.push_back({"length past the end of file", b, 2, false});
   }
   {
     std::vector<uint8_t> b = bon;
-    Poser32(b, 4, 2);
-    cas.push_back({"length below the count field", b, false});
+    Poser32(b, 4, 2);  // no room even for the count: no record can be read
+    cas.push_back({"length below the count field", b, 0, false});
   }
   {
     std::vector<uint8_t> b = bon;
     Poser32(b, 8, 0xFFFFFFFF);
-    cas.push_back({"huge count", b, true});
+    cas.push_back({"huge count", b, 2, true});
   }
   {
     std::vector<uint8_t> b = bon;
     Poser32(b, 4, 4 + 2 * 44 - 3);  // the last record runs past the chunk's end
-    cas.push_back({"record past the end", b, false});
+    cas.push_back({"record past the end", b, 1, false});
   }
   {
     std::vector<uint8_t> b(bon.begin(), bon.begin() + fin - 10);
-    cas.push_back({"truncated file", b, false});
+    cas.push_back({"truncated file", b, 1, false});
   }
   ASSERT_EQ(cas.size(), 7u);
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     ListeFiches l;
     l.IListe(0, nullptr, 10);
-    AjouterFiche(l, "garde", 42);
-    const uint32_t used = l.GetTailleData();
+    AjouterFiche(l, "remplace", 42);
     uint32_t apres = 0;
     EXPECT_NE(LireListeTag(l, c.octets, &apres), 0);
-    ASSERT_EQ(l.GetNbElem(), 1u);
-    EXPECT_EQ(l.GetTailleData(), used);
-    EXPECT_STREQ(Get(l, 1)->nom, "garde");
-    EXPECT_EQ(Get(l, 1)->valeur, 42);
+    EXPECT_FALSE(l.IsLocked());
+    ASSERT_EQ(l.GetNbElem(), c.gardes);
+    EXPECT_EQ(l.GetTailleData(), c.gardes * sizeof(Fiche));
+    for (uint32_t id = 1; id <= c.gardes; ++id) {
+      EXPECT_STREQ(Get(l, id)->nom, id == 1 ? "a" : "b");
+      EXPECT_EQ(Get(l, id)->valeur, static_cast<int32_t>(id));
+      EXPECT_EQ(Get(l, id)->GetID(), id);
+    }
     l.Unlock();
     if (c.sentinelleLisible) {
       EXPECT_EQ(apres, kSentinelle);
@@ -738,18 +743,23 @@ TEST(ListeChunk, ChunksThatDisagreeWithTheirBytesAreRefusedAndTheListKept) {
   EXPECT_EQ(l.GetNbElem(), 2u);
 }
 
-TEST(ListeChunk, ARecordThatFailsToReadIsDestroyedAndNothingIsAdded) {
+TEST(ListeChunk, ARecordThatFailsToReadIsDestroyedAndThoseBeforeItStay) {
   ListeFiches source;
   source.IListe(0, nullptr, 10);
   AjouterFiche(source, "a", 1);
   AjouterFiche(source, "b", 2);
+  AjouterFiche(source, "c", 3);
   std::vector<uint8_t> b = EcrireListeTag(source, FourCC("SCO1"));
-  b.resize(b.size() - 2);
+  b.resize(b.size() - 44 - 2);  // the third record is gone, the second cut short
   Poser32(b, 4, static_cast<uint32_t>(b.size() - 8));
   ListeFiches l;
   l.IListe(0, nullptr, 10);
   Fiche::gDetruits = 0;
   EXPECT_NE(LireListeTag(l, b), 0);
-  EXPECT_EQ(l.GetNbElem(), 0u);
-  EXPECT_EQ(Fiche::gDetruits, 2);  // the first record read and the one that failed
+  EXPECT_EQ(Fiche::gDetruits, 1);  // the record that failed, destroyed where it was built
+  ASSERT_EQ(l.GetNbElem(), 1u);
+  EXPECT_STREQ(Get(l, 1)->nom, "a");
+  l.Unlock();
+  // Appending after a partial read continues the numbering.
+  EXPECT_EQ(AjouterFiche(l, "d", 4), 2u);
 }

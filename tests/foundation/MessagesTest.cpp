@@ -390,4 +390,21 @@ TEST(MessageHelpersTest, ColoursWidenAndStylesKeepTheirSevenBits) {
   EXPECT_EQ(ToStyleTexteSysteme(0x180 | 2), 2);
 }
 
+TEST(MessageHelpersTest, AllocatorHooksRecordNothingAndNameRecordsAndKinds) {
+  char** rien = nullptr;
+  DebugAllocInit(&rien);
+  AllocReport(1);
+  EXPECT_EQ(rien, nullptr);
+  int place = 0;
+  EXPECT_EQ(FindCaller(&place, 3), nullptr);
+  EXPECT_STREQ(GetBadStr(kBadStrConstructeur), "*UNKNOWCONSTRUCTOR*");
+  EXPECT_STREQ(GetBadStr(kBadStrDestructeur), "*UNKNOWDESTRUCTOR*");
+  EXPECT_STREQ(GetBadStr(static_cast<BadStr>(0)), "*GENERICBADSTR*");
+  EXPECT_STREQ(GetBadStr(static_cast<BadStr>(3)), "*GENERICBADSTR*");
+  EXPECT_STREQ(AllocFlagsStr(kAllocTObject), "TObject");
+  EXPECT_STREQ(AllocFlagsStr(kAllocTMemo), "TMemo  ");
+  EXPECT_STREQ(AllocFlagsStr(static_cast<AllocFlags>(0)), "BadFlgs");
+  EXPECT_STREQ(AllocFlagsStr(static_cast<AllocFlags>(-1)), "BadFlgs");
+}
+
 }  // namespace

@@ -224,16 +224,35 @@ TEST_F(TFileNameTest, PreferenceFilesAndReadOnlyApplicationFolder) {
   ASSERT_NE(g, nullptr);
   std::fclose(g);
 
-  // An item named in a known folder is resolved to its path, and nothing is created when missing.
+  // An item named in a known folder is resolved to its path. Missing, it is made in the
+  // preferences folder (a folder or an empty file, private), and nowhere else.
   NomSpec nom;
   nom[0] = 3;
   std::memcpy(nom + 1, "Sub", 3);
   char chemin[256];
+  fs::create_directories(root_ / "home" / "Deep");
   for (bool dossier : {true, false}) {
-    GetFullNameC_POSIX(GetDossierId(root_ / "home"), kVolumeKiV, nom, dossier, chemin);
-    EXPECT_EQ(fs::path(chemin), root_ / "home" / "Sub");
-    EXPECT_FALSE(fs::exists(root_ / "home" / "Sub"));
+    SCOPED_TRACE(dossier);
+    for (const fs::path& ailleurs : {root_ / "app", root_})
+      GetFullNameC_POSIX(GetDossierId(ailleurs), kVolumeKiV, nom, dossier, chemin);
+    EXPECT_FALSE(fs::exists(root_ / "app" / "Sub"));
+    EXPECT_FALSE(fs::exists(root_ / "Sub"));
+    for (const fs::path& pref : {root_ / "home", root_ / "home" / "Deep"}) {
+      GetFullNameC_POSIX(GetDossierId(pref), kVolumeKiV, nom, dossier, chemin);
+      EXPECT_EQ(fs::path(chemin), pref / "Sub");
+      EXPECT_EQ(fs::is_directory(pref / "Sub"), dossier);
+      EXPECT_EQ(fs::is_regular_file(pref / "Sub"), !dossier);
+      if (!dossier) {
+        EXPECT_EQ(fs::file_size(pref / "Sub"), 0u);
+      }
+      EXPECT_EQ(fs::status(pref / "Sub").permissions() & fs::perms::all,
+                dossier ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+      fs::remove(pref / "Sub");
+    }
   }
+  Ecrire(root_ / "home" / "Sub", "kept");  // an item that exists is left as it is
+  GetFullNameC_POSIX(GetDossierId(root_ / "home"), kVolumeKiV, nom, false, chemin);
+  EXPECT_EQ(Lire(root_ / "home" / "Sub"), "kept");
   EXPECT_STREQ(GetFullNameC_POSIX(123, kVolumeKiV, nom, false, chemin), "");  // unknown folder
 
   EXPECT_EQ(CreateFolderKiVPref("Styles"), 0);

@@ -3,6 +3,7 @@
 // unit's protection, and the adding of a unit through the scripted unit dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -159,16 +160,21 @@ TEST_F(UniteListeTest, ChunkRoundTripsAndRefusesImpossibleRecords) {
   }
   liste_.Unlock();
   relue.Unlock();
-  const std::vector<uint8_t> avant = EcrireListe(relue);
 
-  // Record 5 with a sub-unit multiplier of 0: the whole chunk is refused, the list unchanged.
+  // Record 5 with a sub-unit multiplier of 0: the reading stops there with a failure, and the
+  // list holds the four units read before it, as they were written.
   std::vector<uint8_t> mauvais = bytes;
   const size_t multiplicateur = 12 + 4 * 10342 + 1 + 5 * 2052;
   ASSERT_EQ(mauvais[multiplicateur], 1);
   mauvais[multiplicateur] = 0;
   EXPECT_NE(LireListe(relue, mauvais), 0);
-  EXPECT_EQ(relue.GetNbElem(), 26u);
-  EXPECT_EQ(EcrireListe(relue), avant);
+  ASSERT_EQ(relue.GetNbElem(), 4u);
+  EXPECT_FALSE(relue.IsLocked());
+  const std::vector<uint8_t> quatre = EcrireListe(relue);
+  ASSERT_EQ(quatre.size(), 12u + 4u * 10342u);
+  EXPECT_TRUE(std::equal(quatre.begin() + 12, quatre.end(), bytes.begin() + 12));
+  EXPECT_EQ(relue.GetElement(3)->EstEffacable(), true);
+  relue.Unlock();
 }
 
 // The unit dialog as the test answers it: the answer sees the unit given to the dialog and the

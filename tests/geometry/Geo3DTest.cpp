@@ -253,6 +253,23 @@ TEST_F(Geo3DTest, CoherentFaces) {
   EXPECT_EQ(Nb(893), 1);
 }
 
+// Near is within the point tolerance: a triangle one unit wide has every side near at the
+// tolerance of load (1) and of launch (2), so it is a speck, not a face; only a tolerance below
+// its size lets it count as a triangle.
+TEST_F(Geo3DTest, AFaceWithinThePointToleranceIsNotCoherent) {
+  XPlan::InitEcart(0.0);
+  const XPoint3 triangle[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}};
+  for (double epsilon : {1.0, 2.0}) {
+    PVX::InitEpsilon(epsilon);
+    EXPECT_EQ(GetNombreProche(triangle), 4) << epsilon;
+    EXPECT_FALSE(IsCoherent(triangle)) << epsilon;
+  }
+  PVX::InitEpsilon(0.5);
+  EXPECT_EQ(GetNombreProche(triangle), 1);
+  EXPECT_TRUE(IsCoherent(triangle));
+  EXPECT_EQ(Total(), 0);
+}
+
 TEST_F(Geo3DTest, PlaneOfAPointList) {
   const XPoint3 carre[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   XPlan q;
