@@ -95,7 +95,7 @@ int16_t TextStylesImportExport(STxtListe* liste, uint32_t mode, RafraichirStyles
     const std::optional<std::filesystem::path> nom = host->chooseNameToSave(
         GetKivMessage(kMessageExportStyles), GetKivMessage(kMessageNomFichierStyles));
     if (!nom) return -1;
-    return EcrireStylesTexte(liste, *nom);
+    return EcrireStylesTexte(liste, *nom) == 0 ? 0 : -1;
   }
   TFileName nom;
   if (nom.SelectFile(nullptr, nullptr) != 0) return -1;
