@@ -279,9 +279,10 @@ std::vector<platform::FileTypeFilter> TApplicationKiV::fileTypeFilters(
   const std::vector<std::string> documents = {"*.kiv", "*.KIV", "*.kfly", "*.KFLY"};
   const std::vector<std::string> anciens = {"*.drw", "*.DRW", "*.mod", "*.MOD", "*.bin", "*.BIN"};
   const std::vector<std::string> textes = {"*.txt", "*.TXT"};
-  std::vector<std::string> tous = documents;
-  tous.insert(tous.end(), anciens.begin(), anciens.end());
-  tous.insert(tous.end(), textes.begin(), textes.end());
+  std::vector<std::string> tous;
+  tous.reserve(documents.size() + anciens.size() + textes.size());
+  for (const std::vector<std::string>* liste : {&documents, &anciens, &textes})
+    for (const std::string& motif : *liste) tous.push_back(motif);
   return {
       {"Documents and older files", tous},
       {"KiV documents", documents},
