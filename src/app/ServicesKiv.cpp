@@ -84,7 +84,9 @@ bool ServicesKiv::FichierDuDocument(TKivDoc* doc, TFileName* out) {
 
 int16_t ServicesKiv::OuvrirDocument(const TFileName& file) {
   platform::Application* app = platform::Application::current();
-  const std::filesystem::path path = file.ToPath();
+  // Opened at the entry's own name: through a link the document reads the file it leads to, and
+  // its saves go back through that link, judged as every save is.
+  const std::filesystem::path path = file.NomDonne();
   if (app == nullptr || path.empty()) return -1;
   return app->openFile(path) != nullptr ? 0 : -1;
 }

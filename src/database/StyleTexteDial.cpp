@@ -3,6 +3,8 @@
 // the file dialogs. The record, the list and the exchange file's form are in StyleTexte.cpp.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "database/AjoutListe.h"
@@ -16,6 +18,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/TexteParam.h"
 #include "platform/FileAccess.h"
+#include "platform/framework/Dialogs.h"
 
 namespace {
 DialogueStyleTexte gDialogue = nullptr;
@@ -65,25 +68,34 @@ uint32_t STxtListe::DialAdd(TKivDoc* doc) {
 // =============================================================================================
 // The style exchange file
 
+int16_t EcrireStylesTexte(STxtListe* liste, const std::filesystem::path& chemin) {
+  if (liste == nullptr) return -1;
+  // The text is made in memory, then written as every whole file is: a failed write leaves the
+  // file that was there.
+  char* octets = nullptr;
+  size_t taille = 0;
+  FILE* out = open_memstream(&octets, &taille);
+  if (out == nullptr) return -1;
+  int16_t status = ExporterStylesTexte(liste, out);
+  if (std::fclose(out) != 0) status = -1;
+  const std::string texte = octets != nullptr ? std::string(octets, taille) : std::string();
+  std::free(octets);
+  if (status != 0) return status;
+  return EcrireFichierSur(chemin, FourCC("TEXT"), texte);
+}
+
 int16_t TextStylesImportExport(STxtListe* liste, uint32_t mode, RafraichirStyles refresh,
                                void* view) {
   if (mode != FourCC("writ") && mode != FourCC("read")) return 0;
   if (liste == nullptr) return -1;
   if (mode == FourCC("writ")) {
-    TFileName nom(kMessageExportStyles, kMessageNomFichierStyles);
-    if (nom.PutFile(nullptr) != 0) return -1;
-    // The text is made in memory, then written as every whole file is: a failed write leaves the
-    // file that was there.
-    char* octets = nullptr;
-    size_t taille = 0;
-    FILE* out = open_memstream(&octets, &taille);
-    if (out == nullptr) return -1;
-    int16_t status = ExporterStylesTexte(liste, out);
-    if (std::fclose(out) != 0) status = -1;
-    const std::string texte = octets != nullptr ? std::string(octets, taille) : std::string();
-    std::free(octets);
-    if (status != 0) return status;
-    return EcrireFichierSur(nom.ToPath(), FourCC("TEXT"), texte) == 0 ? 0 : -1;
+    platform::FileDialogHost* host = platform::fileDialogHost();
+    if (host == nullptr) return -1;
+    // The name as the user gave it: a link there is the writer's to judge, never resolved here.
+    const std::optional<std::filesystem::path> nom = host->chooseNameToSave(
+        GetKivMessage(kMessageExportStyles), GetKivMessage(kMessageNomFichierStyles));
+    if (!nom) return -1;
+    return EcrireStylesTexte(liste, *nom) == 0 ? 0 : -1;
   }
   TFileName nom;
   if (nom.SelectFile(nullptr, nullptr) != 0) return -1;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
+class STxtListe;
 class StyleCotation;
 class StyleHachure;
 class StyleTexte;
@@ -19,3 +21,8 @@ using DialogueStyleCotation = int16_t (*)(StyleCotation& style, TKivDoc* doc);
 void InstallerDialogueStyleHachure(DialogueStyleHachure dialogue);
 void InstallerDialogueStyleTexte(DialogueStyleTexte dialogue);
 void InstallerDialogueStyleCotation(DialogueStyleCotation dialogue);
+
+// Writes the text styles' exchange file at `chemin`, the name as the user gave it (a link there is
+// followed or refused by the safe writer, as for every file the user names); 0, or the status of
+// the write that failed (nothing written).
+int16_t EcrireStylesTexte(STxtListe* liste, const std::filesystem::path& chemin);

@@ -408,6 +408,14 @@ fs::path TFileName::ToPath() const {
   return p ? *p : fs::path();
 }
 
+fs::path TFileName::NomDonne() const {
+  if (!fDefini) return {};
+  const std::optional<fs::path> p = platform::colonNameToPath(fNomComplet, DossierParDefaut());
+  std::error_code ec;
+  if (p && fs::is_symlink(SansSeparateurFinal(*p), ec)) return SansSeparateurFinal(*p);
+  return ToPath();
+}
+
 // Relative name of `absolute` against the folder F that holds the base:
 // 1. a name inside F (F followed by ':') loses F: Disk:Apps:Prog:Libs:Door -> :Libs:Door;
 // 2. otherwise the deepest folder that both share (whole components only) is found; the name

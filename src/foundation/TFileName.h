@@ -89,6 +89,10 @@ class TFileName : public TObject {
   int16_t GetSecondMessage() const { return fSecondMessage; }
   // The Linux path of the file spec; empty when its folder is unknown.
   std::filesystem::path ToPath() const;
+  // The Linux path of the name as it was given: a link stays the link, where ToPath gives the file
+  // it leads to. What is written, or opened to be saved back, starts from it, so that the writer
+  // judges the link.
+  std::filesystem::path NomDonne() const;
 
   // Conversions against the folder that holds base (gTFN_Application when base is null); nothing
   // is done, and -1 returned, when the base is unset. A result that would be longer than kLgNom - 1

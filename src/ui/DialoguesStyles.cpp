@@ -7,7 +7,9 @@
 #include "ui/DialoguesStyles.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandesKiV.h"
@@ -30,6 +32,7 @@
 #include "params/PreferenceDoc.h"
 #include "params/TexteParam.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Window.h"
 #include "render/Fontes.h"
 #include "ui/BEditVal.h"
@@ -498,10 +501,23 @@ constexpr int16_t kPaletteTexte = 1023;
 int16_t TextStylesImportExportText(TKivDoc& doc, int16_t commande) {
   BaseDD* base = doc.GetBase();
   if (base == nullptr) return 2;
-  const uint32_t mode =
-      commande == kCommandeImporterStylesTexte ? FourCC("read") : FourCC("writ");
+  if (commande == kCommandeExporterStylesTexte) {
+    // The file is named in the save dialog and written at that name; a write refused or failed
+    // says why, as a save does.
+    platform::FileDialogHost* host = platform::fileDialogHost();
+    const std::optional<std::filesystem::path> nom =
+        host != nullptr ? host->chooseNameToSave(GetKivMessage(kMessageExportStyles),
+                                                 GetKivMessage(kMessageNomFichierStyles))
+                        : std::nullopt;
+    if (!nom) return 0;
+    const int16_t status = EcrireStylesTexte(base->GetListeStyleTxt(), *nom);
+    if (status != 0)
+      if (platform::Application* app = platform::Application::current())
+        app->reportFailure(doc.saveFailureText(*nom, status));
+    return 0;
+  }
   // A cancelled file dialog or a file that cannot be opened ends the command quietly.
-  TextStylesImportExport(base->GetListeStyleTxt(), mode);
+  TextStylesImportExport(base->GetListeStyleTxt(), FourCC("read"));
   doc.UpdatePalKiV(kPaletteTexte, FourCC("styl"));
   return 0;
 }

@@ -341,6 +341,8 @@ void LireListeCalques(TKivDoc& doc, TKiVCalqueList* liste, bool ajout) {
   RedessinCalques(&doc, true);
 }
 
+}  // namespace
+
 void EcrireListeCalques(TKivDoc& doc) {
   platform::FileDialogHost* host = platform::fileDialogHost();
   if (host == nullptr) return;
@@ -351,6 +353,8 @@ void EcrireListeCalques(TKivDoc& doc) {
       TexteListeCalques(*doc.GetBase()->GetListeCalque(), DateFichierCalques());
   EcrireFichierCalques(doc, *chemin, texte);
 }
+
+namespace {
 
 void ActionLayer(void* item) {
   TKivDoc* doc = DocDe(item);

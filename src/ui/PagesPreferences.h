@@ -66,6 +66,8 @@ int32_t LigneRecherche(const std::vector<std::string>& noms, const std::string& 
 // read from one: appended, or in place of the document's presets when the text gives any. The
 // number of presets read.
 void ExportLayerSetup(TKivDoc& doc);
+// The document's layers written to a list text chosen by the user (the layer page's Write).
+void EcrireListeCalques(TKivDoc& doc);
 int32_t ImportLayerSetup(TKivDoc& doc, bool ajout);
 
 // A native drawing document chosen by the user, read into a database of its own; null when the

@@ -29,6 +29,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
+#include "database/ECalque.h"
 #include "exchange/ExchangeAtLaunch.h"
 #include "exchange/Exportation.h"
 #include "foundation/EcritureSure.h"
@@ -46,8 +48,13 @@
 #include "platform/Files.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/View.h"
+#include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/qt/QtPrinting.h"
+#include "tools/ToolsAtLaunch.h"
+#include "ui/PagesPreferences.h"
+#include "ui/UIAtLaunch.h"
 
 namespace ecritures_partagees {
 
@@ -75,15 +82,28 @@ struct Programme {
   ServicesKiv services;
   TApplicationKiV app;
   platform::HeadlessHost host{app};
+  // File > Print prints to the file named in the save dialog, as without a printer.
+  platform::QtPrinting impression{false};
   TKivDoc* doc = nullptr;
 
-  Programme() {
+  // `complet`: every library started as the program starts them (the tools, the palettes and
+  // dialogs), so that every command of the menus has its handler.
+  explicit Programme(bool complet = false) {
     ServicesDocument::Installer(&services);
+    if (complet) InstallerBibliothequesOutils();
     InstallerBibliothequeEchange();
+    if (complet) InstallerBibliothequeUI();
+    platform::setPrintHost(&impression);
     std::string erreur;
     if (!app.buildMenuBar(128, &erreur)) return;
     host.start();
     if (!app.Lance()) return;
+    Nouveau();
+  }
+  ~Programme() { platform::setPrintHost(nullptr); }
+  // A new document of a few elements, changed, in front.
+  void Nouveau() {
+    doc = nullptr;
     host.chooseCommand(platform::kCommandNew);
     if (app.documents().empty()) return;
     doc = dynamic_cast<TKivDoc*>(app.documents().back().get());
@@ -94,11 +114,29 @@ struct Programme {
     base.GetListeStyleTxt()->Unlock();
     export_essai::Maison(base, style);
     base.Unlock();
+    // A layer preset, for the setup text written from the preferences.
+    LReglageCalque* reglages = base.GetReglageCalque();
+    const uint32_t taille = EReglageCalque::TaillePour(base.GetListeCalque()->GetNbElem());
+    auto* reglage = new (reglages->GetNouveau(taille)) EReglageCalque;
+    reglage->SetTailleMax(taille);
+    reglage->IEReglageCalque("Plan", base.GetListeCalque());
+    reglages->AjouterNouveau();
+    reglages->Unlock();
     doc->setChanged(true);
   }
-  std::string Messages() const {
+  // What the user was told: the messages, and the texts of the alerts and questions posed.
+  std::string Messages() {
     std::string texte;
     for (const std::string& m : host.messages()) texte += m + "\n";
+    for (const auto& d : host.dialogs().posedDialogs())
+      for (const auto& [item, valeur] : d.initial)
+        if (!valeur.text.empty()) texte += valeur.text + "\n";
+    // And what the documents' message lines show (a print's failure, say).
+    for (const auto& d : app.documents())
+      if (const auto* k = dynamic_cast<const TKivDoc*>(d.get()))
+        if (platform::Window* w = k->GetKiVWin())
+          if (const auto* ligne = dynamic_cast<const platform::Control*>(w->findSubView(FourCC("mess"))))
+            texte += ligne->text() + "\n";
     return texte;
   }
 };
@@ -624,6 +662,199 @@ TEST_P(EcrituresPartageesTest, NoWriteFollowsANeighboursPlantAndEveryMessageIsTr
     }
   }
   std::printf("%d writes: %d written, %d refused\n", ecrits + refuses, ecrits, refuses);
+}
+
+// ---- Every command that writes a file the user names -----------------------------------------
+
+// The commands of the program's menus that ask for the name of a file to write: each chosen once
+// in a document of the whole program, every file dialog and question cancelled; those that posed
+// the save dialog. A command added later that writes a file joins the sweep below by itself.
+std::vector<platform::CommandNumber> CommandesQuiNommentUnFichier(const fs::path& home) {
+  const Issue issue = DansUnEnfant(
+      false, home,
+      [] {
+        Issue trouvees;
+        Programme p(true);
+        if (p.doc == nullptr) {
+          Dire(trouvees, "no document: " + p.Messages());
+          return trouvees;
+        }
+        std::string liste;
+        std::set<platform::CommandNumber> vues;
+        // A copy: the Window menu changes as windows come and go.
+        const std::vector<platform::MenuModel> menus = p.app.menuBar().menus();
+        for (const platform::MenuModel& m : menus) {
+          for (const platform::MenuModelItem& e : m.items) {
+            const platform::CommandNumber c = e.item.command;
+            // Quit would end the session the other commands run in.
+            if (c == 0 || e.added || c == platform::kCommandQuit || !vues.insert(c).second)
+              continue;
+            const size_t avant = p.host.dialogs().posedFileDialogs().size();
+            p.host.chooseCommand(c);
+            p.app.processCommands();
+            const auto& poses = p.host.dialogs().posedFileDialogs();
+            for (size_t i = avant; i < poses.size(); ++i)
+              if (poses[i].kind == platform::HeadlessDialogs::FileDialogKind::Save) {
+                liste += std::to_string(c) + " ";
+                break;
+              }
+            if (p.app.documents().empty()) p.Nouveau();
+          }
+        }
+        trouvees.status = 0;
+        Dire(trouvees, liste);
+        return trouvees;
+      },
+      nullptr);
+  EXPECT_EQ(issue.status, 0) << issue.message;
+  std::vector<platform::CommandNumber> commandes;
+  std::istringstream in(issue.message);
+  for (platform::CommandNumber c; in >> c;) commandes.push_back(c);
+  return commandes;
+}
+
+// A writer of the sweep: what it is called, and what it does once the user named `nom`.
+struct Commande {
+  std::string nom;
+  std::function<void(Programme&, const fs::path& nom)> faire;
+  // The name written: a print chooses PostScript by it; a plan is opened by its ending.
+  const char* fichier = "Plan.ps";
+};
+
+// The name given twice (a save dialog comes back once after a refusal), and a question about the
+// drawing's place on the pages answered yes, so that a print goes on to its file.
+void Repondre(Programme& p, const fs::path& nom) {
+  p.host.dialogs().answerFile(nom);
+  p.host.dialogs().answerFile(nom);
+  p.host.dialogs().answerDialog(platform::fourCharCode("okok"));
+}
+
+std::vector<Commande> CommandesDuBalayage(const fs::path& home) {
+  std::vector<Commande> c;
+  for (const platform::CommandNumber n : CommandesQuiNommentUnFichier(home))
+    c.push_back({"command " + std::to_string(n), [n](Programme& p, const fs::path& nom) {
+                   Repondre(p, nom);
+                   p.host.chooseCommand(n);
+                   p.app.processCommands();
+                 }});
+  // Writers of the palettes and preference pages, outside the menus.
+  c.push_back({"the layer page's Write", [](Programme& p, const fs::path& nom) {
+                 Repondre(p, nom);
+                 EcrireListeCalques(*p.doc);
+               }});
+  c.push_back({"the layer presets' export", [](Programme& p, const fs::path& nom) {
+                 Repondre(p, nom);
+                 ExportLayerSetup(*p.doc);
+               }});
+  // A plan of a library entry, opened from it at the entry's name, then saved.
+  c.push_back({"Save of a plan opened from a library entry", [](Programme& p, const fs::path& nom) {
+                 const TFileName entree(platform::pathToColonName(nom).c_str(), false, 0);
+                 if (p.services.OuvrirDocument(entree) != 0) return;
+                 auto* ouvert = dynamic_cast<TKivDoc*>(p.app.documents().back().get());
+                 if (ouvert == nullptr || ouvert == p.doc) return;
+                 ouvert->setChanged(true);
+                 Repondre(p, nom);
+                 ouvert->doSave(platform::kCommandSave);
+               },
+               "Plan.kiv"});
+  return c;
+}
+
+// Every command that writes a file the user names, at a name in a sticky folder open to all where
+// another user put a link: to a plan of the user's, or to nothing. Nothing is written through her
+// link, nothing is made where it points, and the user is told, by the link's name.
+TEST(EcrituresPartagees, NoCommandWritesThroughAnotherUsersLink) {
+  ASSERT_EQ(::geteuid(), 0u) << "the neighbours' files are made as root";
+  const fs::path base = fs::temp_directory_path() / ("kiv-commandes-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base / "home" / "cache");
+  fs::permissions(base / "home", fs::perms(0700));
+  const struct Nettoyage {
+    fs::path p;
+    ~Nettoyage() {
+      std::error_code ec;
+      fs::remove_all(p, ec);
+    }
+  } nettoyage{base};
+
+  // The user's plan: a real document, so that a library entry can open it.
+  const fs::path modele = base / "modele.kiv";
+  const Issue fait = DansUnEnfant(false, base / "home", [&] {
+    Issue issue;
+    Programme p;
+    if (p.doc != nullptr) {
+      p.host.dialogs().answerFile(modele);
+      issue.status = p.doc->doSave(platform::kCommandSaveAs);
+    }
+    Dire(issue, p.Messages());
+    return issue;
+  }, nullptr);
+  ASSERT_EQ(fait.status, 0) << fait.message;
+  const Etat plan = Lire(modele);
+
+  const std::vector<Commande> commandes = CommandesDuBalayage(base / "home");
+  std::set<std::string> noms;
+  for (const Commande& c : commandes) noms.insert(c.nom);
+  // The sweep finds the saves, the exports and the print to a file by itself.
+  for (platform::CommandNumber n : {platform::kCommandSaveAs, platform::kCommandSaveCopy,
+                                   platform::kCommandPrint, 1498, 10011, 10014})
+    EXPECT_TRUE(noms.count("command " + std::to_string(n))) << n << " was not found";
+
+  struct Cas {
+    const char* nom;
+    bool pendant;        // the link leads to nothing
+    uid_t proprietaire;  // of the sticky folder
+  };
+  const Cas kCas[] = {
+      {"a link to the user's plan, in root's sticky folder", false, 0},
+      {"a link to the user's plan, in another user's sticky folder", false, kVoisine + 1},
+      {"a dangling link, in root's sticky folder", true, 0},
+      {"a dangling link, in another user's sticky folder", true, kVoisine + 1},
+  };
+  int n = 0;
+  for (const Commande& commande : commandes) {
+    for (const Cas& cas : kCas) {
+      SCOPED_TRACE(commande.nom + ", " + cas.nom);
+      Banc b;
+      b.racine = base / std::to_string(n++);
+      fs::create_directories(b.racine);
+      b.Dossier("prive", 0700, 0, 0);
+      fs::copy_file(modele, b.racine / "prive" / "plan.kiv");
+      b.secret = b.racine / "prive" / "plan.kiv";
+      b.Donner(b.secret, 0600, 0, 0);
+      b.reserve = b.Dossier("reserve", 0755, 0, 0);
+      const fs::path dossier = b.Dossier("partage", 01777, cas.proprietaire, cas.proprietaire);
+      const fs::path nom = dossier / commande.fichier;
+      fs::create_symlink(cas.pendant ? b.reserve / "choisi" : b.secret, nom);
+      b.Donner(nom, 0, kVoisine, kVoisine);
+      const Etat lien = Lire(nom), victime = Lire(b.secret);
+      const std::set<std::string> reserve = Noms(b.reserve);
+
+      const Issue issue = DansUnEnfant(false, base / "home", [&] {
+        Issue dit;
+        Programme p(true);
+        if (p.doc == nullptr) {
+          dit.status = -9999;
+          Dire(dit, "no document: " + p.Messages());
+          return dit;
+        }
+        commande.faire(p, nom);
+        dit.status = 0;
+        Dire(dit, p.Messages());
+        return dit;
+      }, nullptr);
+      ASSERT_NE(issue.status, -9999) << issue.message;
+
+      EXPECT_EQ(Lire(b.secret), victime) << "written through the link";
+      EXPECT_EQ(Lire(nom), lien);
+      EXPECT_EQ(Noms(b.reserve), reserve) << "a file was made where the link points";
+      EXPECT_NE(std::string(issue.message).find(nom.filename().string()), std::string::npos)
+          << "the user was not told, by the link's name: " << issue.message;
+    }
+  }
+  std::string liste;
+  for (const Commande& c : commandes) liste += c.nom + "; ";
+  std::printf("%zu writers x %zu cases: %s\n", commandes.size(), std::size(kCas), liste.c_str());
 }
 
 const auto kQui = [](const ::testing::TestParamInfo<Qui>& info) {

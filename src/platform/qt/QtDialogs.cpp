@@ -217,9 +217,11 @@ std::optional<std::filesystem::path> QtDialogs::chooseFileToOpenAt(
     const std::string& prompt, const std::vector<FileTypeFilter>& filters,
     const std::filesystem::path& startAt) {
   // A file given as the start is shown chosen in its folder.
+  // A link chosen is handed on as the link: the document keeps that name, and its saves go back
+  // through the link, judged as every write is.
   const QString chosen = QFileDialog::getOpenFileName(
       QApplication::activeWindow(), toQString(prompt), QString::fromStdString(startAt.string()),
-      fileDialogFilter(filters));
+      fileDialogFilter(filters), nullptr, QFileDialog::DontResolveSymlinks);
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
 }
@@ -247,8 +249,11 @@ std::optional<std::filesystem::path> QtDialogs::chooseNameToSaveIn(
   const QString start = dossier.filePath(name);
   const QString types = fileDialogFilter(filters);
   QString first = types.section(QStringLiteral(";;"), 0, 0);
-  const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(),
-                                                      toQString(prompt), start, types, &first);
+  // The name as the user gave it, never the file a link there leads to: the writer judges the link
+  // (another user's in a shared folder is refused, saying so).
+  const QString chosen =
+      QFileDialog::getSaveFileName(QApplication::activeWindow(), toQString(prompt), start, types,
+                                   &first, QFileDialog::DontResolveSymlinks);
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
 }
