@@ -546,6 +546,48 @@ TEST_F(QtWindowSystemTest, MenuItemsSendTheirCommandsAndTheLoopEnds) {
   EXPECT_TRUE(app_.documents().empty());
 }
 
+// Asked for, a window of the application's own keeps the menu bar once the last document window
+// is closed by its close control: its New makes a document again, whose window then holds the
+// menus; the application's window closed by its own close control ends the loop.
+TEST_F(QtWindowSystemTest, TheLastDocumentClosedLeavesTheMenusInAWindowOfTheApplication) {
+  app_.setMenuWindow(true, "Menus");
+  // A failure below leaves the loop running: it ends all the same, with another status.
+  QTimer::singleShot(20000, [] { QApplication::exit(1); });
+  // Once the loop has started.
+  QTimer::singleShot(20, [&] {
+    ASSERT_TRUE(app_.menuCommand(kCommandNew));
+    Window* window = app_.activeWindow();
+    ASSERT_NE(window, nullptr);
+    system_->widget(*window)->close();
+    ASSERT_TRUE(app_.documents().empty());
+    Window* menus = app_.menuWindow();
+    ASSERT_NE(menus, nullptr);
+    QtDocumentWindow* shown = documentWidget(*menus);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown->isVisible(); }));
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Menus"));
+    QAction* newItem = system_->action(*menus, kCommandNew);
+    ASSERT_NE(newItem, nullptr) << "the menu bar is not in the application's window";
+    newItem->trigger();
+    QTimer::singleShot(50, [&] {
+      EXPECT_EQ(app_.documents().size(), 1u);
+      EXPECT_EQ(app_.menuWindow(), nullptr);
+      Window* again = app_.activeWindow();
+      ASSERT_NE(again, nullptr);
+      EXPECT_NE(system_->action(*again, kCommandNew), nullptr);
+      system_->widget(*again)->close();
+      ASSERT_NE(app_.menuWindow(), nullptr);
+      QPointer<QWidget> last = system_->widget(*app_.menuWindow());
+      QTimer::singleShot(20, [last] {
+        if (last) last->close();
+      });
+    });
+  });
+  EXPECT_EQ(app_.run(), 0);
+  EXPECT_EQ(gReceived, (std::vector<CommandNumber>{kCommandNew, kCommandNew}));
+  EXPECT_TRUE(app_.documents().empty());
+}
+
 // The close control of the window manager reaches a window as a close event on its Qt window;
 // it closes the window as the framework's own close does, whatever the window's kind.
 void closeByWindowManager(QWidget* top) {
