@@ -784,6 +784,46 @@ TEST_F(QtWindowSystemTest, AWindowRaisedWhileTheProgramsRequestIsPendingBecomesT
       << "the window the user left active is not the front window";
 }
 
+// A settings window holding the keys keeps them while a window opened for one of its items (a
+// colour swatch's grid) is brought forward and closed: the document window behind, active all
+// along, is not handed the keyboard, so keys typed then reach no tool of the document.
+TEST_F(QtWindowSystemTest, ASettingsWindowKeepsTheKeysWhileItsItemsGridComesAndGoes) {
+  Window* window = newActiveWindow();
+  ASSERT_NE(window, nullptr);
+  Document* doc = app_.documents().front().get();
+  Window* settings = app_.makeWindow(601, doc);
+  settings->setTakesKeyboard(true);
+  settings->select();
+  settings->takeKeyboard();
+  QWidget* settingsWidget = system_->widget(*settings);
+  ASSERT_TRUE(waitFor([&] { return settingsWidget->isActiveWindow(); }));
+  const auto keysInSettings = [&] {
+    auto* view = dynamic_cast<View*>(app_.target());
+    return view != nullptr && view->window() == settings;
+  };
+  ASSERT_TRUE(keysInSettings());
+
+  Window* grid = app_.makeWindow(601, doc);
+  grid->setOwner(settings);
+  grid->open();
+  grid->showWindow(true);
+  grid->select();
+  QElapsedTimer pause;
+  pause.start();
+  while (pause.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(keysInSettings()) << "the grid handed the keys to the document window";
+  grid->close();
+  pause.restart();
+  while (pause.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(keysInSettings()) << "the keys went to the document window";
+  EXPECT_EQ(app_.activeWindow(), window);
+
+  // Another document window chosen meanwhile takes the keys as ever.
+  Window* second = newActiveWindow();
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(keysInSettings());
+}
+
 TEST_F(QtWindowSystemTest, MaximiseAndRestoreFollowTheWindowSystem) {
   ASSERT_TRUE(app_.menuCommand(kCommandNew));
   Window* window = app_.activeWindow();
