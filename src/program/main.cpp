@@ -1,6 +1,7 @@
 // Entry point of the program: checks that a display exists, brings up the Qt back end and the
 // resource bundle, builds the application with its menu bar, gives the foundation the services it
-// waits for, and runs the event loop until Quit or until the last window closes.
+// waits for, and runs the event loop until Quit (or until the program's own window, which holds
+// the menus while no document is open, is closed).
 //
 // Scripted sessions, which only the test variant of the program has, are described in
 // Automation.h.
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   // Without a menu bar of the desktop's own, the menus live in the document windows: the program
   // starts with a new document so that they are there.
   app.SetNouveauAuDemarrage(true);
+  // For the same reason a window of the program's own keeps them once the last document closes.
+  app.setMenuWindow(true, "KiV");
   // The documents named on the command line (a file manager's or a desktop entry's open), each
   // taken from the folder the program was started in; Qt has taken its own options out already.
   std::vector<std::filesystem::path> fichiers;

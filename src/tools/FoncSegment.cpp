@@ -10,6 +10,7 @@
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "elements/drafting/Segment3.h"
+#include "foundation/Messages.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
 #include "params/PreferenceDoc.h"
@@ -236,6 +237,13 @@ int16_t FoncCrSeg::Do() {
   }
   d->EndDrawing(fBase);
   if (fDoc != nullptr) fDoc->Tracer(3);
+  // Clicked on a working plane seen edge-on, the points could not be placed on it: said for what
+  // it is rather than as a plain failure.
+  XPoint2 v;
+  if (dernier == 0 && fDoc != nullptr && GetPntP(&v, 1) != nullptr && PlanTravailDeChant(*d, v)) {
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageSegmentPlanDeChant));
+    return 0;
+  }
   return dernier != 0 ? 0 : -1;
 }
 
@@ -265,11 +273,11 @@ void FoncCrSegCh::Fin() {
   fMemePoint = 0;
 }
 
-void FoncCrSegCh::ConstruireChaine() {
+bool FoncCrSegCh::ConstruireChaine() {
   TDessin* d = GetDessin();
   PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
   RaccordParam* rp = prefs != nullptr ? prefs->fRaccordParam : nullptr;
-  if (d == nullptr || fBase == nullptr) return;
+  if (d == nullptr || fBase == nullptr) return false;
   std::vector<XPoint3> sommets(fSommets.size());
   for (size_t k = 0; k < fSommets.size(); ++k) fSommets[k].GetPt(&sommets[k], fBase);
   fBase->Unlock();
@@ -324,6 +332,11 @@ void FoncCrSegCh::ConstruireChaine() {
   }
   d->EndDrawing(fBase);
   if (fDoc != nullptr) fDoc->Tracer(3);
+  if (etapeOuverte) return true;
+  // No leg made, clicked on a working plane seen edge-on: said for what it is.
+  if (fDoc != nullptr && PlanTravailDeChant(*d, GetLastPntP()))
+    fDoc->AfficheMessageSon(0x40000, "%s", GetKivMessage(kMessageSegmentPlanDeChant));
+  return false;
 }
 
 int16_t FoncCrSegCh::Do() {

@@ -22,6 +22,9 @@ constexpr int16_t kCmdSegCentre = 1206;    // fixed length centred between the c
 constexpr int16_t kCmdSegDecale = 1207;    // one copy, one spacing aside
 constexpr int16_t kCmdSegFerme = 1208;     // parallel lines closed at their ends
 
+// Said when a segment's clicks fell on a working plane seen edge-on.
+constexpr int16_t kMessageSegmentPlanDeChant = 663;
+
 class FoncCrSeg : public FonctionT {
  public:
   explicit FoncCrSeg(uint32_t commande);
@@ -72,7 +75,8 @@ class FoncCrSegCh : public FoncCrSeg {
   uint32_t GetNbSommets() const { return static_cast<uint32_t>(fSommets.size()); }
 
  private:
-  void ConstruireChaine();
+  // The segments of the chain; false when none could be made.
+  bool ConstruireChaine();
   void Fin();
 
   std::vector<PntC> fSommets;

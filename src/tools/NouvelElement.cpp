@@ -1,11 +1,17 @@
-// A new element's room and history for the creation tools.
+// A new element's room and history for the creation tools, and where their clicks can be placed.
 #include "tools/NouvelElement.h"
+
+#include <cmath>
 
 #include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "database/Historique.h"
 #include "database/PntC.h"
+#include "geometry/XPoint2.h"
+#include "geometry/XPoint3.h"
+#include "render/Projection.h"
+#include "render/TDessin.h"
 
 ElemBase* ReserverElement(BaseDD& base, uint32_t type, uint32_t fixe, uint32_t nbRefs,
                           uint32_t nbParams) {
@@ -32,4 +38,17 @@ bool EcrireHistorique(BaseDD& base, ElemBase& e, uint32_t fonction, const PntC* 
   for (uint32_t i = 0; i < nbRefs; ++i) h->SetPntC(refs[i], i + 1);
   for (uint32_t j = 0; j < nbParams; ++j) h->SetParam(params[j], j + 1);
   return true;
+}
+
+bool PlanTravailDeChant(const TDessin& d, const XPoint2& v) {
+  const Projection* proj = d.GetProj();
+  if (proj == nullptr) return false;
+  XPoint3 o;
+  XVecteur3 w;
+  d.GetPlanTravail(o, w);
+  XVecteur3 visee = proj->GetAxeVisee(proj->Proj2ToProj3(v)).GetDir();
+  if (w.Norme() == 0.0 || visee.Norme() == 0.0) return false;
+  w.Normer(1.0);
+  visee.Normer(1.0);
+  return std::fabs(w * visee) < 1e-6;
 }

@@ -1,5 +1,6 @@
 // A new element made by a tool: its room reserved in the database with room for its history, and
-// the history written (function number, point references, parameters) before it is replayed.
+// the history written (function number, point references, parameters) before it is replayed; and
+// whether a click can be placed on the working plane at all.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 class BaseDD;
 class ElemBase;
 class PntC;
+class TDessin;
+class XPoint2;
 
 // Room for an element of type `type` whose own part takes `fixe` bytes, followed by a history of
 // `nbRefs` point references and `nbParams` parameters: the element constructed there, its size and
@@ -18,3 +21,7 @@ ElemBase* ReserverElement(BaseDD& base, uint32_t type, uint32_t fixe, uint32_t n
 // false, the database unlocked, when the element cannot take it.
 bool EcrireHistorique(BaseDD& base, ElemBase& e, uint32_t fonction, const PntC* refs,
                       uint32_t nbRefs, const double* params, uint32_t nbParams);
+
+// Whether the working plane of `d` is seen edge-on along the line of sight through the view point
+// `v` (a vertical plane in a plan): a click there cannot be carried onto it.
+bool PlanTravailDeChant(const TDessin& d, const XPoint2& v);

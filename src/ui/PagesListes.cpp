@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Fonction.h"
+#include "app/TKiVView.h"
 #include "app/TKivDoc.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
@@ -633,6 +635,15 @@ void ActionUnitSelect(void* item) {
   if (doc->GetBase() != nullptr) doc->GetBase()->SetUniteLongeur(id);
   for (platform::Window* w : doc->windows()) UpdateValue(w, 0);
   doc->Tracer(2);
+  // The coordinates window gives the pointer's point in the new unit at once, not at the pointer's
+  // next move.
+  auto* vue = dynamic_cast<TKiVView*>(doc->GetKiVView());
+  Fonction* outil = doc->FonctionActive();
+  if (outil != nullptr && vue != nullptr && vue->PointValide()) {
+    const XPoint3 point = vue->PointCourant();
+    outil->SetVue(vue);
+    outil->ShowCoord(&point);
+  }
 }
 
 void SelectPalUnit(TKivDoc& doc, int32_t commande) {

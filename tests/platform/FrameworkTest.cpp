@@ -834,6 +834,43 @@ TEST_F(FrameworkTest, ChangedDocumentClosesByEachAnswerOfTheSaveQuestion) {
   EXPECT_TRUE(host_.loopEnded());
 }
 
+TEST_F(FrameworkTest, AMenuWindowKeepsTheMenusOnceTheLastDocumentClosesAndItsCloseQuits) {
+  app_.setMenuWindow(true, "Menus");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_NE(newDocument(), nullptr);
+    EXPECT_EQ(app_.menuWindow(), nullptr) << "the document's window holds the menus";
+    EXPECT_TRUE(host_.chooseCommand(kCommandClose));
+    EXPECT_TRUE(app_.documents().empty());
+    EXPECT_FALSE(host_.loopEnded()) << "the program ended with its last document";
+    Window* menus = app_.menuWindow();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_EQ(menus->document(), nullptr);
+    EXPECT_NE(menus->menuBar(), 0);
+    EXPECT_EQ(menus->title(), "Menus");
+    EXPECT_EQ(app_.activeWindow(), menus);
+    EXPECT_EQ(app_.openWindowCount(false), 1);
+    // New, Open and Quit stay at hand; the document's own commands do not.
+    EXPECT_TRUE(app_.isEnabled(kCommandNew));
+    EXPECT_TRUE(app_.isEnabled(kCommandOpen));
+    EXPECT_TRUE(app_.isEnabled(kCommandQuit));
+    EXPECT_FALSE(app_.isEnabled(kCommandSave));
+  }
+  // Opening a file takes the menus back into its window, as New does.
+  const fs::path file = folder_ / "kept.txt";
+  std::ofstream(file) << "wall";
+  host_.dialogs().answerFile(file);
+  EXPECT_TRUE(host_.chooseCommand(kCommandOpen));
+  EXPECT_EQ(app_.documents().size(), 1u);
+  EXPECT_EQ(app_.menuWindow(), nullptr);
+  EXPECT_TRUE(host_.chooseCommand(kCommandClose));
+  // The application's window closed by its close box ends the program.
+  ASSERT_NE(app_.menuWindow(), nullptr);
+  EXPECT_TRUE(app_.menuWindow()->close());
+  EXPECT_TRUE(host_.loopEnded());
+  EXPECT_EQ(app_.menuWindow(), nullptr);
+}
+
 TEST_F(FrameworkTest, SaveAsRevertAndOpenGoThroughTheFile) {
   TextDocument* doc = newDocument();
   ASSERT_NE(doc, nullptr);

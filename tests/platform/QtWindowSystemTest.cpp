@@ -546,6 +546,48 @@ TEST_F(QtWindowSystemTest, MenuItemsSendTheirCommandsAndTheLoopEnds) {
   EXPECT_TRUE(app_.documents().empty());
 }
 
+// Asked for, a window of the application's own keeps the menu bar once the last document window
+// is closed by its close control: its New makes a document again, whose window then holds the
+// menus; the application's window closed by its own close control ends the loop.
+TEST_F(QtWindowSystemTest, TheLastDocumentClosedLeavesTheMenusInAWindowOfTheApplication) {
+  app_.setMenuWindow(true, "Menus");
+  // A failure below leaves the loop running: it ends all the same, with another status.
+  QTimer::singleShot(20000, [] { QApplication::exit(1); });
+  // Once the loop has started.
+  QTimer::singleShot(20, [&] {
+    ASSERT_TRUE(app_.menuCommand(kCommandNew));
+    Window* window = app_.activeWindow();
+    ASSERT_NE(window, nullptr);
+    system_->widget(*window)->close();
+    ASSERT_TRUE(app_.documents().empty());
+    Window* menus = app_.menuWindow();
+    ASSERT_NE(menus, nullptr);
+    QtDocumentWindow* shown = documentWidget(*menus);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(waitFor([&] { return shown->isVisible(); }));
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Menus"));
+    QAction* newItem = system_->action(*menus, kCommandNew);
+    ASSERT_NE(newItem, nullptr) << "the menu bar is not in the application's window";
+    newItem->trigger();
+    QTimer::singleShot(50, [&] {
+      EXPECT_EQ(app_.documents().size(), 1u);
+      EXPECT_EQ(app_.menuWindow(), nullptr);
+      Window* again = app_.activeWindow();
+      ASSERT_NE(again, nullptr);
+      EXPECT_NE(system_->action(*again, kCommandNew), nullptr);
+      system_->widget(*again)->close();
+      ASSERT_NE(app_.menuWindow(), nullptr);
+      QPointer<QWidget> last = system_->widget(*app_.menuWindow());
+      QTimer::singleShot(20, [last] {
+        if (last) last->close();
+      });
+    });
+  });
+  EXPECT_EQ(app_.run(), 0);
+  EXPECT_EQ(gReceived, (std::vector<CommandNumber>{kCommandNew, kCommandNew}));
+  EXPECT_TRUE(app_.documents().empty());
+}
+
 // The close control of the window manager reaches a window as a close event on its Qt window;
 // it closes the window as the framework's own close does, whatever the window's kind.
 void closeByWindowManager(QWidget* top) {
@@ -740,6 +782,46 @@ TEST_F(QtWindowSystemTest, AWindowRaisedWhileTheProgramsRequestIsPendingBecomesT
   EXPECT_TRUE(waitFor([&] { return system_->widget(*choisie)->isActiveWindow(); }));
   EXPECT_TRUE(waitFor([&] { return app_.activeWindow() == choisie; }))
       << "the window the user left active is not the front window";
+}
+
+// A settings window holding the keys keeps them while a window opened for one of its items (a
+// colour swatch's grid) is brought forward and closed: the document window behind, active all
+// along, is not handed the keyboard, so keys typed then reach no tool of the document.
+TEST_F(QtWindowSystemTest, ASettingsWindowKeepsTheKeysWhileItsItemsGridComesAndGoes) {
+  Window* window = newActiveWindow();
+  ASSERT_NE(window, nullptr);
+  Document* doc = app_.documents().front().get();
+  Window* settings = app_.makeWindow(601, doc);
+  settings->setTakesKeyboard(true);
+  settings->select();
+  settings->takeKeyboard();
+  QWidget* settingsWidget = system_->widget(*settings);
+  ASSERT_TRUE(waitFor([&] { return settingsWidget->isActiveWindow(); }));
+  const auto keysInSettings = [&] {
+    auto* view = dynamic_cast<View*>(app_.target());
+    return view != nullptr && view->window() == settings;
+  };
+  ASSERT_TRUE(keysInSettings());
+
+  Window* grid = app_.makeWindow(601, doc);
+  grid->setOwner(settings);
+  grid->open();
+  grid->showWindow(true);
+  grid->select();
+  QElapsedTimer pause;
+  pause.start();
+  while (pause.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(keysInSettings()) << "the grid handed the keys to the document window";
+  grid->close();
+  pause.restart();
+  while (pause.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(keysInSettings()) << "the keys went to the document window";
+  EXPECT_EQ(app_.activeWindow(), window);
+
+  // Another document window chosen meanwhile takes the keys as ever.
+  Window* second = newActiveWindow();
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(keysInSettings());
 }
 
 TEST_F(QtWindowSystemTest, MaximiseAndRestoreFollowTheWindowSystem) {

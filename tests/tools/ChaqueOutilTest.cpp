@@ -26,6 +26,7 @@
 #include "platform/Resources.h"
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncDessinPlace.h"
+#include "tools/FoncSegment.h"
 #include "tools/FoncTexte.h"
 #include "ui/UIAtLaunch.h"
 
@@ -506,6 +507,24 @@ TEST_F(ChaqueOutil, ToolsClickedOnTheWallInEveryViewDoTheirWork) {
     // Along the plane's normal, the wall's height direction, no wall can be built: said so.
     EXPECT_EQ(Vivants(kTypeBloc).size(), murs);
     EXPECT_EQ(Ligne(), GetKivMessage(kMessageMurSelonNormale));
+  }
+  // Clicked in plan, away from such a plane's line, the segment tools' points cannot be placed on
+  // it: they say so, single, of fixed length and in a chain ended on its last point.
+  for (const auto& [commande, clics] :
+       {std::pair{kCmdSeg, 2}, std::pair{kCmdSegLongueur, 2}, std::pair{kCmdSegChaine, 3}}) {
+    SCOPED_TRACE("segments clicked in plan on a working plane seen edge-on, command " +
+                 std::to_string(commande));
+    montrer(32200);
+    d_->SetPlanTravail(XPoint3(0, 0, 0), XVecteur3(-1000, 0, 0));
+    ASSERT_TRUE(host_.chooseCommand(commande));
+    app_.processCommands();
+    const size_t segments = Vivants(kTypeSegment3).size();
+    gAfficheMessageBuffer[0] = 0;
+    Clic(100000, 100000);
+    for (int i = 1; i < clics; ++i) Clic(400000, 150000);
+    app_.processCommands();
+    EXPECT_EQ(Vivants(kTypeSegment3).size(), segments);
+    EXPECT_EQ(Ligne(), GetKivMessage(kMessageSegmentPlanDeChant));
   }
 }
 

@@ -378,6 +378,19 @@ TEST_F(Preferences, OKStoresTheFieldBeingTypedIn) {
 TEST_F(Preferences, OnTheUnitsPageOnlyTheMarkColumnChangesTheUnit) {
   ASSERT_NE(gPref, nullptr);
   const uint32_t avant = gPref->fUnite.GetValeur();
+  // The pointer over the drawing, away from the origin: the coordinates window gives its point.
+  platform::View* vue = doc_->GetKiVView();
+  platform::Window* coordonnees = doc_->GetPal(TKivDoc::kPaletteCoordonnees);
+  ASSERT_NE(vue, nullptr);
+  ASSERT_NE(coordonnees, nullptr);
+  host_.moveMouse(*vue, platform::Point{vue->frame().width() - 40, 40});
+  app_.processCommands();
+  const auto distance = [&] {
+    auto* d = dynamic_cast<platform::Control*>(coordonnees->findSubView(Code("dddd")));
+    return d != nullptr ? d->text() : std::string("none");
+  };
+  const std::string ancienne = distance();
+  ASSERT_FALSE(ancienne.empty());
   Commande(32113);
   auto* liste = dynamic_cast<BListElemListe*>(Fenetre("PRF2")->findSubView(Code("LIST")));
   ASSERT_NE(liste, nullptr);
@@ -395,6 +408,8 @@ TEST_F(Preferences, OnTheUnitsPageOnlyTheMarkColumnChangesTheUnit) {
   Cliquer(liste, platform::Point{5, y});
   EXPECT_EQ(gPref->fUnite.GetValeur(), autre);
   EXPECT_EQ(doc_->GetBase()->GetUniteLongeurIndex(), autre);
+  // Shown in the new unit at once, the pointer still.
+  EXPECT_NE(distance(), ancienne) << "the coordinates window keeps the old unit";
   gPref->fUnite.Set(static_cast<double>(avant));
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "platform/Text.h"
 #include "platform/framework/Services.h"
@@ -499,6 +501,8 @@ Document* Application::finishOpening(std::unique_ptr<Document> owned, bool read,
       w->open();
     }
   }
+  // A document's window holds the menus again.
+  if (!doc->windows().empty()) closeMenuWindow();
   invalidateMenus();
   return doc;
 }
@@ -684,10 +688,44 @@ void Application::windowClosed(Window* window) {
     next->becomeTarget();
   }
   invalidateMenus();
-  // As on a desktop without a menu bar of its own, the program ends with its last window.
+  const bool wasMenuWindow = window == menuWindow_;
+  if (wasMenuWindow) menuWindow_ = nullptr;
   if (started_ && !quitting_ && !closingAll_ && openWindowCount(false) == 0 &&
-      windowSystem_ != nullptr)
-    quit(0);
+      windowSystem_ != nullptr) {
+    // The menu bar is kept in a window of the application's own, when asked, unless that window
+    // is the one closed; otherwise the program ends with its last window.
+    if (keepsMenuWindow_ && !wasMenuWindow) {
+      openMenuWindow();
+    } else {
+      quit(0);
+    }
+  }
+}
+
+void Application::setMenuWindow(bool on, std::string title) {
+  keepsMenuWindow_ = on;
+  menuWindowTitle_ = std::move(title);
+}
+
+void Application::openMenuWindow() {
+  if (menuWindow_ != nullptr || menuBar_.barId() == 0) return;
+  auto made = std::make_unique<Window>();
+  made->setTitle(menuWindowTitle_);
+  // As wide as a document window, so that every menu title shows; a thin strip beneath.
+  made->setFrame(Rect{0, 0, 800, 40}, false);
+  made->setResizeLimits(Point{200, 40}, Point{1600, 40});
+  made->setMenuBar(menuBar_.barId());
+  menuWindow_ = adoptWindow(std::move(made), nullptr);
+  menuWindow_->simpleStagger(Window::kStaggerStep, 0);
+  // Made by code, the window counts as shown already: it is given to the window system shown.
+  menuWindow_->showWindow(true);
+  menuWindow_->select();
+  invalidateMenus();
+}
+
+void Application::closeMenuWindow() {
+  Window* window = std::exchange(menuWindow_, nullptr);
+  if (window != nullptr) window->close();
 }
 
 void Application::handlerGone(EventHandler* handler) {

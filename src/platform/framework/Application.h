@@ -227,6 +227,14 @@ class Application : public EventHandler {
   // The first window (front to back) with the identifier; null when none.
   Window* windowByIdentifier(uint32_t id) const;
   int32_t openWindowCount(bool includeFloating) const;
+  // Where the desktop has no menu bar of its own the menus live in the document windows: once
+  // the last of them closes, a window of the application's own (titled `title`, holding the menu
+  // bar alone) keeps them, so that New, Open and Quit are there still. It goes as a document's
+  // window opens; closing it ends the program. Off (the default), the program ends with its last
+  // window.
+  void setMenuWindow(bool on, std::string title = {});
+  // The application's own window while it is open; null otherwise.
+  Window* menuWindow() const { return menuWindow_; }
 
   // ---- Commands ------------------------------------------------------------------------------
   // Posts a command to run after the current event.
@@ -312,6 +320,8 @@ class Application : public EventHandler {
  private:
   void updateActiveWindow();
   void afterEvent();
+  void openMenuWindow();
+  void closeMenuWindow();
   Document* finishOpening(std::unique_ptr<Document> document, bool read,
                           const std::filesystem::path* file);
   void endTracking();
@@ -342,6 +352,9 @@ class Application : public EventHandler {
   std::vector<Window*> order_;
   Window* active_ = nullptr;
   bool background_ = false;
+  bool keepsMenuWindow_ = false;
+  std::string menuWindowTitle_;
+  Window* menuWindow_ = nullptr;
 
   std::deque<std::unique_ptr<Command>> posted_;
   // Runs the posted commands; the notice follows when `notice` or when a command ran.

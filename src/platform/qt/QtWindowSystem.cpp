@@ -996,6 +996,7 @@ void QtWindowSystem::windowClosed(Window& window) {
   QWidget* top = widget(window);
   window.nativeHandle = nullptr;
   if (requestedActive_ == top) requestedActive_ = nullptr;
+  if (orderedActive_ == &window) orderedActive_ = nullptr;
   if (top == nullptr) return;
   if (hover_ != nullptr && (hover_ == top || top->isAncestorOf(hover_))) hover_ = nullptr;
   // Qt may still deliver events to the widgets before they go: they no longer reach the window.
@@ -1033,9 +1034,15 @@ void QtWindowSystem::windowOrderChanged() {
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if (QWidget* top = widget(**it); top != nullptr && top->isVisible() && !(*it)->isCollapsed())
       top->raise();
-  if (Window* active = app_.activeWindow())
-    if (QWidget* top = widget(*active)) {
-      keepPalettesWith(*active);
+  Window* active = app_.activeWindow();
+  // The same window active and a settings window holding the keys: they stay there. A window
+  // brought forward meanwhile (the grid of one of its items) does not hand them to the document
+  // window behind, which would take them from the settings window for the document's own keys.
+  const bool keysKept = active != nullptr && active == orderedActive_ && keysInSettingsWindow();
+  orderedActive_ = active;
+  if (QWidget* top = active != nullptr ? widget(*active) : nullptr) {
+    keepPalettesWith(*active);
+    if (!keysKept) {
       // A window active already is not activated again: no echo comes.
       if (!top->isActiveWindow()) {
         requestedActive_ = top;
@@ -1044,7 +1051,16 @@ void QtWindowSystem::windowOrderChanged() {
       top->activateWindow();
       if (auto* main = dynamic_cast<QtDocumentWindow*>(top)) main->content()->setFocus();
     }
+  }
   --syncing_;
+}
+
+bool QtWindowSystem::keysInSettingsWindow() const {
+  auto* inView = dynamic_cast<View*>(app_.target());
+  Window* holder = inView != nullptr ? inView->window() : nullptr;
+  if (holder == nullptr || !holder->isFloating() || !holder->takesKeyboard()) return false;
+  QWidget* top = widget(*holder);
+  return top != nullptr && top->isActiveWindow();
 }
 
 void QtWindowSystem::expandWindow(Window& window) {

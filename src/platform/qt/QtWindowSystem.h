@@ -215,6 +215,10 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   // are kept above its active window, so that minimising another of its windows leaves them.
   void keepPalettesWith(Window& active);
   bool settling_ = false;
+  // The active window the window order was last given for (compared, never followed), and whether
+  // a settings window holds the keys now: its own window on the screen active, the target in it.
+  const Window* orderedActive_ = nullptr;
+  bool keysInSettingsWindow() const;
   QtKeyWatcher keyWatcher_;
   QtClipboard clipboard_;
   QWidget* hover_ = nullptr;
