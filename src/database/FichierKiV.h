@@ -14,8 +14,9 @@ class ElemBase;
 class TFileName;
 class TKivDoc;
 
-// Alert posted when part of a document was skipped while reading, and the one posted instead
-// when several parts were (its message takes their number). One reading posts one of them.
+// Alert posted when part of a document was skipped while reading, one per part skipped; and the
+// one that tells how many parts a reading skipped in all (its message takes their number), posted
+// once the first alerts stopped for a file of too many of them.
 constexpr int16_t kAlertePartieIgnoree = 423;
 constexpr int16_t kAlertePartiesIgnorees = 430;
 // Room reserved for one element read from a file, at least.
