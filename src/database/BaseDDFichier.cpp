@@ -1225,9 +1225,11 @@ int16_t LireDocumentKiV(BaseDD& base, const std::filesystem::path& path, TKivDoc
   if (!f.Exists()) return kFileNotFound;
   int16_t status = f.OpenDataFork(kPermRead);
   if (status != 0) return status;
+  // A file too short for the header is no document either: -1 as for a foreign header, so that
+  // the document's reader tries the older formats on it.
   FileHead head;
   status = head.Read(&f);
-  if (status == 0 && !head.IsCompatible(gPrefDataHead) && !head.IsCompatible(gPrefDataHeadLay))
+  if (status != 0 || (!head.IsCompatible(gPrefDataHead) && !head.IsCompatible(gPrefDataHeadLay)))
     status = -1;
   if (status == 0) {
     base.Vider();
