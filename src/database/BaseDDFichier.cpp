@@ -1075,15 +1075,28 @@ const LecteurChunk* TrouverLecteur(uint32_t tag) {
 
 }  // namespace
 
-// Parts skipped (unknown chunks, an annex body that cannot be read, a chunk that fills again what
-// an earlier one filled) are counted, and a reading that ends well posts one alert for them all,
-// however many there were. Of two chunks of the same part the first is kept: the later one would
-// replace it, dropping what it held without a word.
+// Alert 423 tells the reader of a document that a part of it was skipped: once for an annex body
+// that cannot be read, after which nothing more is told; once for each chunk skipped (unknown, or
+// filling again what an earlier chunk filled) while nothing else stopped it. Of two chunks of the
+// same part the first is kept: the later one would replace it, dropping what it held without a
+// word. A file of many chunks would post as many alerts: past kAlertesPartiesMax of them the
+// chunks skipped are only counted, and a reading that ends well tells their total in one alert.
+constexpr int32_t kAlertesPartiesMax = 10;
+
 int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
   // The long names this file's library entries refer to; a library read meanwhile has its own.
   NomsLongs noms;
   const PorteeNomsLongs portee(&noms);
+  bool alerte = true;
+  int32_t alertees = 0;
   int32_t ignorees = 0;
+  const auto ignorer = [&]() {
+    if (doc == nullptr || !alerte) return;
+    ++ignorees;
+    if (alertees >= kAlertesPartiesMax) return;
+    ++alertees;
+    PostAlerte(kAlertePartieIgnoree);
+  };
   uint32_t remplies = 0;  // a bit per Cible already read
   const auto repetee = [&remplies](Cible c) {
     const uint32_t bit = 1u << c;
@@ -1096,8 +1109,7 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
     int16_t status = file->Read(&tag);
     if (status != 0) return status;
     if (tag == kTagFINI) {
-      if (doc != nullptr && ignorees == 1) PostAlerte(kAlertePartieIgnoree);
-      if (doc != nullptr && ignorees > 1) PostAlerte(kAlertePartiesIgnorees, ignorees);
+      if (ignorees > alertees) PostAlerte(kAlertePartiesIgnorees, ignorees);
       return 0;
     }
 
@@ -1128,27 +1140,30 @@ int16_t ReadListes(BaseDD& base, TKivFile* file, TKivDoc* doc) {
       corps.SetColorFormat(file->GetColorFormat());
       if (corps.OpenDataFork(kPermRead) != 0) return -1;
       if (repetee(tag == kTagKF01 ? kCibleEntete : kCibleAnnexe)) {
-        ++ignorees;
+        ignorer();
       } else if (tag == kTagKF01) {
         status = gFileEntete.Read(&corps);
         if (status == 0) file->SetColorFormat(gFileEntete.fNumero);
       } else {
         status = ReadAnnexParam(base, &corps, version);
         if (version == 8) {
-          if (status != 0) ++ignorees;
+          if (status != 0 && alerte) {
+            alerte = false;
+            if (doc != nullptr) PostAlerte(kAlertePartieIgnoree);
+          }
           status = 0;
         }
       }
     } else if (const LecteurChunk* lecteur = TrouverLecteur(tag)) {
       if (repetee(lecteur->fCible)) {
         status = SauterChunk(file);
-        if (status == 0) ++ignorees;
+        if (status == 0) ignorer();
       } else {
         status = lecteur->fLire(base, file);
       }
     } else {
       status = SauterChunk(file);
-      if (status == 0) ++ignorees;
+      if (status == 0) ignorer();
     }
     if (status != 0) return status;
   }
@@ -1210,9 +1225,11 @@ int16_t LireDocumentKiV(BaseDD& base, const std::filesystem::path& path, TKivDoc
   if (!f.Exists()) return kFileNotFound;
   int16_t status = f.OpenDataFork(kPermRead);
   if (status != 0) return status;
+  // A file too short for the header is no document either: -1 as for a foreign header, so that
+  // the document's reader tries the older formats on it.
   FileHead head;
   status = head.Read(&f);
-  if (status == 0 && !head.IsCompatible(gPrefDataHead) && !head.IsCompatible(gPrefDataHeadLay))
+  if (status != 0 || (!head.IsCompatible(gPrefDataHead) && !head.IsCompatible(gPrefDataHeadLay)))
     status = -1;
   if (status == 0) {
     base.Vider();

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "database/Action.h"
 #include "database/BaseDD.h"
 #include "database/BddListe.h"
 #include "database/ECalque.h"
@@ -404,7 +405,15 @@ void BaseDD::Recentre() {
   GetEncombrement(&min, &max);
   TMatrice4 m;
   m.InitTranslate(-0.5 * (min.x + max.x), -0.5 * (min.y + max.y), -0.5 * (min.z + max.z));
-  PourTous(*this, [&m](uint32_t, ElemBase* e) { e->ModifierFamille(&m, 1); });
+  // Each element moves itself; its history's points move with it, so that the next replay builds
+  // it where it now stands. An edit action moves the points of its history itself.
+  PourTous(*this, [&m](uint32_t, ElemBase* e) {
+    e->ModifierFamille(&m, 1);
+    Historique* h = nullptr;
+    if (e->GetType() != kTypeAction && e->HasHistorique() && e->GetHistorique(&h) == 0 &&
+        h != nullptr)
+      h->Modifier(&m);
+  });
   ContenuChange();
 }
 

@@ -14,8 +14,9 @@ class ElemBase;
 class TFileName;
 class TKivDoc;
 
-// Alert posted when part of a document was skipped while reading, and the one posted instead
-// when several parts were (its message takes their number). One reading posts one of them.
+// Alert posted when part of a document was skipped while reading, one per part skipped; and the
+// one that tells how many parts a reading skipped in all (its message takes their number), posted
+// once the first alerts stopped for a file of too many of them.
 constexpr int16_t kAlertePartieIgnoree = 423;
 constexpr int16_t kAlertePartiesIgnorees = 430;
 // Room reserved for one element read from a file, at least.
@@ -116,7 +117,8 @@ int16_t ReadAnnexParam(BaseDD& base, TKivFile* file, int16_t version);
 int16_t SauverDocumentKiV(BaseDD& base, const std::filesystem::path& target, const FileHead& head,
                           int64_t tailleMax = INT32_MAX, OptionsEcriture options = {});
 // Opens a native document, checks its header against the program's and reads it into base (emptied
-// first). 0, kFileNotFound, -1 for a foreign header, or the reader's status.
+// first). 0, kFileNotFound, -1 for a foreign header or one too short to read, or the reader's
+// status.
 int16_t LireDocumentKiV(BaseDD& base, const std::filesystem::path& path, TKivDoc* doc);
 // A library document read into a new full database without undo: 0 with *out set, kFileNotFound,
 // another file status, or -1 when it cannot be read (no database is kept). A picture named as a

@@ -468,9 +468,9 @@ TEST_F(FichierKiVTest, OldestDrawingChunkIsReadByItsOwnForm) {
   EXPECT_STREQ(nom, "Plan RDC");
 }
 
-// Unknown chunks are skipped by their length; one reading posts one alert for them all, with
-// their number when there are several.
-TEST_F(FichierKiVTest, OldSectionChunkIsSkippedAndUnknownChunksAlertOnceWithTheirNumber) {
+// Unknown chunks are skipped by their length, each with its alert; a file of very many of them
+// posts ten, then their total once it has been read.
+TEST_F(FichierKiVTest, OldSectionChunkIsSkippedAndEachUnknownChunkAlerts) {
   Remplir(base);
   const std::vector<uint8_t> ecrit = Ecrire(base);
   const size_t data = Chercher(ecrit, "DATA");
@@ -480,11 +480,16 @@ TEST_F(FichierKiVTest, OldSectionChunkIsSkippedAndUnknownChunksAlertOnceWithThei
     std::vector<int16_t> alertes;
     std::vector<int32_t> nombres;
   };
+  std::vector<int16_t> dix(10, kAlertePartieIgnoree);
+  std::vector<int16_t> dixEtTotal = dix;
+  dixEtTotal.push_back(kAlertePartiesIgnorees);
   const Cas cas[] = {
       {0, {}, {}},
       {1, {kAlertePartieIgnoree}, {}},
-      {2, {kAlertePartiesIgnorees}, {2}},
-      {5000, {kAlertePartiesIgnorees}, {5000}},
+      {2, {kAlertePartieIgnoree, kAlertePartieIgnoree}, {}},
+      {10, dix, {}},
+      {11, dixEtTotal, {11}},
+      {5000, dixEtTotal, {5000}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.inconnus);
@@ -513,7 +518,7 @@ TEST_F(FichierKiVTest, OldSectionChunkIsSkippedAndUnknownChunksAlertOnceWithThei
 }
 
 // A chunk that fills again what an earlier one filled (the elements, the named drawings) would
-// replace it: the first is kept, the later one skipped and counted with the other skipped parts.
+// replace it: the first is kept, the later one skipped with the alert of a skipped part.
 TEST_F(FichierKiVTest, ARepeatedChunkIsSkippedWithTheAlertOfASkippedPart) {
   Remplir(base);
   ASSERT_EQ(base.GetDrawingListe()->AddDListe("Plan RDC", nullptr), 0);
@@ -541,7 +546,7 @@ TEST_F(FichierKiVTest, ARepeatedChunkIsSkippedWithTheAlertOfASkippedPart) {
   const Cas cas[] = {
       {{"DATA"}, {kAlertePartieIgnoree}, {}},
       {{"DLS5"}, {kAlertePartieIgnoree}, {}},
-      {{"DLS5", "DATA"}, {kAlertePartiesIgnorees}, {2}},
+      {{"DLS5", "DATA"}, {kAlertePartieIgnoree, kAlertePartieIgnoree}, {}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.repetes.size());
@@ -692,6 +697,7 @@ TEST_F(FichierKiVTest, ElementsPastTheReadingWindowReadWhole) {
 }
 
 // A damaged annex body is skipped by its length with alert 423, and the rest of the file reads.
+// That alert is the reading's last: unknown chunks after it are skipped without one.
 TEST_F(FichierKiVTest, DamagedAnnexBodyIsSkippedByItsLength) {
   Remplir(base);
   std::vector<uint8_t> fichier = Ecrire(base);
@@ -699,11 +705,21 @@ TEST_F(FichierKiVTest, DamagedAnnexBodyIsSkippedByItsLength) {
   // The stored parameter length claims more bytes than the body holds.
   const uint32_t trop = 5000;
   std::memcpy(&fichier[prm + 8 + 214], &trop, 4);
-  BaseDD lue;
-  ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
-  ASSERT_EQ(Lire(lue, fichier, &doc_), 0);
-  EXPECT_EQ(PartiesIgnorees(), 1);
-  EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+  for (int inconnus : {0, 3}) {
+    SCOPED_TRACE(inconnus);
+    std::vector<uint8_t> f = fichier;
+    const size_t data = Chercher(f, "DATA");
+    Octets insere;
+    for (int i = 0; i < inconnus; ++i) insere.tag("ZZZ1").u32(0);
+    f.insert(f.begin() + static_cast<std::ptrdiff_t>(data), insere.b.begin(), insere.b.end());
+    document_.fAlertes.clear();
+    document_.fNombres.clear();
+    BaseDD lue;
+    ASSERT_EQ(lue.IBaseDD(nullptr, 0, 1), 0);
+    ASSERT_EQ(Lire(lue, f, &doc_), 0);
+    EXPECT_EQ(document_.fAlertes, std::vector<int16_t>{kAlertePartieIgnoree});
+    EXPECT_EQ(lue.GetNbElem(), base.GetNbElem());
+  }
 }
 
 // The page set-up ends the annex chunk, after the parameter blocks: everything before it is what a

@@ -81,14 +81,28 @@ TEST_F(Ouverture, AnImportedDrawingIsSavedUnderANewNameNeverOverTheOldFile) {
   EXPECT_FALSE(doc->IsImporte());
 }
 
+// A file too short to hold a document's header, even an empty one, is tried as an older drawing
+// or model like any file that is no document, and the import log names it.
 TEST_F(Ouverture, DamagedLegacyFileIsNamedAndOpensNothing) {
-  const fs::path file = temp_.root() / "abime.drw";
-  std::ofstream(file, std::ios::binary) << std::string("\0\0\0\4\0\0\0\x40\1\0\0\3", 12);
-  const size_t messages = host_.messages().size();
-  EXPECT_EQ(app_.openFile(file), nullptr);
-  ASSERT_EQ(host_.messages().size(), messages + 1);
-  EXPECT_NE(host_.messages().back().find("abime.drw"), std::string::npos);
-  EXPECT_TRUE(app_.documents().empty());
+  const struct {
+    const char* nom;
+    std::string octets;
+  } cas[] = {
+      {"abime.drw", std::string("\0\0\0\4\0\0\0\x40\1\0\0\3", 12)},
+      {"vide.drw", std::string()},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const fs::path file = temp_.root() / c.nom;
+    std::ofstream(file, std::ios::binary) << c.octets;
+    const size_t messages = host_.messages().size();
+    EXPECT_EQ(app_.openFile(file), nullptr);
+    ASSERT_EQ(host_.messages().size(), messages + 1);
+    EXPECT_NE(host_.messages().back().find(c.nom), std::string::npos);
+    EXPECT_TRUE(app_.documents().empty());
+    const std::string journal = kivtest::FileText(temp_.root() / "KivImport.txt");
+    EXPECT_NE(journal.find(std::string("File : ") + c.nom), std::string::npos) << journal;
+  }
 }
 
 }  // namespace

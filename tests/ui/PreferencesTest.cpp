@@ -30,6 +30,7 @@
 #include "foundation/FourCC.h"
 #include "foundation/Liste.h"
 #include "foundation/Messages.h"
+#include "foundation/TAngle.h"
 #include "foundation/TKivFile.h"
 #include "params/CoupeParam.h"
 #include "params/PersParam.h"
@@ -282,6 +283,28 @@ TEST_F(Preferences, TheGridStepTypedOnThePageIsTheDocumentsGridStep) {
   char texte[64] = {};
   t->fPasX.Get(texte, sizeof texte);
   EXPECT_EQ(std::string(texte).substr(0, 3), "250");
+}
+
+// The grid's angle folds what is typed into one turn, without a refusal: 450 degrees is 90.
+TEST_F(Preferences, AGridAngleBeyondATurnIsFoldedIntoIt) {
+  Commande(32101);
+  platform::Window* w = Fenetre("PRF1");
+  auto* champ = Champ(w, "angl");
+  ASSERT_NE(champ, nullptr);
+  Trame* t = doc_->GetPrefs()->fTrame;
+  const size_t avant = host_.dialogs().posedDialogs().size();
+  const struct {
+    const char* texte;
+    double degres;
+  } cas[] = {{"450", 90}, {"-400", -40}, {"720", 0}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte);
+    champ->becomeTarget();
+    champ->setText(c.texte);
+    w->becomeTarget();
+    EXPECT_NEAR(t->fAngle.Get(), c.degres * TAngle::kPi / 180.0, 1e-9);
+  }
+  EXPECT_EQ(host_.dialogs().posedDialogs().size(), avant);
 }
 
 // A page refuses a text without a number, or a number outside the field's limits, with the

@@ -239,7 +239,7 @@ class Accessoire3D : public Accessoire {
   // Box of the library (min, max) in library coordinates from the cache, rebuilt when stale; false
   // when it had to be rebuilt without a library.
   bool BoiteLibrairie(XPoint3* min, XPoint3* max) const;
-  // The repetitions drawn as boxes: preview, or a library that cannot be had.
+  // The repetitions drawn as boxes in preview; nothing when the library box cannot be had.
   void TraceBoites(TDessin* device);
 
   XVecteur3 fDirX;

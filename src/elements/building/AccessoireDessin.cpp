@@ -1,8 +1,8 @@
 // How a 3D accessory shows itself and answers the tools: drawing on a model device (the placed
-// library, or one box per repetition in preview and while its library cannot be had), explosion
-// into a sink, the work-plane drawing and test, its bounding box over at most four placements, its
-// snap points and hit distance, transformations, and the accessory drawer of the model device
-// (library database, image or PDF page).
+// library, or one box per repetition in preview; only its selection box while its library cannot
+// be had), explosion into a sink, the work-plane drawing and test, its bounding box over at most
+// four placements, its snap points and hit distance, transformations, and the accessory drawer of
+// the model device (library database, image or PDF page).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -22,9 +22,6 @@
 #include "render/TraceBase.h"
 
 namespace {
-
-// The side of the box that stands in, in library units, for a library never measured (1 m).
-constexpr double kCoteSubstitut = 100000.0;
 
 // The visited indices of one direction of the bounding box: the first and the last.
 uint32_t PasMesure(uint32_t n) { return n > 1 ? n - 1 : 1; }
@@ -162,27 +159,18 @@ void InstallerDessinAccessoire() {
 // =============================================================================================
 // On a device
 
-// One box per repetition, placed as the library would be: the library box, the box measured last
-// when the library cannot be had any more, or a stand-in of 1 m when it was never measured. The
-// host scale is the owning database's for every placement, as in the loop protocol.
+// One box per repetition, placed as the library would be: the library box, nothing when it cannot
+// be had. The host scale is the owning database's for every placement, as in the loop protocol.
 void Accessoire3D::TraceBoites(TDessin* device) {
   BaseDD* hote = GetBase();
   if (hote == nullptr) return;
-  XPoint3 coins[8];
+  // The library's box, as cached while it is current; none to draw when it must be measured again
+  // and the library cannot be had.
   XPoint3 mn, mx;
-  if (BoiteLibrairie(&mn, &mx) || BoiteConnue()) {
-    for (int k = 0; k < 8; ++k) coins[k] = fBoite[k];
-  } else {
-    const XPoint3 zero(0.0, 0.0, 0.0), cote(kCoteSubstitut, kCoteSubstitut, kCoteSubstitut);
-    coins[3] = zero;
-    coins[0] = XPoint3(0.0, kCoteSubstitut, 0.0);
-    coins[1] = XPoint3(kCoteSubstitut, kCoteSubstitut, 0.0);
-    coins[2] = XPoint3(kCoteSubstitut, 0.0, 0.0);
-    for (int k = 0; k < 4; ++k) coins[4 + k] = XPoint3(coins[k].x, coins[k].y, cote.z);
-  }
+  if (!BoiteLibrairie(&mn, &mx)) return;
   Bloc boite;
   boite.IBloc(hote, nullptr);
-  boite.SetPtBasHaut(coins, coins + 4);
+  boite.SetPtBasHaut(fBoite, fBoite + 4);
   const uint8_t use = hote->UseMatrice();
   TMatrice4 h;
   XVecteur3 sh;
@@ -212,11 +200,11 @@ void Accessoire3D::TraceBoites(TDessin* device) {
 void Accessoire3D::Trace(TDessin* device) {
   if (!Is(kElemDessinable)) return;
   if (Is(kElemSelect)) TraceEncombrement(device);
-  const bool image = IsImageExt();
-  if (Is(kAccApercu) || (!image && GetAccBase() == nullptr)) {
+  if (Is(kAccApercu)) {
     TraceBoites(device);
     return;
   }
+  const bool image = IsImageExt();
   if (image) {
     device->DrawAccessoire(*this, nullptr);
     return;

@@ -480,8 +480,11 @@ bool FaceDerriere(const BlocGeo& b, int16_t f, const XPlan& plan) {
 // Face f moves by `distance` along its outward normal, or through p when the distance is 0 (d is
 // then p's signed distance from the face). The opposite face stays (sens 0), follows by the same d
 // in space so the block keeps its size (sens -1), or moves outward by d along its own normal so the
-// block grows or shrinks by the same amount on both sides (sens 1). One retry 100 units further in.
-// A face that would reach or pass its opposite face is refused; the block is then left as it was.
+// block grows or shrinks by the same amount on both sides (sens 1). A place the coherence check
+// refuses is tried once more 100 units further in. Moved alone or with its opposite face, a face
+// is taken wherever the block stays coherent, even past its opposite face (a top brought down
+// through the bottom turns the block over); moved symmetrically, a face that would reach or pass
+// its opposite face is refused. A refusal leaves the block as it was.
 int16_t DeplacerFaces(BlocGeo& bloc, XPoint3* p, double distance, int16_t f, int sens) {
   if (f < 0 || f > 5) return -1;
   const int16_t o = BlocGeo::GetFaceOppose(f);
@@ -504,7 +507,7 @@ int16_t DeplacerFaces(BlocGeo& bloc, XPoint3* p, double distance, int16_t f, int
     if (!bloc.AjusteSurPlan(&q, o, 1)) return -1;
   }
   auto accepter = [&]() {
-    if (!FaceDerriere(bloc, f, q) || (sens != 0 && !FaceDerriere(bloc, o, plan))) return false;
+    if (sens == 1 && (!FaceDerriere(bloc, f, q) || !FaceDerriere(bloc, o, plan))) return false;
     bloc.Modified();
     return true;
   };

@@ -76,6 +76,9 @@ class BlocGeo : public Element3D {
 
   // ---- Editing core ----
   bool AjusteSurPlan(XPlan* plane, int16_t f, uint8_t check);
+  // Face f moved by distance along its outward normal, or through p when the distance is 0; with
+  // avecOppose the opposite face follows, so the block keeps its size. A place the coherence check
+  // refuses is tried once more 100 units further in. 0 when applied, -1 otherwise.
   int16_t Elargir(XPoint3* p, double distance, int16_t f, uint8_t avecOppose);
   // Face f through p and its opposite face moved outward by as much: the block widens or narrows
   // by the same amount on both sides, about its middle. 0 when applied, -1 otherwise.

@@ -348,9 +348,10 @@ TEST_F(AccessoireDessin, SingleColourFrameTakesItsWallsColour) {
   for (const auto& l : lignes) EXPECT_EQ(l.couleur, (platform::gfx::RGB16{0xFFFF, 0, 0}));
 }
 
-// A library that cannot be found or read: the accessory keeps its place and draws one box per
-// repetition; the user is told once, however often it is drawn; its history is kept.
-TEST_F(AccessoireDessin, MissingOrUnreadableLibraryDrawsBoxesAndIsToldOnce) {
+// A library that cannot be found or read: the accessory keeps its place and draws nothing but its
+// selection box, and nothing in preview; the user is told once, however often it is drawn; its
+// history is kept.
+TEST_F(AccessoireDessin, MissingOrUnreadableLibraryDrawsOnlyTheSelectionBoxAndIsToldOnce) {
   const uint32_t absente = Nommer(root_ / "Libs" / "Absente.kiv");
   const fs::path casse = root_ / "Libs" / "Casse.kiv";
   std::ofstream(casse) << "not a document";
@@ -362,9 +363,18 @@ TEST_F(AccessoireDessin, MissingOrUnreadableLibraryDrawsBoxesAndIsToldOnce) {
       a->SetPasX(XVecteur3(200000, 0, 0));
       a->SetNbRep(3, 1);
     });
-    EXPECT_EQ(Lignes(id), 36u);
-    EXPECT_EQ(Lignes(id), 36u);
+    EXPECT_EQ(Lignes(id), 0u);
+    EXPECT_EQ(Lignes(id), 0u);
     EXPECT_EQ(alertes.nombre, 1);
+    Acc(id)->FlagON(kElemSelect);
+    port.clearLog();
+    Acc(id)->TraceEncombrement(d);
+    const size_t boite = dessin_essai::Lignes(port).size();
+    EXPECT_EQ(Lignes(id), boite);
+    Acc(id)->FlagOFF(kElemSelect);
+    Acc(id)->FlagON(kAccApercu);
+    EXPECT_EQ(Lignes(id), 0u);
+    Acc(id)->FlagOFF(kAccApercu);
     XPoint3 p;
     Acc(id)->GetPt(&p, 0);
     EXPECT_TRUE(Proche(p, XPoint3(100000, 0, 0)));

@@ -159,14 +159,19 @@ TEST_F(BlocGeoTest, ElargirMovesAFaceOrTheBlock) {
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(c.PtHaut(i).z, 120);
 }
 
-// A face may not reach or pass its opposite face, not even through the retry 100 further in.
-TEST_F(BlocGeoTest, ElargirRefusesAFacePastItsOpposite) {
+// A top brought down onto the bottom is refused by the coherence check; the retry 100 further in
+// is taken, leaving the top ring 100 below the bottom ring.
+TEST_F(BlocGeoTest, ElargirRetriesAFaceTheCoherenceCheckRefuses) {
   XPoint3 p;
   Bloc c = b;
-  EXPECT_EQ(c.Elargir(&p, -300, 5, 0), -1);
-  EXPECT_TRUE(Coins(c) == Coins(b));
-  EXPECT_EQ(c.Elargir(&p, -250, 1, 0), -1);
-  EXPECT_TRUE(Coins(c) == Coins(b));
+  c.FlagOFF(kElemModifie);
+  EXPECT_EQ(c.Elargir(&p, -300, 5, 0), 0);
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(c.PtHaut(i).z, -100, 1e-9) << i;
+    EXPECT_EQ(c.PtBas(i), b.PtBas(i)) << i;
+  }
+  EXPECT_TRUE(c.Is(kElemModifie));
+  c = b;
   EXPECT_EQ(c.Elargir(&p, -150, 1, 0), 0);
   EXPECT_EQ(c.GetLongeur(), 50);
 }
