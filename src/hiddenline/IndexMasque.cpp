@@ -214,9 +214,17 @@ void IndexMasque::Construit(const double* profondeur, const std::vector<EqPers*>
     Boite& b = fGrille[k];
     b.colonne = Colonne(b.x0);
     b.ligne = Ligne(b.y0);
+    const Entree e{b.x0,
+                   b.y0,
+                   b.x1,
+                   b.y1,
+                   b.proche,
+                   b.membre,
+                   static_cast<int16_t>(b.colonne),
+                   static_cast<int16_t>(b.ligne)};
     for (int32_t l = b.ligne; l <= Ligne(b.y1); ++l)
       for (int32_t c = b.colonne; c <= Colonne(b.x1); ++c)
-        fCases[size_t(suite[size_t(l * fNx + c)]++)] = static_cast<int32_t>(k);
+        fCases[size_t(suite[size_t(l * fNx + c)]++)] = e;
   }
 }
 
@@ -239,22 +247,40 @@ void IndexMasque::Cherche(int32_t n, const XPoint3* t, Requete& r) const {
     const int32_t c0 = Colonne(o.x0), c1 = Colonne(o.x1);
     const int32_t l0 = Ligne(o.y0), l1 = Ligne(o.y1);
     const int32_t* const debut = fDebut.data();
-    const int32_t* const cases = fCases.data();
-    const Boite* const grille = fGrille.data();
+    const Entree* const cases = fCases.data();
     for (int32_t l = l0; l <= l1; ++l)
       for (int32_t c = c0; c <= c1; ++c) {
         const size_t cas = static_cast<size_t>(l * fNx + c);
-        for (int32_t k = debut[cas], fin = debut[cas + 1]; k < fin; ++k) {
-          const Boite& b = grille[cases[k]];
+        for (const Entree *e = cases + debut[cas], *fin = cases + debut[cas + 1]; e < fin; ++e) {
+          if (!(e->x0 <= o.x1 && o.x0 <= e->x1 && e->y0 <= o.y1 && o.y0 <= e->y1 &&
+                e->proche < loin))
+            continue;
           // Each member once: in the first of the question's cells that lists it.
-          if (c != std::max(b.colonne, c0) || l != std::max(b.ligne, l0)) continue;
-          if (b.x0 <= o.x1 && o.x0 <= b.x1 && b.y0 <= o.y1 && o.y0 <= b.y1 && b.proche < loin)
-            r.fTrouves.push_back(b.membre);
+          if (c == std::max<int32_t>(e->colonne, c0) && l == std::max<int32_t>(e->ligne, l0))
+            r.fTrouves.push_back(e->membre);
         }
       }
-    std::sort(r.fTrouves.begin(), r.fTrouves.end());
+    // Few members as a rule: sorted in place.
+    int32_t* const t = r.fTrouves.data();
+    const size_t nt = r.fTrouves.size();
+    if (nt > 16) {
+      std::sort(r.fTrouves.begin(), r.fTrouves.end());
+    } else {
+      for (size_t i = 1; i < nt; ++i) {
+        const int32_t v = t[i];
+        size_t j = i;
+        for (; j > 0 && t[j - 1] > v; --j) t[j] = t[j - 1];
+        t[j] = v;
+      }
+    }
   }
   // Both ascending: merged in the list's order.
+  if (fToujours.empty()) {
+    r.fMembres.resize(r.fTrouves.size());
+    for (size_t k = 0; k < r.fTrouves.size(); ++k)
+      r.fMembres[k] = fAdresses[static_cast<size_t>(r.fTrouves[k])];
+    return;
+  }
   size_t a = 0, b = 0;
   while (a < r.fTrouves.size() || b < fToujours.size()) {
     const bool prendA =
