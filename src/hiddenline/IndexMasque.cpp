@@ -45,7 +45,7 @@ void Produit(const double* a, const double* b, double* c) {
 
 }  // namespace
 
-bool IndexMasque::Projette(int32_t n, const XPoint3* t, Boite& b) const {
+bool IndexMasque::Projette(int32_t n, const XPoint3* t, Boite& b, double* loin) const {
   b.x0 = b.y0 = HUGE_VAL;
   b.x1 = b.y1 = -HUGE_VAL;
   for (int32_t i = 0; i < n; ++i) {
@@ -53,8 +53,10 @@ bool IndexMasque::Projette(int32_t n, const XPoint3* t, Boite& b) const {
     double w = 1.0;
     if (!fParallele) {
       w = r[0] * fAxe[2][0] + r[1] * fAxe[2][1] + r[2] * fAxe[2][2];
+      const double d = Norme(r);
       // Nearly level with the eye the image runs away: such a body counts as not in front.
-      if (!(w > 1e-6 * Norme(r))) return false;
+      if (!(w > 1e-6 * d)) return false;
+      if (loin != nullptr) *loin = std::max(*loin, d);
     }
     const double x = (r[0] * fAxe[0][0] + r[1] * fAxe[0][1] + r[2] * fAxe[0][2]) / w;
     const double y = (r[0] * fAxe[1][0] + r[1] * fAxe[1][1] + r[2] * fAxe[1][2]) / w;
@@ -66,13 +68,15 @@ bool IndexMasque::Projette(int32_t n, const XPoint3* t, Boite& b) const {
   return n > 0;
 }
 
+// The cell's floor, clamped to the grid: below 0 (its floor below 0) the first, from the count on
+// (its floor too) the last, otherwise the truncation, which is the floor of a positive number.
 int32_t IndexMasque::Colonne(double x) const {
-  const double c = std::floor((x - fX0) / fPasX);
+  const double c = (x - fX0) / fPasX;
   return c < 0.0 ? 0 : (c >= fNx ? fNx - 1 : static_cast<int32_t>(c));
 }
 
 int32_t IndexMasque::Ligne(double y) const {
-  const double c = std::floor((y - fY0) / fPasY);
+  const double c = (y - fY0) / fPasY;
   return c < 0.0 ? 0 : (c >= fNy ? fNy - 1 : static_cast<int32_t>(c));
 }
 
@@ -231,15 +235,12 @@ void IndexMasque::Construit(const double* profondeur, const std::vector<EqPers*>
 void IndexMasque::Cherche(int32_t n, const XPoint3* t, Requete& r) const {
   r.fMembres.clear();
   Boite o{};
-  if (!Projette(n, t, o)) {
+  // The farthest point's distance from the eye (any, for an eye at infinity).
+  double loin = fParallele ? HUGE_VAL : 0.0;
+  if (!Projette(n, t, o, &loin)) {
     // Not wholly in front of the eye: every member.
     for (size_t i = 1; i < fAdresses.size(); ++i) r.fMembres.push_back(fAdresses[i]);
     return;
-  }
-  double loin = fParallele ? HUGE_VAL : 0.0;
-  for (int32_t i = 0; i < n && !fParallele; ++i) {
-    const double v[3] = {t[i].x - fOeil.x, t[i].y - fOeil.y, t[i].z - fOeil.z};
-    loin = std::max(loin, Norme(v));
   }
   r.fTrouves.clear();
   if (fNx > 0 && o.x1 >= fX0 && o.y1 >= fY0 && o.x0 <= fX0 + fPasX * fNx &&

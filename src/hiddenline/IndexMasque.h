@@ -72,8 +72,9 @@ class IndexMasque {
     int16_t colonne, ligne;
   };
   static_assert(sizeof(Entree) == 48);
-  // The picture box of the points; false when one of them is not in front of the eye.
-  bool Projette(int32_t n, const XPoint3* t, Boite& b) const;
+  // The picture box of the points; false when one of them is not in front of the eye. With loin,
+  // the largest of it and the points' distances from a point eye.
+  bool Projette(int32_t n, const XPoint3* t, Boite& b, double* loin = nullptr) const;
   int32_t Colonne(double x) const;
   int32_t Ligne(double y) const;
 
