@@ -339,8 +339,9 @@ CoupSeg& CoupSeg::AjouterPA(CoupSeg& autre, CodeVue dominant) {
   if (ec == neutre) return Init(autre);
   CoupSeg& a = Ref();
   CoupSeg& b = autre.Ref();
-  const int32_t m1 = a.GetNbCoupure();
-  const int32_t m2 = b.GetNbCoupure();
+  // The counts, read when known.
+  const int32_t m1 = a.fEtat == kCodePA && a.fNb > 0 ? a.fNb : a.GetNbCoupure();
+  const int32_t m2 = b.fEtat == kCodePA && b.fNb > 0 ? b.fNb : b.GetNbCoupure();
   CoupSegW w;
   w.Balayage(a.Val(), m1, b.Val(), m2, dominant == kCodeVI ? 1 : 0, m1 + m2 - 1 > w.fMax);
   if (w.fEtat != kCodePA) return Init(w.fEtat);
@@ -356,8 +357,8 @@ CoupSeg& CoupSeg::AjouterPA(CoupSeg& a, CoupSeg& b, CodeVue dominant) {
   if (eb == neutre) return &a == this ? *this : Init(a);
   CoupSeg& ra = a.Ref();
   CoupSeg& rb = b.Ref();
-  const int32_t m1 = ra.GetNbCoupure();
-  const int32_t m2 = rb.GetNbCoupure();
+  const int32_t m1 = ra.fEtat == kCodePA && ra.fNb > 0 ? ra.fNb : ra.GetNbCoupure();
+  const int32_t m2 = rb.fEtat == kCodePA && rb.fNb > 0 ? rb.fNb : rb.GetNbCoupure();
   const int32_t u = dominant == kCodeVI ? 1 : 0;
   const bool alias = &a == this || &b == this;
   if (!alias && fMax >= m1 + m2 - 1) {
