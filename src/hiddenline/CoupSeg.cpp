@@ -157,7 +157,8 @@ CoupSeg& CoupSeg::InitCentre(CodeVue code, int32_t a, int32_t b) {
 // and an edge on it is seen (a far jamb seen along a near jamb's edge, the two collinear in the
 // picture). The mask's planes run through points the engine computed (an outline's crossings with
 // a block's faces), off the exact geometry by some 1e-4 units, so an end within kEgalite of the
-// plane counts as on it: a tie goes to the visible side, and no sliver is split off at an end.
+// plane counts as on it (Cote): a tie goes to the visible side, and no sliver is split off at an
+// end.
 static void Couper(CoupSeg& s, double d1, double d2) {
   if (d1 >= 0.0 && d2 >= 0.0) {
     s.Init(kCodeVI);
@@ -174,17 +175,33 @@ static void Couper(CoupSeg& s, double d1, double d2) {
     s.Init(0, 0, c, kPlein);
 }
 
-// Distances to the plane within this (in units) are ties: far above the rounding of the masks'
-// planes, far below anything drawn.
-static constexpr double kEgalite = 0.01;
-
 CoupSeg& CoupSeg::InitCoup(const XPoint3& p1, const XPoint3& p2, const XPlan& q) {
-  double d1 = q * p1, d2 = q * p2;
-  const XVecteur3 n = q.GetNormal();
-  const double bande2 = kEgalite * kEgalite * (n * n);
-  if (d1 * d1 <= bande2) d1 = 0.0;
-  if (d2 * d2 <= bande2) d2 = 0.0;
+  double d1, d2;
+  Cote(p1, p2, q, d1, d2);
   Couper(*this, d1, d2);
+  return *this;
+}
+
+// The same cut as Couper, written in place: the lists Init(0, c, kPlein) and Init(0, 0, c, kPlein)
+// would make.
+CoupSeg& CoupSeg::InitCoup(double d1, double d2) {
+  if (d1 >= 0.0 && d2 >= 0.0) return Init(kCodeVI);
+  if (d1 <= 0.0 && d2 <= 0.0) return Init(kCodeCA);
+  const int32_t c = Coeff(d1, d1 - d2);
+  if (d1 > 0.0 && c == 0) return Init(kCodeCA);
+  if (fEtat == kCodeRF) Vider();
+  int32_t* v = Val();
+  if (d1 > 0.0) {
+    v[0] = 0;
+    v[1] = c;
+    v[2] = kPlein;
+    fNb = 3;
+  } else {
+    v[0] = c;
+    v[1] = kPlein;
+    fNb = 2;
+  }
+  fEtat = kCodePA;
   return *this;
 }
 
@@ -261,6 +278,16 @@ CoupSeg& CoupSeg::InitTable(const int32_t* t, int32_t n) {
 
 // ---- merges ----
 
+// A swept list (closed by kPlein, its count known) fits this room as a rule: copied as it is, as
+// Init(w) would copy it; otherwise Init(w).
+CoupSeg& CoupSeg::Reprend(const CoupSeg& w) {
+  if (fEtat == kCodeRF || w.fNb > fMax) return Init(w);
+  std::memcpy(Val(), w.fVal, static_cast<std::size_t>(w.fNb) * sizeof(int32_t));
+  fNb = w.fNb;
+  fEtat = kCodePA;
+  return *this;
+}
+
 // One sweep over both lists: at each position b the lists consume a value equal to b; each list is
 // visible just after b when it has consumed an odd number of values; the result r (union: either,
 // intersection: both) is written at b whenever it changes. The closing value ends the sweep.
@@ -312,12 +339,13 @@ CoupSeg& CoupSeg::AjouterPA(CoupSeg& autre, CodeVue dominant) {
   if (ec == neutre) return Init(autre);
   CoupSeg& a = Ref();
   CoupSeg& b = autre.Ref();
-  const int32_t m1 = a.GetNbCoupure();
-  const int32_t m2 = b.GetNbCoupure();
+  // The counts, read when known.
+  const int32_t m1 = a.fEtat == kCodePA && a.fNb > 0 ? a.fNb : a.GetNbCoupure();
+  const int32_t m2 = b.fEtat == kCodePA && b.fNb > 0 ? b.fNb : b.GetNbCoupure();
   CoupSegW w;
   w.Balayage(a.Val(), m1, b.Val(), m2, dominant == kCodeVI ? 1 : 0, m1 + m2 - 1 > w.fMax);
-  if (w.fEtat == kCodePA) return Init(w);
-  return Init(w.fEtat);
+  if (w.fEtat != kCodePA) return Init(w.fEtat);
+  return Reprend(w);
 }
 
 CoupSeg& CoupSeg::AjouterPA(CoupSeg& a, CoupSeg& b, CodeVue dominant) {
@@ -329,8 +357,8 @@ CoupSeg& CoupSeg::AjouterPA(CoupSeg& a, CoupSeg& b, CodeVue dominant) {
   if (eb == neutre) return &a == this ? *this : Init(a);
   CoupSeg& ra = a.Ref();
   CoupSeg& rb = b.Ref();
-  const int32_t m1 = ra.GetNbCoupure();
-  const int32_t m2 = rb.GetNbCoupure();
+  const int32_t m1 = ra.fEtat == kCodePA && ra.fNb > 0 ? ra.fNb : ra.GetNbCoupure();
+  const int32_t m2 = rb.fEtat == kCodePA && rb.fNb > 0 ? rb.fNb : rb.GetNbCoupure();
   const int32_t u = dominant == kCodeVI ? 1 : 0;
   const bool alias = &a == this || &b == this;
   if (!alias && fMax >= m1 + m2 - 1) {
@@ -340,8 +368,8 @@ CoupSeg& CoupSeg::AjouterPA(CoupSeg& a, CoupSeg& b, CodeVue dominant) {
   }
   CoupSegW w;
   w.Balayage(ra.Val(), m1, rb.Val(), m2, u, m1 + m2 - 1 > w.fMax);
-  if (w.fEtat == kCodePA) return Init(w);
-  return Init(w.fEtat);
+  if (w.fEtat != kCodePA) return Init(w.fEtat);
+  return Reprend(w);
 }
 
 CoupSeg& CoupSeg::AjouterConcave(CoupSeg& autre) {

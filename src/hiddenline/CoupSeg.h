@@ -23,6 +23,9 @@ class CoupSeg {
   static constexpr int32_t kRoomMin = 4;
   // The longest list a merge builds; pool elements are grown up to it.
   static constexpr int32_t kListeMax = 8000;
+  // Distances to a cutting plane within this (in units) are ties: far above the rounding of the
+  // masks' planes, far below anything drawn.
+  static constexpr double kEgalite = 0.01;
 
   // The segment pool, placed in the work buffer; each thread of a visibility pass places its own.
   static thread_local CoupSegM* fSurplu;
@@ -77,6 +80,22 @@ class CoupSeg {
   CoupSeg& InitCentre(CodeVue code, int32_t a, int32_t b);
   // The segment p1 p2 cut by one plane: the pieces on its visible side.
   CoupSeg& InitCoup(const XPoint3& p1, const XPoint3& p2, const XPlan& q);
+  // The ends' values for the plane (an end within the tie band reads 0) and the state InitCoup
+  // would give: '__VI' or '__CA' when the segment is wholly on one side, '__PA' when it is split.
+  static CodeVue Cote(const XPoint3& p1, const XPoint3& p2, const XPlan& q, double& d1,
+                      double& d2) {
+    d1 = q * p1;
+    d2 = q * p2;
+    const XVecteur3 n = q.GetNormal();
+    const double bande2 = kEgalite * kEgalite * (n * n);
+    if (d1 * d1 <= bande2) d1 = 0.0;
+    if (d2 * d2 <= bande2) d2 = 0.0;
+    if (d1 >= 0.0 && d2 >= 0.0) return kCodeVI;
+    if (d1 <= 0.0 && d2 <= 0.0) return kCodeCA;
+    return kCodePA;
+  }
+  // The cut for the ends' values Cote gave.
+  CoupSeg& InitCoup(double d1, double d2);
   CoupSeg& InitCoup(const XPoint3* deux, const XPlan& q) { return InitCoup(deux[0], deux[1], q); }
   CoupSeg& InitCoup(const Point3& p1, const Point3& p2, const LPlan& q);
   CoupSeg& InitCoup(const PCercle& c, const XPlan& q);
@@ -125,6 +144,8 @@ class CoupSeg {
   // The record that holds the list: the pool element of a '__RF' record, else this.
   CoupSeg& Ref();
   void CalculNbCoupure();
+  // This record becomes a copy of the '__PA' list w that Balayage wrote.
+  CoupSeg& Reprend(const CoupSeg& w);
   // Writes a merge of two lists into this record's own room; with the room check the list is
   // closed when the room is reached (anomaly 225).
   void Balayage(const int32_t* l1, int32_t m1, const int32_t* l2, int32_t m2, int32_t u,

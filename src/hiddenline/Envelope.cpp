@@ -31,17 +31,20 @@ Envelope& Envelope::Init(const XPoint3& p) {
   return *this;
 }
 
+// The centre is Milieu(min, max), written out.
 Envelope& Envelope::InitMinMax(const XPoint3& min, const XPoint3& max) {
   fMin = min;
   fMax = max;
-  fCentre = Milieu(min, max);
+  fCentre = min + (max - min) / 2.0;
   fDelta = max - fCentre;
   fRayon = fDelta.Norme();
   return *this;
 }
 
+// MinLasso and MaxLasso of the two points, written out: every segment's box is made here.
 Envelope& Envelope::Init(const XPoint3& p, const XPoint3& q) {
-  return InitMinMax(MinLasso(p, q), MaxLasso(p, q));
+  return InitMinMax(XPoint3(std::fmin(p.x, q.x), std::fmin(p.y, q.y), std::fmin(p.z, q.z)),
+                    XPoint3(std::fmax(p.x, q.x), std::fmax(p.y, q.y), std::fmax(p.z, q.z)));
 }
 
 Envelope& Envelope::Init(int32_t n, const XPoint3* t) {

@@ -141,6 +141,8 @@ class Envelope {
   // ('__PA' when it may cross); '__PA' for a full box, '__CA' for an empty or new one. Inline: the
   // quick tests of the visibility pass ask it for every plane of every mask they meet.
   CodeVue VisibleGlobal(const XPlan& q) const;
+  // The same for a ready box, its state already asked.
+  CodeVue VisibleGlobalPrete(const XPlan& q) const;
   // The plane's answer for the centre; '__PA' for a full box, '__CA' for an empty or new one.
   CodeVue VisibleCentral(const XPlan& q) const;
 
@@ -184,6 +186,10 @@ class Envelope {
 inline CodeVue Envelope::VisibleGlobal(const XPlan& q) const {
   if (EstPleine()) return kCodePA;
   if (!EstPrete()) return kCodeCA;
+  return VisibleGlobalPrete(q);
+}
+
+inline CodeVue Envelope::VisibleGlobalPrete(const XPlan& q) const {
   const double s = q * fCentre;
   if (s == 0.0) return kCodePA;
   const double a = std::fabs(s);

@@ -191,6 +191,7 @@ CodeVue Faclip::Question(F reponse) {
 }
 
 CodeVue Faclip::Voir(const Envelope& e) {
+  if (e.EstPrete()) return Question([&](const XPlan& q) { return e.VisibleGlobalPrete(q); });
   return Question([&](const XPlan& q) { return e.VisibleGlobal(q); });
 }
 CodeVue Faclip::VoirP(const XPoint3& p) {
@@ -244,9 +245,37 @@ void Faclip::CouperPar(R& out, F coupe) {
   }
 }
 
+// Most planes leave the segment wholly on one side: its state alone then decides, as CouperPar
+// would (a cut wholly fVueInit is skipped, one wholly fVue makes out wholly fVue), and only a split
+// is written out and merged.
 void Faclip::Couper(const XPoint3* deux, CoupSeg& out) {
   CoupSegE tmp;
-  CouperPar(out, [&](const XPlan& q) -> CoupSeg& { return tmp.InitCoup(deux[0], deux[1], q); });
+  if (!((fVue == kCodeVI && fVueInit == kCodeCA) || (fVue == kCodeCA && fVueInit == kCodeVI))) {
+    CouperPar(out, [&](const XPlan& q) -> CoupSeg& { return tmp.InitCoup(deux[0], deux[1], q); });
+    return;
+  }
+  ++fNbCoupe;
+  out.Init(fVueInit);
+  const XPlan* const plans = Eq();
+  for (int32_t i = 0; i < fNbElem; ++i) {
+    double d1, d2;
+    const CodeVue c = CoupSeg::Cote(deux[0], deux[1], plans[i], d1, d2);
+    if (c == fVueInit) continue;
+    if (c == fVue) {
+      out.Init(fVue);
+      return;
+    }
+    if (out.GetEtat() == fVueInit) {
+      // Merged into a wholly fVueInit out, the cut would be copied as it is.
+      out.InitCoup(d1, d2);
+      if (out.GetEtat() == fVue) return;
+      continue;
+    }
+    tmp.InitCoup(d1, d2);
+    if (tmp.VisibleGlobal() == fVueInit) continue;
+    out.AjouterPA(tmp, fVue);
+    if (out.VisibleGlobal() == fVue) return;
+  }
 }
 
 void Faclip::Couper(const PCercle& c, CoupSeg& out) {

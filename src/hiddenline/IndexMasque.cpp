@@ -45,7 +45,7 @@ void Produit(const double* a, const double* b, double* c) {
 
 }  // namespace
 
-bool IndexMasque::Projette(int32_t n, const XPoint3* t, Boite& b) const {
+bool IndexMasque::Projette(int32_t n, const XPoint3* t, Boite& b, double* loin) const {
   b.x0 = b.y0 = HUGE_VAL;
   b.x1 = b.y1 = -HUGE_VAL;
   for (int32_t i = 0; i < n; ++i) {
@@ -53,8 +53,10 @@ bool IndexMasque::Projette(int32_t n, const XPoint3* t, Boite& b) const {
     double w = 1.0;
     if (!fParallele) {
       w = r[0] * fAxe[2][0] + r[1] * fAxe[2][1] + r[2] * fAxe[2][2];
+      const double d = Norme(r);
       // Nearly level with the eye the image runs away: such a body counts as not in front.
-      if (!(w > 1e-6 * Norme(r))) return false;
+      if (!(w > 1e-6 * d)) return false;
+      if (loin != nullptr) *loin = std::max(*loin, d);
     }
     const double x = (r[0] * fAxe[0][0] + r[1] * fAxe[0][1] + r[2] * fAxe[0][2]) / w;
     const double y = (r[0] * fAxe[1][0] + r[1] * fAxe[1][1] + r[2] * fAxe[1][2]) / w;
@@ -66,13 +68,15 @@ bool IndexMasque::Projette(int32_t n, const XPoint3* t, Boite& b) const {
   return n > 0;
 }
 
+// The cell's floor, clamped to the grid: below 0 (its floor below 0) the first, from the count on
+// (its floor too) the last, otherwise the truncation, which is the floor of a positive number.
 int32_t IndexMasque::Colonne(double x) const {
-  const double c = std::floor((x - fX0) / fPasX);
+  const double c = (x - fX0) / fPasX;
   return c < 0.0 ? 0 : (c >= fNx ? fNx - 1 : static_cast<int32_t>(c));
 }
 
 int32_t IndexMasque::Ligne(double y) const {
-  const double c = std::floor((y - fY0) / fPasY);
+  const double c = (y - fY0) / fPasY;
   return c < 0.0 ? 0 : (c >= fNy ? fNy - 1 : static_cast<int32_t>(c));
 }
 
@@ -214,24 +218,29 @@ void IndexMasque::Construit(const double* profondeur, const std::vector<EqPers*>
     Boite& b = fGrille[k];
     b.colonne = Colonne(b.x0);
     b.ligne = Ligne(b.y0);
+    const Entree e{b.x0,
+                   b.y0,
+                   b.x1,
+                   b.y1,
+                   b.proche,
+                   b.membre,
+                   static_cast<int16_t>(b.colonne),
+                   static_cast<int16_t>(b.ligne)};
     for (int32_t l = b.ligne; l <= Ligne(b.y1); ++l)
       for (int32_t c = b.colonne; c <= Colonne(b.x1); ++c)
-        fCases[size_t(suite[size_t(l * fNx + c)]++)] = static_cast<int32_t>(k);
+        fCases[size_t(suite[size_t(l * fNx + c)]++)] = e;
   }
 }
 
 void IndexMasque::Cherche(int32_t n, const XPoint3* t, Requete& r) const {
   r.fMembres.clear();
   Boite o{};
-  if (!Projette(n, t, o)) {
+  // The farthest point's distance from the eye (any, for an eye at infinity).
+  double loin = fParallele ? HUGE_VAL : 0.0;
+  if (!Projette(n, t, o, &loin)) {
     // Not wholly in front of the eye: every member.
     for (size_t i = 1; i < fAdresses.size(); ++i) r.fMembres.push_back(fAdresses[i]);
     return;
-  }
-  double loin = fParallele ? HUGE_VAL : 0.0;
-  for (int32_t i = 0; i < n && !fParallele; ++i) {
-    const double v[3] = {t[i].x - fOeil.x, t[i].y - fOeil.y, t[i].z - fOeil.z};
-    loin = std::max(loin, Norme(v));
   }
   r.fTrouves.clear();
   if (fNx > 0 && o.x1 >= fX0 && o.y1 >= fY0 && o.x0 <= fX0 + fPasX * fNx &&
@@ -239,22 +248,40 @@ void IndexMasque::Cherche(int32_t n, const XPoint3* t, Requete& r) const {
     const int32_t c0 = Colonne(o.x0), c1 = Colonne(o.x1);
     const int32_t l0 = Ligne(o.y0), l1 = Ligne(o.y1);
     const int32_t* const debut = fDebut.data();
-    const int32_t* const cases = fCases.data();
-    const Boite* const grille = fGrille.data();
+    const Entree* const cases = fCases.data();
     for (int32_t l = l0; l <= l1; ++l)
       for (int32_t c = c0; c <= c1; ++c) {
         const size_t cas = static_cast<size_t>(l * fNx + c);
-        for (int32_t k = debut[cas], fin = debut[cas + 1]; k < fin; ++k) {
-          const Boite& b = grille[cases[k]];
+        for (const Entree *e = cases + debut[cas], *fin = cases + debut[cas + 1]; e < fin; ++e) {
+          if (!(e->x0 <= o.x1 && o.x0 <= e->x1 && e->y0 <= o.y1 && o.y0 <= e->y1 &&
+                e->proche < loin))
+            continue;
           // Each member once: in the first of the question's cells that lists it.
-          if (c != std::max(b.colonne, c0) || l != std::max(b.ligne, l0)) continue;
-          if (b.x0 <= o.x1 && o.x0 <= b.x1 && b.y0 <= o.y1 && o.y0 <= b.y1 && b.proche < loin)
-            r.fTrouves.push_back(b.membre);
+          if (c == std::max<int32_t>(e->colonne, c0) && l == std::max<int32_t>(e->ligne, l0))
+            r.fTrouves.push_back(e->membre);
         }
       }
-    std::sort(r.fTrouves.begin(), r.fTrouves.end());
+    // Few members as a rule: sorted in place.
+    int32_t* const t = r.fTrouves.data();
+    const size_t nt = r.fTrouves.size();
+    if (nt > 16) {
+      std::sort(r.fTrouves.begin(), r.fTrouves.end());
+    } else {
+      for (size_t i = 1; i < nt; ++i) {
+        const int32_t v = t[i];
+        size_t j = i;
+        for (; j > 0 && t[j - 1] > v; --j) t[j] = t[j - 1];
+        t[j] = v;
+      }
+    }
   }
   // Both ascending: merged in the list's order.
+  if (fToujours.empty()) {
+    r.fMembres.resize(r.fTrouves.size());
+    for (size_t k = 0; k < r.fTrouves.size(); ++k)
+      r.fMembres[k] = fAdresses[static_cast<size_t>(r.fTrouves[k])];
+    return;
+  }
   size_t a = 0, b = 0;
   while (a < r.fTrouves.size() || b < fToujours.size()) {
     const bool prendA =

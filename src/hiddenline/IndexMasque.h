@@ -63,8 +63,18 @@ class IndexMasque {
     int32_t membre;
     int32_t colonne = 0, ligne = 0;  // the first cell that lists it
   };
-  // The picture box of the points; false when one of them is not in front of the eye.
-  bool Projette(int32_t n, const XPoint3* t, Boite& b) const;
+  // A member as a cell lists it: its box again, so that a question reads each cell's entries in a
+  // row.
+  struct Entree {
+    double x0, y0, x1, y1;
+    double proche;
+    int32_t membre;
+    int16_t colonne, ligne;
+  };
+  static_assert(sizeof(Entree) == 48);
+  // The picture box of the points; false when one of them is not in front of the eye. With loin,
+  // the largest of it and the points' distances from a point eye.
+  bool Projette(int32_t n, const XPoint3* t, Boite& b, double* loin = nullptr) const;
   int32_t Colonne(double x) const;
   int32_t Ligne(double y) const;
 
@@ -79,7 +89,7 @@ class IndexMasque {
   std::vector<Boite> fGrille;      // members in the grid
   std::vector<int32_t> fToujours;  // members met by every object, ascending
   std::vector<int32_t> fDebut;     // per cell, its first entry in fCases (one more at the end)
-  std::vector<int32_t> fCases;     // indices into fGrille, cell by cell
+  std::vector<Entree> fCases;      // the members in the grid, cell by cell
   double fX0 = 0.0, fY0 = 0.0, fPasX = 1.0, fPasY = 1.0;
   int32_t fNx = 0, fNy = 0;
 };

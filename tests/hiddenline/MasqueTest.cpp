@@ -194,6 +194,60 @@ TEST_F(MasqueTest, PlaneSetCutsASegmentInFixedPoint) {
   EXPECT_EQ(out.VisibleGlobal(), kCodeVI);
 }
 
+// A plane set's cut of a segment is the merge of the planes' own cuts in order, skipping those
+// wholly at the default and stopping once wholly at the escape answer: the same state and list
+// whichever pair the set has and however the segment meets the planes.
+TEST_F(MasqueTest, PlaneSetCutIsTheMergeOfItsPlanesCuts) {
+  XPlan cube[6];
+  Cube(cube);
+  Zone z(Faclip::EvalueTaille(6));
+  Faclip* f = NouveauFaclip(z);
+  const XPoint3 segments[][2] = {
+      {P(-100, 50, 50), P(300, 50, 50)},    // through two faces
+      {P(-50, -50, -50), P(150, 120, 180)},  // through the cube across three axes
+      {P(20, 30, 40), P(60, 70, 80)},        // inside
+      {P(200, 10, 10), P(200, 90, 90)},      // outside
+      {P(50, 50, 50), P(50, 50, 250)},       // from inside out
+      {P(0, 20, 20), P(0, 80, 80)},          // lying in a face
+      {P(-0.005, 20, 20), P(50, 50, 50)},    // an end within the tie band
+      {P(100, 50, 50), P(300, 50, 50)},      // from a face outwards
+      {P(40, 40, 40), P(40, 40, 40)},        // no length
+      {P(-1e-9, 50, 50), P(1e6, 50, 50)},    // an end on a face, within the band
+      {P(-0.0101, 50, 50), P(3e7, 50, 50)},  // a crossing that rounds to the start
+  };
+  for (bool face : {true, false}) {
+    XPlan plans[6];
+    Cube(plans);
+    if (!face)
+      for (XPlan& q : plans) q.Inverser();
+    if (face)
+      f->InitFac(6, plans);
+    else
+      f->InitClip(6, plans);
+    const CodeVue v = face ? kCodeVI : kCodeCA;
+    const CodeVue vi = face ? kCodeCA : kCodeVI;
+    for (const auto& s : segments) {
+      SCOPED_TRACE(::testing::Message() << (face ? "face " : "clip ") << s[0].x << " "
+                                        << s[0].y << " " << s[0].z << " -> " << s[1].x);
+      CoupSegE attendu, tmp;
+      attendu.Init(vi);
+      for (const XPlan& q : plans) {
+        tmp.InitCoup(s[0], s[1], q);
+        if (tmp.VisibleGlobal() == vi) continue;
+        attendu.AjouterPA(tmp, v);
+        if (attendu.VisibleGlobal() == v) break;
+      }
+      CoupSegE out;
+      out.Init(0, 10, FULL);  // a stale list, replaced
+      f->Couper(s, out);
+      ASSERT_EQ(out.VisibleGlobal(), attendu.VisibleGlobal());
+      ASSERT_EQ(out.GetNbCoupure(), attendu.GetNbCoupure());
+      for (int32_t i = 0; i < out.GetNbCoupure(); ++i)
+        EXPECT_EQ(out.GetValeurs()[i], attendu.GetValeurs()[i]) << i;
+    }
+  }
+}
+
 TEST_F(MasqueTest, ConcaveFaceAnswersNotConcernedOutsideItsStrip) {
   // Wall y = 0 seen along +y, strip 0 <= x <= 10.
   XPlan t[3];
