@@ -350,8 +350,8 @@ class Session {
   void Garder() { GarderResultatsTenus(); }
 
   int16_t Resultat() const { return doc_->GetResultatPers(); }
-  // The digest of what a save would write, taken after every event.
-  uint64_t Empreinte() { return doc_->EmpreinteSauvegarde(); }
+  // The change notice every event ends with, nothing having changed since the last one.
+  void Notice() { doc_->noteChanges(); }
 
   // The arena of the document's result: the bytes laid out, and those its areas hold.
   void Arene() const {
@@ -473,9 +473,10 @@ bool Grille(int n, const fs::path& dossier) {
                 "another document)\n",
                 "keep", 1e3 * Mediane(gardes));
   }
-  // What every event pays after the command: the digest of what a save would write.
-  Ligne("digest", Mesurer([&] { s.Empreinte(); }));
-  Ligne("digest", Mesurer([&] { s.Empreinte(); }));
+  // What every event pays after the command: the change notice.
+  s.Notice();
+  Ligne("notice", Mesurer([&] { s.Notice(); }));
+  Ligne("notice", Mesurer([&] { s.Notice(); }));
   s.PlanDeCoupe(n);
   std::vector<double> coupes;
   for (int k = 0; k < 2; ++k) {

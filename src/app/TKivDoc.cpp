@@ -268,8 +268,14 @@ bool TKivDoc::isChanged() const { return fBase != nullptr && fBase->IsModified()
 void TKivDoc::setChanged(bool changed) {
   if (fBase == nullptr) return;
   fBase->Modified(changed ? 1 : 0);
-  fEmpreinteSauvee = changed ? 0 : EmpreinteSauvegarde();
-  fEmpreinteConnue = true;
+  fMarqueForcee = changed;
+  if (!changed) {
+    fSauve.contenu = EmpreinteContenu(*fBase);
+    fSauve.reglages = ReleveActuel().reglages;
+    fContenuChange = fSauve.contenu == 0;
+  }
+  fSauve.connu = true;
+  fReservesVues = fBase->GetNbReserves();
 }
 
 void TKivDoc::PreparerEcriture() {
@@ -280,62 +286,103 @@ void TKivDoc::PreparerEcriture() {
     gDessinDocument->EtatVersBase(*this, *fBase);
 }
 
-uint64_t TKivDoc::EmpreinteSauvegarde() {
-  if (fBase == nullptr) return 0;
-  // The digest leaves the database as it was: what a save would put there first is put back
-  // after (a document being opened has not yet taken its tool or its camera from it).
-  const int32_t commande = fBase->GetCommandeActive();
+void TKivDoc::CompterModele(Releve& r) {
+  r.contenu = fBase->ModifiedCount();
+  r.operation = fBase->GetNOFonc();
+  r.elements = fBase->GetNbElem();
+  r.listes = 0;
+  fBase->DoToAllListe(
+      [](Liste* liste, void* somme) {
+        if (liste != nullptr) *static_cast<int64_t*>(somme) += liste->ModifiedCount();
+      },
+      &r.listes);
+}
+
+TKivDoc::Releve TKivDoc::ReleveActuel() {
+  Releve r;
+  CompterModele(r);
+  r.selection = fBase->GetNbSelection(0);
+  r.outil = fFonctionActive != nullptr ? static_cast<int32_t>(fFonctionActive->GetCommande()) : 0;
+  // The settings and the view state are read as a save would write them, and the database is
+  // left as it was: a document being opened has not yet taken its camera or its page set-up
+  // from it.
   const MiseEnPage page = fBase->GetMiseEnPage();
   const Photo photo = fBase->GetPhoto();
   const int32_t index = fBase->GetIndexPhoto();
   XPoint3 origine;
   XVecteur3 normale;
   fBase->GetPlanTravail(&origine, &normale);
-  PreparerEcriture();
-  const uint64_t empreinte = EmpreinteDocument(*fBase);
-  fBase->SetCommandeActive(commande);
+  if (fPrintHandler != nullptr) fBase->GetMiseEnPage() = fPrintHandler->MiseEnPageDocument();
+  if (gDessinDocument != nullptr && GetKiVView() != nullptr)
+    gDessinDocument->EtatVersBase(*this, *fBase);
+  r.reglages = EmpreinteReglages(*fBase);
+  r.vue = EmpreinteEtatVue(*fBase);
   fBase->GetMiseEnPage() = page;
   fBase->GetPhoto() = photo;
   fBase->SetIndexPhoto(index);
   fBase->SetPlanTravail(&origine, &normale);
-  return empreinte;
+  return r;
 }
 
-TKivDoc::Releve TKivDoc::ReleveActuel(uint64_t octets) {
-  Releve r;
-  r.contenu = fBase->ModifiedCount();
-  r.operation = fBase->GetNOFonc();
-  r.elements = fBase->GetNbElem();
-  fBase->DoToAllListe(
-      [](Liste* liste, void* somme) {
-        if (liste != nullptr) *static_cast<int64_t*>(somme) += liste->ModifiedCount();
-      },
-      &r.listes);
-  r.octets = octets;
-  return r;
+bool TKivDoc::ContenuDiffere() {
+  const uint64_t contenu = EmpreinteContenu(*fBase);
+  return contenu == 0 || contenu != fSauve.contenu;
 }
 
 void TKivDoc::noteChanges() {
   if (fBase == nullptr || isClosing()) return;
-  const Releve r = ReleveActuel(EmpreinteSauvegarde());
-  if (!fEmpreinteConnue) {
+  const Releve r = ReleveActuel();
+  const uint32_t reserves = fBase->GetNbReserves();
+  if (!fSauve.connu) {
     // The first notice after the document was made or read: what it holds then is what its file
     // holds, unless it already has changes of its own (an untitled document drawn in).
-    fEmpreinteConnue = true;
-    fEmpreinteSauvee = isChanged() ? 0 : r.octets;
+    fSauve.connu = true;
+    fSauve.reglages = r.reglages;
+    fSauve.contenu = isChanged() ? 0 : EmpreinteContenu(*fBase);
+    fContenuChange = fSauve.contenu == 0;
+    fReservesVues = reserves;
   }
   const bool differe = std::exchange(fRetraceDiffere, false);
-  if (fReleveFait && r == fReleve) return;
   const bool premier = !fReleveFait;
+  const Releve avant = fReleve;
   fReleve = r;
   fReleveFait = true;
-  if (!premier && !differe) TKiVView::ModeleChange(*this);
-  const bool change = r.octets == 0 || r.octets != fEmpreinteSauvee;
+  // The views draw the model, the selection, the settings they show and the view state.
+  if (!premier && !differe && !(r == avant)) TKiVView::ModeleChange(*this);
+  // The changed mark follows the model and its lists, and the settings when the file keeps them;
+  // never the camera, the selection or the tool. The counts move also when nothing a save writes
+  // did (a pick of the default tool, a tool that took an undo point and then found nothing to
+  // do): a move is weighed against the content of the last save, but for a step that kept an
+  // undo point in a document already changed, which stays so.
+  if (!premier && !r.ModeleEgal(avant))
+    fContenuChange = (fContenuChange && reserves > fReservesVues) || ContenuDiffere();
+  fReservesVues = reserves;
+  const bool change = fMarqueForcee || fContenuChange ||
+                      (AnnexeSauvegardee() && r.reglages != fSauve.reglages);
   if (change != isChanged()) {
     // The mark moves the counts, not what a save would write.
     fBase->Modified(change ? 1 : 0);
-    fReleve = ReleveActuel(r.octets);
+    CompterModele(fReleve);
   }
+#ifndef NDEBUG
+  if (const char* v = std::getenv("KIV_VERIFIER_JOURNAL"); v != nullptr && *v != '\0' && *v != '0')
+    VerifierJournal();
+#endif
+}
+
+// A write into the content that moved no count escapes the notice: the content as a save would
+// write it must be the same as at the last check whenever the counts are.
+void TKivDoc::VerifierJournal() {
+  const uint64_t contenu = EmpreinteContenu(*fBase);
+  if (fVerifie.fait && fVerifie.modele.ModeleEgal(fReleve) && contenu != fVerifie.contenu) {
+    const std::string constat = "command " + std::to_string(fDerniereCommande) +
+                                " changed what a save writes without moving a change count";
+    std::fprintf(stderr, "%s\n", constat.c_str());
+    fEcrituresNonVues.push_back(constat);
+  }
+  fVerifie.modele = fReleve;
+  fVerifie.contenu = contenu;
+  fVerifie.fait = true;
 }
 
 void TKivDoc::ResetAutoSave() { gDernierAutoSave = 0; }
@@ -355,9 +402,10 @@ bool TKivDoc::doMenuCommand(platform::CommandNumber command) {
   // The last of the commands that set a document up once its views exist (its tool, its
   // palettes): what it then holds is what its file holds, which the next notice takes.
   if (command == kCommandeFinVues) {
-    fEmpreinteConnue = false;
+    fSauve.connu = false;
     fPalettesOuvertes = true;
   }
+  fDerniereCommande = command;
   const int16_t r = DoMenuChoice(static_cast<int16_t>(command));
   if (r == 0 || r == 3 || command < 0) return true;
   return FileBasedDocument::doMenuCommand(command);
@@ -1062,7 +1110,7 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   }
   fBase->Modified(0);
   // The next notice takes what was read as what the file holds.
-  fEmpreinteConnue = false;
+  fSauve.connu = false;
   // The first run's memory made ready while the plan is drawn and looked at.
   PreparerAreneGardee();
   Tracer(1);

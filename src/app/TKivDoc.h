@@ -360,13 +360,14 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   bool isChanged() const override;
   void setChanged(bool changed) override;
   // After every event, command, tool step, dialog and settings page (the application calls it):
-  // when the database or the document's settings moved, every drawing view of the document is
-  // drawn anew, and the document is marked changed exactly when what a save would write now
-  // differs from what the last save wrote (or the file read).
+  // the views are drawn anew when the model, the selection, the active tool, the settings or the
+  // view state moved, and the document is marked changed when its model, its lists or the
+  // settings its file keeps differ from what the last save wrote (or the file read).
   void noteChanges() override;
-  // What a save would write now (the body after the file's head), as a 64-bit digest; the
-  // document is left as it was. 0 when it cannot be written.
-  uint64_t EmpreinteSauvegarde();
+  // In a debug build with KIV_VERIFIER_JOURNAL set (not 0), every notice also checks that what a save would write
+  // moved only with the change counts; each write that no count saw is one line here, naming the
+  // last command.
+  const std::vector<std::string>& EcrituresNonVues() const { return fEcrituresNonVues; }
   // The next notice leaves the views as they are drawn: a display setting changed while the page
   // says not to redraw at once (its Redraw button or the next change draws it).
   void DiffererRetrace() { fRetraceDiffere = true; }
@@ -471,28 +472,56 @@ class TKivDoc : public platform::FileBasedDocument, public DocumentPref {
   // Message 161 with the number; 2.
   int16_t Inconnue(int16_t command);
 
-  // What the last notice saw: the database's change count and operation number, its element
-  // count, the sub-lists' change counts and the digest of what a save would write.
+  // What the last notice saw. The model: the database's change count and operation number, its
+  // element count, the sub-lists' change counts. Besides, what the views show: the selected
+  // elements, the active tool, the settings (the annex but the view state) and the view state.
   struct Releve {
     int32_t contenu = 0;
     uint32_t operation = 0;
     uint32_t elements = 0;
     int64_t listes = 0;
-    uint64_t octets = 0;
+    uint32_t selection = 0;
+    int32_t outil = 0;
+    uint64_t reglages = 0;
+    uint64_t vue = 0;
     bool operator==(const Releve&) const = default;
+    bool ModeleEgal(const Releve& o) const {
+      return contenu == o.contenu && operation == o.operation && elements == o.elements &&
+             listes == o.listes;
+    }
   };
-  // The counts now, with the digest `octets` taken by the caller.
-  Releve ReleveActuel(uint64_t octets);
+  Releve ReleveActuel();
+  // The model's counts into r.
+  void CompterModele(Releve& r);
+  // Whether the content (lists and elements) differs from the last save's.
+  bool ContenuDiffere();
+  void VerifierJournal();
   // The view's camera, the active tool and the page set-up go into the database before a save
-  // writes it (and before its digest is taken).
+  // writes it.
   void PreparerEcriture();
   Releve fReleve;
   bool fReleveFait = false;
   bool fRetraceDiffere = false;
-  // The digest of what the last save wrote (or of the document as read or made); none while the
-  // document has never been saved and holds changes.
-  uint64_t fEmpreinteSauvee = 0;
-  bool fEmpreinteConnue = false;
+  // What the last save wrote (or the document held once read or made): the content's digest (0
+  // while the document has never been saved and holds changes) and the settings' digest.
+  struct Sauve {
+    uint64_t contenu = 0;
+    uint64_t reglages = 0;
+    bool connu = false;
+  } fSauve;
+  // The content differs from the last save's; the document was marked changed until a save.
+  bool fContenuChange = false;
+  bool fMarqueForcee = false;
+  // The undo points taken (BaseDD::GetNbReserves) at the last notice.
+  uint32_t fReservesVues = 0;
+  // The check of KIV_VERIFIER_JOURNAL: the counts and the content at the last notice.
+  struct Verifie {
+    Releve modele;
+    uint64_t contenu = 0;
+    bool fait = false;
+  } fVerifie;
+  platform::CommandNumber fDerniereCommande = 0;
+  std::vector<std::string> fEcrituresNonVues;
   // The palettes the document opens once its views exist are up: a save records their frames.
   bool fPalettesOuvertes = false;
 

@@ -359,16 +359,14 @@ void DoNeedDiskSpaceAnnexParam(BaseDD& base, int32_t& size) {
   base.GetMiseEnPage().DoNeedDiskSpace(size);
 }
 
-int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
-  const uint32_t unite = base.GetUniteLongeurIndex();
-  int16_t status = file->Write(&unite);
-  // The document's unit becomes the unit of every length value for the rest of the save
-  // (WriteKiVFile gives the unit in use before back at its end).
-  base.SetUniteLongeur(unite);
-  if (status == 0 && base.GetUniteLongeur() != nullptr) ELBDD::SetUnit(base.GetUniteLongeur());
+namespace {
+
+// The annex's settings ahead of the view state: the forced colour, the background, the box, the
+// print origin and scale.
+int16_t EcrireReglagesAvant(BaseDD& base, TKivFile* file) {
   uint32_t couleur = 0;
   const uint8_t forcee = base.GetCouleurForcee(&couleur);
-  status |= file->Write(&forcee);
+  int16_t status = file->Write(&forcee);
   status |= file->Write(&couleur);
   const uint32_t fond = base.GetCouleurFondGL();
   status |= file->Write(&fond);
@@ -385,23 +383,48 @@ int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
   status |= file->Write(&x);
   status |= file->Write(&y);
   status |= file->Write(&echelle);
+  return status;
+}
+
+// The view state: the camera slot, the camera, the working plane.
+int16_t EcrireEtatVue(BaseDD& base, TKivFile* file) {
   const int32_t camera = base.GetIndexPhoto();
-  status |= file->Write(&camera);
+  int16_t status = file->Write(&camera);
   status |= base.GetPhoto().Write(file);
   XPoint3 origine;
   XVecteur3 normale;
   base.GetPlanTravail(&origine, &normale);
   status |= file->Write(&origine);
   status |= file->Write(&normale);
-  const int32_t commande = base.GetCommandeActive();
-  status |= file->Write(&commande);
+  return status;
+}
+
+// The document's parameter blocks with their length, then the page set-up.
+int16_t EcrireReglagesApres(BaseDD& base, TKivFile* file) {
   PreferenceDoc* prefs = PrefsDe(base);
   int32_t longueur = 0;
   if (prefs != nullptr) prefs->DoNeedDiskSpaceParam(longueur);
-  status |= file->Write(&longueur);
+  int16_t status = file->Write(&longueur);
   if (prefs != nullptr) status |= prefs->WriteParam(file);
   // The page set-up last, after the parameter blocks, where a reader that does not know it stops.
   status |= base.GetMiseEnPage().Write(file);
+  return status;
+}
+
+}  // namespace
+
+int16_t WriteAnnexParam(BaseDD& base, TKivFile* file) {
+  const uint32_t unite = base.GetUniteLongeurIndex();
+  int16_t status = file->Write(&unite);
+  // The document's unit becomes the unit of every length value for the rest of the save
+  // (WriteKiVFile gives the unit in use before back at its end).
+  base.SetUniteLongeur(unite);
+  if (status == 0 && base.GetUniteLongeur() != nullptr) ELBDD::SetUnit(base.GetUniteLongeur());
+  status |= EcrireReglagesAvant(base, file);
+  status |= EcrireEtatVue(base, file);
+  const int32_t commande = base.GetCommandeActive();
+  status |= file->Write(&commande);
+  status |= EcrireReglagesApres(base, file);
   return status;
 }
 
@@ -752,6 +775,68 @@ uint64_t EmpreinteDocument(BaseDD& base) {
   const uint64_t h = Melanger(0xcbf29ce484222325ull ^ octets.size(), octets.data(), octets.size());
   return h != 0 ? h : 1;
 }
+
+namespace {
+
+// The digest of what `ecrire` writes into memory (never 0); 0 when it cannot be written. Each
+// caller keeps its own buffer from one digest to the next.
+template <class Ecrire>
+uint64_t EmpreinteDe(std::vector<uint8_t>& octets, Ecrire ecrire) {
+  octets.clear();
+  TKivFile memoire;
+  memoire.SpecifyMemory(&octets);
+  if (memoire.OpenDataFork(kPermReadWrite) != 0) return 0;
+  const int16_t status = ecrire(&memoire);
+  memoire.CloseDataFork();
+  if (status != 0) return 0;
+  const uint64_t h = Melanger(0xcbf29ce484222325ull ^ octets.size(), octets.data(), octets.size());
+  return h != 0 ? h : 1;
+}
+
+// The length values in the document's unit, for the time of one digest: the digest of a document
+// does not change when another one comes forward with its own unit.
+class UniteDeSauvegarde {
+ public:
+  explicit UniteDeSauvegarde(BaseDD& base) {
+    fAvant = *ELBDD::GetUnit();
+    if (base.GetUniteLongeur() != nullptr) ELBDD::SetUnit(base.GetUniteLongeur());
+  }
+  ~UniteDeSauvegarde() { ELBDD::SetUnit(&fAvant); }
+  UniteDeSauvegarde(const UniteDeSauvegarde&) = delete;
+  UniteDeSauvegarde& operator=(const UniteDeSauvegarde&) = delete;
+
+ private:
+  Unite fAvant;
+};
+
+}  // namespace
+
+uint64_t EmpreinteReglages(BaseDD& base) {
+  thread_local std::vector<uint8_t> octets;
+  const UniteDeSauvegarde mesure(base);
+  return EmpreinteDe(octets, [&base](TKivFile* f) {
+    const uint32_t unite = base.GetUniteLongeurIndex();
+    int16_t status = f->Write(&unite);
+    status |= EcrireReglagesAvant(base, f);
+    return static_cast<int16_t>(status | EcrireReglagesApres(base, f));
+  });
+}
+
+uint64_t EmpreinteEtatVue(BaseDD& base) {
+  thread_local std::vector<uint8_t> octets;
+  return EmpreinteDe(octets, [&base](TKivFile* f) { return EcrireEtatVue(base, f); });
+}
+
+uint64_t EmpreinteContenu(BaseDD& base) {
+  thread_local std::vector<uint8_t> octets;
+  const UniteDeSauvegarde unite(base);
+  const BaseDD* avant = std::exchange(tBaseEmpreinte, &base);
+  const uint64_t h = EmpreinteDe(octets, [&base](TKivFile* f) { return WriteListes(base, f); });
+  tBaseEmpreinte = avant;
+  return h;
+}
+
+bool AnnexeSauvegardee() { return AnnexeEcrite(); }
 
 // =============================================================================================
 // Reading

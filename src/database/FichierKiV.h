@@ -74,6 +74,15 @@ int16_t WriteKiVFile(BaseDD& base, TKivFile* file, bool saved = true);
 // summed on the engine's threads: two digests of one database are equal exactly when its bytes are
 // (but for the sums' chance meetings), whatever the threads.
 uint64_t EmpreinteDocument(BaseDD& base);
+// The digests a change notice compares, each of one part of what WriteKiVFile writes (never 0; 0
+// when it cannot be written). The settings: the annex but its view state and the active tool,
+// whether or not a save writes the annex. The view state: the camera slot, the camera and the
+// working plane. The content: the lists and the elements, their lengths in the unit a save writes.
+uint64_t EmpreinteReglages(BaseDD& base);
+uint64_t EmpreinteEtatVue(BaseDD& base);
+uint64_t EmpreinteContenu(BaseDD& base);
+// Whether a save writes the annex ("Save without settings" unticked).
+bool AnnexeSauvegardee();
 // The list chunks, the element chunk and 'FINI'.
 int16_t WriteListes(BaseDD& base, TKivFile* file);
 // The style lists and 'FINI' (document default preference file).

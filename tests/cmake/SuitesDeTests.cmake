@@ -15,7 +15,10 @@ string(REPLACE "\n" ";" lignes "${liste}")
 # compared with a full redraw; every element kind clicked in every view; every tool clicked far
 # from everything in every kind of view) take minutes under the sanitizers on a busy machine: three
 # times the others' time.
-set(longues VueEtDocument VueEtCadres VueEtFeuille ChaqueTypeClic ChaqueOutil)
+set(longues VueEtDocument VueEtCadres VueEtFeuille ReglagesEtVues ChaqueTypeClic ChaqueOutil)
+# The every-command sweeps run with the change notice's own check on: a write that moved no change
+# count is reported with its command (TKivDoc::EcrituresNonVues).
+set(verifiees VueEtDocument VueEtCadres VueEtFeuille ReglagesEtVues)
 set(contenu "")
 foreach(ligne IN LISTS lignes)
   # A suite's line starts in the first column and ends with a dot (a typed or parameterised suite
@@ -27,10 +30,15 @@ foreach(ligne IN LISTS lignes)
     if(NOT rang EQUAL -1)
       math(EXPR delai "${DELAI} * 3")
     endif()
+    set(environnement "KIV_SKIP_RETURN_CODE=77")
+    list(FIND verifiees "${suite}" rang)
+    if(NOT rang EQUAL -1)
+      string(APPEND environnement ";KIV_VERIFIER_JOURNAL=1")
+    endif()
     string(APPEND contenu
       "add_test([=[${suite}]=] \"${PROGRAMME}\" [=[--gtest_filter=${suite}.*]=])\n"
       "set_tests_properties([=[${suite}]=] PROPERTIES TIMEOUT ${delai} SKIP_RETURN_CODE 77\n"
-      "  ENVIRONMENT KIV_SKIP_RETURN_CODE=77)\n")
+      "  ENVIRONMENT \"${environnement}\")\n")
   endif()
 endforeach()
 file(WRITE "${SORTIE}" "${contenu}")

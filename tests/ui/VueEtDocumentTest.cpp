@@ -18,6 +18,7 @@
 
 #include "app/Fonction.h"
 #include "app/TKivDoc.h"
+#include "database/Photo.h"
 #include "database/PntC.h"
 #include "exchange/ExchangeAtLaunch.h"
 #include "foundation/FourCC.h"
@@ -27,6 +28,7 @@
 #include "database/BddListe.h"
 #include "database/ElemD.h"
 #include "database/ElemTypes.h"
+#include "database/EnvironnementTrv.h"
 #include "elements/building/Accessoire2D.h"
 #include "foundation/TFileName.h"
 #include "params/Acc2Param.h"
@@ -99,6 +101,14 @@ class VueEtDocument : public outils_essai::DocumentOutils {
     });
   }
 
+  // Every write the change notice's check found that no change count saw (with
+  // KIV_VERIFIER_JOURNAL on), named with its command.
+  void TearDown() override {
+    if (doc_ != nullptr)
+      for (const std::string& constat : doc_->EcrituresNonVues()) ADD_FAILURE() << constat;
+    DocumentOutils::TearDown();
+  }
+
   void Bouger(double x, double y) { host_.moveMouse(*vue_, Pixel(x, y)); }
 
   // The small plan: two walls in an L, an opening in the first with a window frame of a folder
@@ -150,12 +160,33 @@ class VueEtDocument : public outils_essai::DocumentOutils {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   }
 
-  // The document says it has changed exactly when a copy saved now is not the file saved.
+  // A file's bytes with the view state its annex carries blanked: the camera slot, the camera,
+  // the working plane and the active tool, which a zoom, a scroll or a tool taken change in a copy
+  // saved now without changing the document.
+  static std::vector<char> SansEtatVue(std::vector<char> octets) {
+    const char tag[] = {'8', 'M', 'R', 'P'};  // the annex's tag as the file stores it
+    const auto annexe = std::search(octets.begin(), octets.end(), std::begin(tag), std::end(tag));
+    if (annexe == octets.end()) return octets;
+    int32_t photo = 0;
+    Photo().DoNeedDiskSpace(photo);
+    // After the tag and the length: the unit, the forced colour, the background, the box and
+    // the print origin and scale (86 bytes), then the view state.
+    const size_t debut = static_cast<size_t>(annexe - octets.begin()) + 8 + 86;
+    const size_t fin = std::min(octets.size(), debut + 4 + static_cast<size_t>(photo) + 48 + 4);
+    if (debut < fin) std::fill(octets.begin() + static_cast<std::ptrdiff_t>(debut),
+                               octets.begin() + static_cast<std::ptrdiff_t>(fin), 0);
+    return octets;
+  }
+
+  // The document says it has changed exactly when a copy saved now is not the file saved, but
+  // for the view state. The commands posted run first: a hidden-line drawing replays the
+  // histories after the last event.
   ::testing::AssertionResult ChangeJuste(const std::string& quand) {
+    app_.processCommands();
     const bool change = doc_->isChanged();
     if (doc_->doWrite(Fichier("copie.kiv"), true) != 0)
       return ::testing::AssertionFailure() << quand << ": the copy was not written";
-    const bool differe = Octets(Fichier("copie.kiv")) != sauve_;
+    const bool differe = SansEtatVue(Octets(Fichier("copie.kiv"))) != SansEtatVue(sauve_);
     if (change == differe) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << quand << ": the document says it " << (change ? "has" : "has not")
@@ -436,6 +467,148 @@ TEST_F(VueEtFeuille, EveryCommandOnASheetWithAPlacedDrawingLeavesTheViewAsTheDoc
   // The frame's lower left corner, its lower side, a point beside the drawing, the drawing inside.
   ParcourirCommandes({{-9000, -5000}, {-5000, -5000}, {4000, 3000}, {-5000, -2000}},
                      {-5000, -2000}, {3000, 2000}, false);
+}
+
+// The settings pages and the view commands against the changed mark, each run with "Save without
+// settings" ticked and unticked (the plan saved again in each way first).
+class ReglagesEtVues : public VueEtDocument {
+ protected:
+  void SetUp() override {
+    VueEtDocument::SetUp();
+    if (gPref != nullptr) sansAvant_ = gPref->fSauveSansParam;
+  }
+  void TearDown() override {
+    if (gPref != nullptr) gPref->fSauveSansParam = sansAvant_;
+    VueEtDocument::TearDown();
+  }
+  void SauverSans(uint8_t sans) {
+    gPref->fSauveSansParam = sans;
+    ASSERT_EQ(doc_->doWrite(Fichier("plan.kiv"), false), 0);
+    doc_->setChanged(false);
+    app_.processCommands();
+    sauve_ = Octets(Fichier("plan.kiv"));
+    ASSERT_FALSE(doc_->isChanged());
+  }
+  static std::string Mode(uint8_t sans) {
+    return sans != 0 ? "without settings, " : "with settings, ";
+  }
+
+  uint8_t sansAvant_ = 0;
+};
+
+// The check boxes of a page, in the order of its views.
+void CasesACocher(platform::View& v, std::vector<platform::Control*>& cases) {
+  for (const auto& s : v.subViews()) {
+    auto* c = dynamic_cast<platform::Control*>(s.get());
+    if (c != nullptr && c->controlKind() == platform::kCheckBoxSignature) cases.push_back(c);
+    CasesACocher(*s, cases);
+  }
+}
+
+// Every check box of every page of the document's settings (from the pages' table), ticked then
+// given back: each time the view shows at once what a full redraw shows, and the document is
+// changed exactly when its file would keep the change.
+TEST_F(ReglagesEtVues, EverySettingsBoxShowsAtOnceAndMarksTheDocumentAsItsFileKeepsIt) {
+  Plan();
+  if (HasFatalFailure()) return;
+  size_t vues = 0;
+  for (const uint8_t sans : {uint8_t{1}, uint8_t{0}}) {
+    SauverSans(sans);
+    if (HasFatalFailure()) return;
+    for (const PagePref& page : gPictPref1DocList) {
+      ASSERT_TRUE(host_.chooseCommand(page.commande));
+      app_.processCommands();
+      platform::Window* w = FenetrePref(doc_, FourCC("PRF1"));
+      ASSERT_NE(w, nullptr) << page.commande;
+      std::vector<platform::Control*> cases;
+      CasesACocher(*w, cases);
+      for (size_t i = 0; i < cases.size(); ++i) {
+        // The page may be made again by a change: its box found again at the same rank.
+        for (const char* quand : {"ticked", "given back"}) {
+          std::vector<platform::Control*> maintenant;
+          CasesACocher(*FenetrePref(doc_, FourCC("PRF1")), maintenant);
+          ASSERT_EQ(maintenant.size(), cases.size()) << page.commande;
+          platform::Control* c = maintenant[i];
+          const std::string nom = Mode(sans) + "page " + std::to_string(page.commande) + " \"" +
+                                  c->text() + "\" " + quand;
+          const platform::Point milieu = c->localToWindow(platform::Point{5, 5});
+          app_.mouseDown(*c->window(), milieu, platform::kNoModifier);
+          app_.mouseUp(*c->window(), milieu, platform::kNoModifier);
+          app_.processCommands();
+          EXPECT_TRUE(VueJuste(nom));
+          EXPECT_TRUE(ChangeJuste(nom));
+          ++vues;
+        }
+      }
+    }
+  }
+  EXPECT_GT(vues, 40u) << "the pages' check boxes were not found";
+}
+
+// Every command of the View menu (from the menu bar), the clicks some of them ask for given, the
+// arrow keys that scroll, the keys that recall a saved view, and a selection: a document whose
+// file is as saved is not marked changed by any of them (Close does not ask).
+TEST_F(ReglagesEtVues, EveryViewCommandAndASelectionLeaveAnUnchangedDocumentUnchanged) {
+  Plan();
+  if (HasFatalFailure()) return;
+  // Two saved views for the keys to recall.
+  for (double k : {150000.0, 300000.0}) {
+    EnvironnementTrv v;
+    v.IEnvironnementTrv(k < 200000.0 ? "Near" : "Far");
+    v.SetVue(XPoint2(k, k), 1, 5000, XPoint3(0, 0, k), XVecteur3(0, 0, 1000), XPoint3(0, 0, 0),
+             XPoint3(k, k, k), 6, 3);
+    ASSERT_NE(base_->GetListeEnvTrv()->Ajouter(&v), 0u);
+    base_->GetListeEnvTrv()->Unlock();
+  }
+  const platform::ResourceBundle& bundle = platform::ResourceBundle::shared();
+  int16_t menuVue = 0;
+  if (const platform::MenuBar* barre = bundle.findMenuBar(128))
+    for (int16_t m : barre->menus)
+      if (const platform::Menu* menu = bundle.findMenu(m); menu != nullptr && menu->title == "View")
+        menuVue = m;
+  ASSERT_NE(menuVue, 0);
+  std::vector<int32_t> commandes;
+  for (const auto& [menu, c] : outils_essai::CommandesDuDocument())
+    if (menu == menuVue) commandes.push_back(c);
+  ASSERT_GT(commandes.size(), 30u);
+  for (const uint8_t sans : {uint8_t{1}, uint8_t{0}}) {
+    SauverSans(sans);
+    if (HasFatalFailure()) return;
+    Bouger(10000, 250000);
+    Clic(10000, 250000);
+    EXPECT_TRUE(ChangeJuste(Mode(sans) + "a wall selected"));
+    EXPECT_FALSE(doc_->isChanged()) << Mode(sans) << "a wall selected";
+    for (const uint8_t touche : {platform::kLeftArrowChar, platform::kUpArrowChar,
+                                 platform::kRightArrowChar, platform::kDownArrowChar,
+                                 uint8_t{'*'}, uint8_t{'-'}}) {
+      vue_->becomeTarget();
+      host_.typeKey(platform::KeyEvent::ofChar(touche));
+      app_.processCommands();
+      const std::string nom = Mode(sans) + "key " + std::to_string(touche);
+      EXPECT_TRUE(ChangeJuste(nom));
+      EXPECT_FALSE(doc_->isChanged()) << nom;
+    }
+    for (const int32_t c : commandes) {
+      const std::string nom = Mode(sans) + "command " + std::to_string(c);
+      SCOPED_TRACE(nom);
+      Bouger(150000, 250000);
+      host_.chooseCommand(c);
+      app_.processCommands();
+      for (const auto& [x, y] : {kClics[0], kClics[1]}) {
+        Bouger(x, y);
+        Clic(x, y);
+        app_.processCommands();
+      }
+      host_.chooseCommand(TKivDoc::kCommandeOutilDefaut);
+      app_.processCommands();
+      EXPECT_TRUE(ChangeJuste(nom));
+      // Back to the plan for the next command.
+      host_.chooseCommand(32200);
+      host_.chooseCommand(31022);
+      app_.processCommands();
+      if (HasFailure()) break;
+    }
+  }
 }
 
 }  // namespace

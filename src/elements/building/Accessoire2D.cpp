@@ -433,8 +433,20 @@ void Accessoire2D::GetVElemParam(ElemParam* param) {
 // A sub-base without an element shows nothing: it is not written (length 0), as a record without
 // one reads back. One made empty on need (an older record, a library that is missing, a computed
 // view not yet made) would otherwise be saved as its empty lists, and grow the file at each save.
+// A sub-base not made yet (a drawing copied, pasted or read from an older form, not drawn since)
+// is made here as a drawing makes it, so that what is written does not depend on whether the
+// drawing was drawn. Placed drawings within the sub-base write theirs in turn, as deep as a read
+// takes them.
 std::vector<uint8_t> Accessoire2D::OctetsSousBase() const {
   std::vector<uint8_t> octets;
+  thread_local int32_t tProfondeur = 0;
+  struct Niveau {
+    Niveau() { ++tProfondeur; }
+    ~Niveau() { --tProfondeur; }
+    Niveau(const Niveau&) = delete;
+    Niveau& operator=(const Niveau&) = delete;
+  } niveau;
+  if (fSousBase == nullptr && tProfondeur <= kProfondeurSousBase) GetAccBase();
   if (fSousBase == nullptr || fSousBase->GetNbElem() == 0) return octets;
   BddListe* acc3 = fSousBase->GetAcc3Liste();
   fSousBase->SetAcc3BaseListe(nullptr);

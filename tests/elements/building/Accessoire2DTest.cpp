@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "database/FichierKiV.h"
 #include "support/DocumentMemoire.h"
 #include "support/HistoriqueEssai.h"
+#include "support/MemoryFile.h"
 
 using accessoire_essai::BaseAccessoires;
 using accessoire_essai::Libre;
@@ -255,6 +257,21 @@ TEST_F(Accessoire2DTest, ALayoutsDigestIsTheSameOnAnyThreadsAndFollowsItsDrawing
   bloc->SetDeces(bloc->GetDeces() + 7);
   sous->Unlock();
   EXPECT_NE(EmpreinteDocument(base), empreinte);
+}
+
+// A placed drawing whose drawing was not made yet (a copy not drawn since) writes the record of one
+// that was: what a save writes does not depend on whether the drawing was drawn.
+TEST_F(Accessoire2DTest, ARecordIsTheSameWhetherOrNotItsDrawingWasMadeBefore) {
+  const uint32_t id = Cadre(Plan(XPoint3(-15, -15, 0), XPoint3(35, 35, 10)));
+  Accessoire2D* a = Dessin(id);
+  ASSERT_NE(a->GetSousBase(), nullptr);
+  const auto record = [a] { return kivtest::EcrireAvec([a](TKivFile* f) { return a->Write(f); }); };
+  const std::vector<uint8_t> fait = record();
+  const std::unique_ptr<BaseDD> avant(a->GetSousBase());
+  a->SetAccBaseToNull();
+  EXPECT_EQ(record(), fait);
+  EXPECT_NE(a->GetSousBase(), nullptr);
+  base.Unlock();
 }
 
 TEST_F(Accessoire2DTest, APictureFitsByItsTurnedSizeAndAnUnreadablePictureChangesNothing) {
