@@ -206,8 +206,21 @@ bool BPopItem::OuvrirGrille() {
   fFenetreGrille = fenetre;
   // Above the window of the item (a settings window stays over the document's windows too).
   fenetre->setOwner(window());
-  // Touching the item's right side, top-aligned with it.
-  const Point coin = localToGlobal(Point{frame().width(), 0});
+  // Touching the item's right side, top-aligned with it; where that would leave the screen, the
+  // grid touches the item's left side instead (or, with no room there either, ends at the
+  // screen's right edge), and it rises to keep its bottom on the screen.
+  fCoinGrille = Point{frame().width(), 0};
+  const Point gauche = localToGlobal(Point{0, 0});
+  Point coin = localToGlobal(fCoinGrille);
+  if (platform::WindowSystem* ws = app->windowSystem()) {
+    const Rect ecran = ws->screenBoundsAt(gauche);
+    if (coin.x + taille.x > ecran.right)
+      coin.x = gauche.x - taille.x >= ecran.left ? gauche.x - taille.x
+                                                 : std::max(ecran.left, ecran.right - taille.x);
+    if (coin.y + taille.y > ecran.bottom) coin.y = std::max(ecran.top, ecran.bottom - taille.y);
+    fCoinGrille = Point{fCoinGrille.x + coin.x - localToGlobal(fCoinGrille).x,
+                        fCoinGrille.y + coin.y - localToGlobal(fCoinGrille).y};
+  }
   fenetre->setFrame(Rect{coin.x, coin.y, coin.x + taille.x, coin.y + taille.y}, false);
   fenetre->open();
   fenetre->showWindow(true);

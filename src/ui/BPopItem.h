@@ -111,8 +111,9 @@ class BPopItem : public platform::Control {
   void Redessiner();
   int32_t HauteurGrille();  // G: the grid's height without the "Auto" strip
   bool AutoLie() const { return fAuto != nullptr; }
+  // From the item's coordinates to the open grid's.
   platform::Point VersGrille(platform::Point p) const {
-    return platform::Point{p.x - frame().width(), p.y};
+    return platform::Point{p.x - fCoinGrille.x, p.y - fCoinGrille.y};
   }
 
   ProcItem fProc = nullptr;
@@ -129,6 +130,8 @@ class BPopItem : public platform::Control {
   platform::Point fPointSurvol;
   BPopupView* fPopup = nullptr;
   platform::Window* fFenetreGrille = nullptr;
+  // Top-left corner of the open grid in the item's coordinates.
+  platform::Point fCoinGrille{0, 0};
   bool fEnfonce = false;
 };
 

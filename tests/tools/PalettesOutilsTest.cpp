@@ -592,38 +592,56 @@ TEST_F(PalettesOutils, ACommandChosenWhileTypingActsOnTheTypedText) {
 }
 
 // The text page offers the attach points and frames of the text dialog, and the next text takes
-// the ones chosen there.
+// the ones chosen there: the point of its box named in the attach menu lies on the click.
 TEST_F(PalettesOutils, TheTextPageChoosesTheAttachPointAndFrameOfTheNextText) {
   PalKiV* p = Ouvrir(1023, kTaillePleine);
   const platform::ViewTemplate* dialogue = app_.bundle().findView(1041);
   ASSERT_NE(dialogue, nullptr);
-  const struct {
-    const char* id;
-    int16_t position;
-    int16_t attendu;
-  } cas[] = {{"atch", 5, 4}, {"enca", 2, 2}};
-  for (const auto& c : cas) {
-    auto* pop = Item<BPopMenu>(p, c.id);
-    ASSERT_NE(pop, nullptr) << c.id;
-    const platform::ViewNode* item = dialogue->root.find(kivtest::Code(c.id));
-    ASSERT_NE(item, nullptr) << c.id;
+  for (const char* id : {"atch", "enca"}) {
+    auto* pop = Item<BPopMenu>(p, id);
+    ASSERT_NE(pop, nullptr) << id;
+    const platform::ViewNode* item = dialogue->root.find(kivtest::Code(id));
+    ASSERT_NE(item, nullptr) << id;
     std::string textes;
     for (const ui::ItemMenu& i : pop->Items()) textes += (textes.empty() ? "" : ";") + i.texte;
-    EXPECT_EQ(textes, item->textSetting("items")) << c.id;
-    pop->SetItemCourant(c.position, false);
-    pop->doEvent(platform::kPopupHit, pop);
+    EXPECT_EQ(textes, item->textSetting("items")) << id;
   }
+  auto* cadre = Item<BPopMenu>(p, "enca");
+  cadre->SetItemCourant(2, false);
+  cadre->doEvent(platform::kPopupHit, cadre);
+
+  const struct {
+    const char* choix;
+    int16_t attache;
+  } cas[] = {{"Baseline start", 0}, {"Top left", 1}, {"Centre", 5}, {"Bottom right", 9}};
+  auto* attache = Item<BPopMenu>(p, "atch");
   const TexteParam& t = *doc_->GetPrefs()->fTexteParam;
-  EXPECT_EQ(t.fAttache.GetValeur(), 4);
-  EXPECT_EQ(t.fCadre.GetValeur(), 2);
-  ASSERT_TRUE(host_.chooseCommand(kCmdTexte));
-  Clic(100000, 100000);
-  const std::vector<uint32_t> textes = Vivants(kTypeTexte);
-  ASSERT_EQ(textes.size(), 1u);
-  auto* texte = static_cast<Texte*>(base_->GetElemBase(textes[0]));
-  EXPECT_EQ(texte->GetAttachPt(), 4);
-  EXPECT_EQ(texte->GetEncadrement(), 2);
-  base_->Unlock();
+  double x = 100000;
+  for (const auto& c : cas) {
+    int16_t position = 0;
+    for (int16_t i = 1; i <= static_cast<int16_t>(attache->Items().size()); ++i) {
+      if (attache->Items()[static_cast<size_t>(i - 1)].texte == c.choix) position = i;
+    }
+    ASSERT_NE(position, 0) << c.choix;
+    attache->SetItemCourant(position, false);
+    attache->doEvent(platform::kPopupHit, attache);
+    EXPECT_EQ(t.fAttache.GetValeur(), c.attache) << c.choix;
+
+    const std::vector<uint32_t> avant = Vivants(kTypeTexte);
+    ASSERT_TRUE(host_.chooseCommand(kCmdTexte));
+    Clic(x, 100000);
+    std::vector<uint32_t> textes = Vivants(kTypeTexte);
+    ASSERT_EQ(textes.size(), avant.size() + 1) << c.choix;
+    auto* texte = static_cast<Texte*>(base_->GetElemBase(textes.back()));
+    EXPECT_EQ(texte->GetAttachPt(), c.attache) << c.choix;
+    EXPECT_EQ(texte->GetEncadrement(), 2);
+    XPoint3 pt;
+    ASSERT_EQ(texte->GetPt(&pt, static_cast<uint32_t>(c.attache)), 0);
+    EXPECT_NEAR(pt.x, x, 1) << c.choix;
+    EXPECT_NEAR(pt.y, 100000, 1) << c.choix;
+    base_->Unlock();
+    x += 200000;
+  }
 }
 
 TEST_F(PalettesOutils, OpenPalettesAreKeptAndReopened) {

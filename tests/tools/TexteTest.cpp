@@ -247,6 +247,8 @@ TEST_F(TexteTest, TurnActsOnTheSelectedTextsAtOnceOrOnTheTextClicked) {
   base_->Unlock();
   ASSERT_TRUE(host_.chooseCommand(kCmdRetournerTexte));
   ASSERT_NE(dynamic_cast<FoncRetournerTxt*>(doc_->FonctionRepetitive()), nullptr);
+  // Nothing is turned yet: the prompt asks for the text to click.
+  EXPECT_NE(Ligne().find("the one you click"), std::string::npos) << Ligne();
   Clic(-900000, -900000);
   for (uint32_t id : {t1, t2, t3}) EXPECT_GT(Largeur(id).x, 0.0) << id;
   XPoint3 coins[4];

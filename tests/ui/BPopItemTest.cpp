@@ -206,6 +206,33 @@ TEST_F(PopItems, TheColourGridWritesTableColoursAndOptionOpensThePicker) {
   InstallerServiceCouleur(nullptr);
 }
 
+// Near the screen's right edge the grid opens touching the item's left side, and near its
+// bottom it rises, so that every cell stays on the screen and can be chosen.
+TEST_F(PopItems, TheGridStaysOnTheScreenAtItsEdges) {
+  auto page = Page(9003);
+  EULong couleur(BColor::CouleurDe(0));
+  uint8_t automatique = 1;
+  IColor(page->Fenetre(), Code("coa2"), &couleur, nullptr, &automatique);
+  auto* item = page->Item<BColor>("coa2");
+  // The page far enough from the screen's left edge for the grid to fit left of the item.
+  platform::Window& fenetre = *page->Fenetre();
+  const Rect f = fenetre.frame();
+  fenetre.setFrame(Rect{f.left + 300, f.top, f.right + 300, f.bottom}, false);
+  const Point g = item->localToGlobal(Point{0, 0});
+  const int32_t w = item->frame().width();
+  const struct {
+    int32_t bas;  // the screen's bottom below the item's top
+    int32_t haut;  // the grid's top in the item's coordinates
+  } cas[] = {{1000, 0}, {100, 100 - 176}};
+  for (const auto& c : cas) {
+    host_.setScreen(Rect{0, 0, g.x + w + 100, g.y + c.bas});
+    Glisser(*page, "coa2", {Point{-160 + 3 * 10 + 5, c.haut + 2 * 10 + 5}});
+    EXPECT_EQ(couleur.GetValeur(), BColor::CouleurDe(35)) << c.bas;
+    couleur.Set(BColor::CouleurDe(0));
+  }
+  host_.setScreen(Rect{0, 0, 1280, 1024});
+}
+
 TEST_F(PopItems, AColourOutsideTheTableTakesTheNearestPosition) {
   const uint32_t table = BColor::CouleurDe(40);
   const uint32_t voisine = table ^ 0x000001;  // one step off in blue
