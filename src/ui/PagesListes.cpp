@@ -109,15 +109,17 @@ void RedessinCalques(TKivDoc* doc, bool toujours) {
 
 // The room labels show their quantities in the units of the moment: a change of units builds
 // them again, in every open document for the application's area units.
-void RefaireEtiquettes(TKivDoc* doc) {
-  if (doc == nullptr || doc->GetBase() == nullptr) return;
-  if (RefaireEtiquettesPieces(*doc->GetBase()) > 0) doc->Tracer(3);
+bool RefaireEtiquettes(TKivDoc* doc) {
+  return doc != nullptr && doc->GetBase() != nullptr && RefaireEtiquettesPieces(*doc->GetBase()) > 0;
 }
 
 void ActionUniteSurface(void*) {
   platform::Application* app = platform::Application::current();
   if (app == nullptr) return;
-  for (const auto& d : app->documents()) RefaireEtiquettes(dynamic_cast<TKivDoc*>(d.get()));
+  for (const auto& d : app->documents()) {
+    auto* doc = dynamic_cast<TKivDoc*>(d.get());
+    if (RefaireEtiquettes(doc)) doc->Tracer(3);
+  }
 }
 
 // ---- Search (layer and drawing pages)

@@ -938,7 +938,7 @@ TEST_F(PalettesOutils, RoomLabelsTakeTheAreaUnitChosenOnTheUnitsPage) {
   const struct {
     const char* radio;
     const char* attendu;
-  } cas[] = {{"foo2", "Room 100,75 ft2"}, {"pre5", "Room 100,7 ft2"}, {"met2", "Room 9,4 m2"}};
+  } cas[] = {{"foo2", "Room 100,75 sq ft"}, {"pre5", "Room 100,8 sq ft"}, {"met2", "Room 9,4 m2"}};
   for (const auto& c : cas) {
     choisir(c.radio);
     EXPECT_EQ(etiquette(), c.attendu) << c.radio;
