@@ -150,7 +150,10 @@ int16_t Basculer(TKivDoc& doc, int16_t commande) {
   for (const Bascule& b : kBascules) {
     if (b.commande != commande) continue;
     (snap->*b.inverser)();
-    doc.UpdatePictButtonState(b.bouton, snap->fOption[b.octet] != 0);
+    const bool actif = snap->fOption[b.octet] != 0;
+    doc.UpdatePictButtonState(b.bouton, actif);
+    // The message line says what the switch is now: its text of step 1 when on, of step 2 when off.
+    doc.AfficheInvite(static_cast<uint32_t>(commande), actif ? 1 : 2);
     return 0;
   }
   return 2;

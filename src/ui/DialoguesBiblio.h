@@ -12,7 +12,8 @@ class TKivDoc;
 inline constexpr int16_t kDialAccessoire3D = 1033;
 inline constexpr int16_t kDialAccessoire2D = 1038;
 
-// The first item of the layer-setting pop-up of the placed-drawing dialog (no layer setting).
+// The first item of the layer-setting pop-ups of the placed drawings, on their palette page and
+// in their dialog (no layer setting).
 inline constexpr int16_t kMessageSansReglage = 970;
 
 // The 3D library object's dialog; a frame accessory has its own (EditHuisserie).

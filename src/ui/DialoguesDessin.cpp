@@ -387,25 +387,6 @@ int16_t EditCotationA(ElemBase& e, TKivDoc* doc) {
 // Contours and rooms
 
 namespace {
-// The labels placed by the room tools: texts whose construction takes their string from the room
-// (its third construction point names it).
-std::vector<uint32_t> EtiquettesDe(BaseDD& base, uint32_t piece) {
-  std::vector<uint32_t> ids;
-  const bool verrouillee = base.IsLocked();
-  for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {
-    ElemBase* e = base.GetElemBase(i);
-    if (e == nullptr || e->GetType() != kTypeTexte || e->Is(kElemTue) || !e->HasHistorique())
-      continue;
-    Historique* h = nullptr;
-    PntC* c = nullptr;
-    if (e->GetHistorique(&h) == 0 && h != nullptr && h->GetNumFonction() == kFnTxtPiece &&
-        h->GetPntCPtr(&c, 3) == 0 && c != nullptr && c->GetId1() == piece)
-      ids.push_back(i);
-  }
-  if (!verrouillee) base.Unlock();
-  return ids;
-}
-
 // The contour dialog, and the room dialog that drops the end symbol and the measures and adds the
 // label template and the mean height.
 int16_t EditContourOuPiece(ElemBase& e, TKivDoc* doc, bool piece) {
@@ -502,7 +483,7 @@ int16_t EditContourOuPiece(ElemBase& e, TKivDoc* doc, bool piece) {
     // The labels built on the room are built again: they read the new template and mean height
     // at once, not at the next rebuild of the document. (A label may grow and move the room's
     // record: the room is not read after this.)
-    const std::vector<uint32_t> etiquettes = EtiquettesDe(*base, c.GetID());
+    const std::vector<uint32_t> etiquettes = EtiquettesDePiece(*base, c.GetID());
     for (const uint32_t id : etiquettes) base->ExecuteHistorique(id);
     if (!etiquettes.empty()) doc->Tracer(3);
   }

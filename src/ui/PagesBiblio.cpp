@@ -33,7 +33,6 @@ constexpr uint32_t C(const char (&s)[5]) { return platform::fourCharCode(s); }
 
 constexpr int16_t kMessageNouveau = 403;   // "New…", the first item of the library pop-ups
 constexpr int16_t kMessageCalques = 205;   // the first item of the layer pop-ups
-constexpr int16_t kMessageReglages = 980;  // the first item of the layer-setting pop-up
 
 PreferenceDoc* Prefs(platform::View* v) {
   auto* doc = v != nullptr ? dynamic_cast<TKivDoc*>(v->document()) : nullptr;
@@ -206,7 +205,8 @@ PalKiV* PaletteDe(platform::View* v) {
 // Outline: the drawing and layer-setting pop-ups are emptied and made inactive, then, when the
 // block's library loads, filled from its drawings and layer settings and made active again. After
 // a change of library (`nouvelle`) the first drawing and the first layer setting are chosen. The
-// layer settings always start with the item that keeps the library's own layers.
+// layer settings always start with the item that keeps the library's own layers, named as the
+// placed drawing's dialog names it.
 void LierDessins(PalKiV& p, Acc2Param& a, bool nouvelle) {
   TKivDoc* doc = p.Document();
   BaseDD* base = doc != nullptr ? doc->GetBase() : nullptr;
@@ -228,7 +228,7 @@ void LierDessins(PalKiV& p, Acc2Param& a, bool nouvelle) {
     }
     IPopMenu(&p, C("popr"), &a.fDessin, bib->GetDrawingListe(), 0, nullptr, nullptr, nullptr);
     IPopMenu(&p, C("lset"), &a.fReglageCalque1, bib->GetReglageCalque(), 0,
-             GetKivMessage(kMessageReglages), ActionSelectReglageCalque, nullptr);
+             GetKivMessage(kMessageSansReglage), ActionSelectReglageCalque, nullptr);
     for (BPopMenu* m : {popr, lset})
       if (m != nullptr) m->setEnabled(true);
   }

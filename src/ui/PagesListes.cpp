@@ -22,6 +22,7 @@
 #include "database/StyleCotation.h"
 #include "database/StyleHachure.h"
 #include "database/StyleTexte.h"
+#include "elements/drafting/Texte.h"
 #include "foundation/EcritureSure.h"
 #include "foundation/FourCC.h"
 #include "foundation/Messages.h"
@@ -106,6 +107,21 @@ void RedessinCalques(TKivDoc* doc, bool toujours) {
   doc->GetBase()->CacherParCalque();
   PreferenceDoc* prefs = doc->GetPrefs();
   if (toujours || (prefs != nullptr && prefs->fRedessineCalques != 0)) doc->Tracer(2);
+}
+
+// The room labels show their quantities in the units of the moment: a change of units builds
+// them again, in every open document for the application's area units.
+bool RefaireEtiquettes(TKivDoc* doc) {
+  return doc != nullptr && doc->GetBase() != nullptr && RefaireEtiquettesPieces(*doc->GetBase()) > 0;
+}
+
+void ActionUniteSurface(void*) {
+  platform::Application* app = platform::Application::current();
+  if (app == nullptr) return;
+  for (const auto& d : app->documents()) {
+    auto* doc = dynamic_cast<TKivDoc*>(d.get());
+    if (RefaireEtiquettes(doc)) doc->Tracer(3);
+  }
 }
 
 // ---- Search (layer and drawing pages)
@@ -633,6 +649,7 @@ void ActionUnitSelect(void* item) {
   if (id == 0 || liste->GetClickPt().x > 11) return;
   gPref->fUnite.Set(static_cast<double>(id));
   if (doc->GetBase() != nullptr) doc->GetBase()->SetUniteLongeur(id);
+  RefaireEtiquettes(doc);
   for (platform::Window* w : doc->windows()) UpdateValue(w, 0);
   doc->Tracer(2);
   // The coordinates window gives the pointer's point in the new unit at once, not at the pointer's
@@ -653,13 +670,13 @@ void SelectPalUnit(TKivDoc& doc, int32_t commande) {
   if (auto* liste = dynamic_cast<BListElemListe*>(w->findSubView(kListe))) liste->ChoixParLaMarque();
   for (const char* id : {"ntri", "tric", "trid", "newi", "dele", "edit"})
     IButton(w, Code4(id), ActionBoutonListe);
-  IBRadio(w, FourCC("met2"), &gPref->fSystemeSurface, 0, nullptr);
-  IBRadio(w, FourCC("foo2"), &gPref->fSystemeSurface, 1, nullptr);
-  IBRadio(w, FourCC("yar2"), &gPref->fSystemeSurface, 2, nullptr);
+  IBRadio(w, FourCC("met2"), &gPref->fSystemeSurface, 0, ActionUniteSurface);
+  IBRadio(w, FourCC("foo2"), &gPref->fSystemeSurface, 1, ActionUniteSurface);
+  IBRadio(w, FourCC("yar2"), &gPref->fSystemeSurface, 2, ActionUniteSurface);
   for (int32_t i = 1; i <= 6; ++i) {
     char id[5];
     std::snprintf(id, sizeof id, "pre%d", int(i));
-    IBRadio(w, Code4(id), &gPref->fDecimalesSurface, i, nullptr);
+    IBRadio(w, Code4(id), &gPref->fDecimalesSurface, i, ActionUniteSurface);
   }
 }
 

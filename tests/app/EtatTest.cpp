@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BoutonImage.h"
+#include "app/Fonction.h"
 #include "app/RegistreCommandes.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
@@ -148,7 +149,7 @@ TEST_F(EtatTest, TheLastPreferencePageOfEachGroupReopens) {
 
 // Each switch inverts its own byte and presses or releases the buttons of its identifier, in
 // every window of the document; a second use puts both back.
-TEST_F(EtatTest, SnapSwitchesFlipTheirByteAndTheirButtons) {
+TEST_F(EtatTest, SnapSwitchesFlipTheirByteAndTheirButtonsAndSayWhichWay) {
   struct Cas {
     int16_t commande;
     int16_t octet;
@@ -175,13 +176,26 @@ TEST_F(EtatTest, SnapSwitchesFlipTheirByteAndTheirButtons) {
     bouton->setIdentifier(c.bouton);
     uint8_t avant[PrefSnap::kNbOptions];
     std::copy(snap->fOption, snap->fOption + PrefSnap::kNbOptions, avant);
+    // The message line says which way the switch went.
+    const std::string on = Fonction::GetTexte(static_cast<uint32_t>(c.commande), 1);
+    const std::string off = Fonction::GetTexte(static_cast<uint32_t>(c.commande), 2);
+    ASSERT_NE(on, "?");
+    ASSERT_NE(off, "?");
+    ASSERT_NE(on, off);
+    auto dit = [&](bool actif) {
+      const std::string ligne = Ligne();
+      return ligne.find(actif ? on : off) != std::string::npos &&
+             ligne.find(actif ? off : on) == std::string::npos;
+    };
     EXPECT_EQ(doc_->DoMenuChoice(c.commande), 0);
     for (int16_t i = 0; i < PrefSnap::kNbOptions; ++i)
       EXPECT_EQ(snap->fOption[i] != 0, i == c.octet ? avant[i] == 0 : avant[i] != 0) << i;
     EXPECT_EQ(bouton->fEnfonce, snap->fOption[c.octet] != 0);
+    EXPECT_TRUE(dit(avant[c.octet] == 0)) << Ligne();
     doc_->DoMenuChoice(c.commande);
     EXPECT_EQ(snap->fOption[c.octet], avant[c.octet]);
     EXPECT_EQ(bouton->fEnfonce, avant[c.octet] != 0);
+    EXPECT_TRUE(dit(avant[c.octet] != 0)) << Ligne();
   }
 }
 

@@ -211,6 +211,37 @@ TEST_F(PagesBibliotheques, ThePlacedDrawingPageFillsItsDrawingsFromTheLibraryCho
   base_->Unlock();
 }
 
+// The layer setting the page chose is the one the placed drawing's dialog shows: for a library
+// without layer settings, the same first item under the same name.
+TEST_F(PagesBibliotheques, ThePlacedDrawingsDialogNamesTheLayerSettingAsThePageDid) {
+  ASSERT_TRUE(host_.chooseCommand(11));
+  app_.processCommands();
+  Suivre(dynamic_cast<TKivDoc*>(app_.documents().back().get()));
+  PalKiV* p = Ouvrir(1039);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(Nommer(base_->GetAcc2Liste(), DeuxDessins(), kBddAcc2), 1u);
+  Choisir(Item<BPopMenu>(p, "popd"), 1);
+  const std::string page = Item<BPopMenu>(p, "lset")->TexteFerme();
+  EXPECT_FALSE(page.empty());
+  ASSERT_TRUE(host_.chooseCommand(kCmdPoseDrawing));
+  Poser(5000, 5000);
+  const std::vector<uint32_t> ids = Vivants(kTypeAccessoire2D);
+  ASSERT_EQ(ids.size(), 1u);
+  kivtest::DialogueScripte script(app_);
+  std::string dialogue;
+  script
+      .Etape([&] {
+        auto* lset = script.Item<BPopMenu>("lset");
+        ASSERT_NE(lset, nullptr);
+        dialogue = lset->TexteFerme();
+      })
+      .Presser("cncl");
+  ElemBase* e = base_->GetElemBase(ids[0]);
+  base_->Unlock();
+  EXPECT_EQ(e->Edit(doc_), 0);
+  EXPECT_EQ(dialogue, page);
+}
+
 TEST_F(PagesBibliotheques, AToolWithoutItsLibraryOpensItsPalette) {
   const struct {
     int16_t commande;

@@ -29,8 +29,10 @@
 #include "params/PreferenceApp.h"
 #include "params/TexteParam.h"
 #include "platform/Resources.h"
+#include "platform/Text.h"
 #include "platform/framework/HelpTags.h"
 #include "support/DialogueScripte.h"
+#include "tools/FoncPiece.h"
 #include "tools/FoncSegment.h"
 #include "tools/FoncTexte.h"
 #include "ui/BEditVal.h"
@@ -915,3 +917,50 @@ TEST_F(RafraichissementPages, TakingAnOpeningsSizesRefreshesTheOpeningPage) {
 }
 
 }  // namespace
+
+// The area unit and precision chosen on the units page show at once in the labels of the rooms of
+// every open document, not only once a room is changed.
+TEST_F(PalettesOutils, RoomLabelsTakeTheAreaUnitChosenOnTheUnitsPage) {
+  ASSERT_NE(gPref, nullptr);
+  const int32_t systeme = gPref->fSystemeSurface, decimales = gPref->fDecimalesSurface;
+  gPref->fSystemeSurface = 0;
+  gPref->fDecimalesSurface = 6;
+  ASSERT_NE(Mur(0, 0, 400000, 0), 0u);
+  ASSERT_NE(Mur(400000, 0, 400000, 300000), 0u);
+  ASSERT_NE(Mur(400000, 300000, 0, 300000), 0u);
+  ASSERT_NE(Mur(0, 300000, 0, 0), 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPieceAuto));
+  Clic(200000, 150000);
+  Clic(800000, 700000);
+  Clic(150000, 100000);
+  const std::vector<uint32_t> textes = Vivants(kTypeTexte);
+  ASSERT_EQ(textes.size(), 1u);
+  auto etiquette = [&] {
+    const std::string s =
+        platform::utf16ToMacRoman(static_cast<Texte*>(base_->GetElemBase(textes[0]))->GetTexte());
+    base_->Unlock();
+    return s;
+  };
+  ASSERT_EQ(etiquette(), "Room 9,36 m2");
+
+  doc_->doMenuCommand(32113);
+  app_.processCommands();
+  platform::Window* page = FenetrePref(doc_, kivtest::Code("PRF2"));
+  ASSERT_NE(page, nullptr);
+  auto choisir = [&](const char* id) {
+    auto* radio = dynamic_cast<platform::Control*>(page->findSubView(kivtest::Code(id)));
+    ASSERT_NE(radio, nullptr) << id;
+    host_.click(*radio, platform::Point{5, 5});
+    app_.processCommands();
+  };
+  const struct {
+    const char* radio;
+    const char* attendu;
+  } cas[] = {{"foo2", "Room 100,75 sq ft"}, {"pre5", "Room 100,8 sq ft"}, {"met2", "Room 9,4 m2"}};
+  for (const auto& c : cas) {
+    choisir(c.radio);
+    EXPECT_EQ(etiquette(), c.attendu) << c.radio;
+  }
+  gPref->fSystemeSurface = systeme;
+  gPref->fDecimalesSurface = decimales;
+}

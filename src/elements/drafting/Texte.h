@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "database/ElemTypes.h"
 #include "database/Element3D.h"
@@ -229,5 +230,12 @@ class Texte : public ElementPlat {
 void DessinerTexte(TDessin& device, Texte& texte);
 // The drawer of a text that no database holds (TDessin::DrawTexteTemporaire).
 void DessinerTexteTemporaire(TDessin& device, const TexteTemporaire& texte);
+
+// The labels the room tools placed: texts whose construction takes their string from a room (their
+// third construction point names it). A room of 0 takes the labels of every room.
+std::vector<uint32_t> EtiquettesDePiece(BaseDD& base, uint32_t piece);
+// Builds every room label of the base again, so that each shows its room's quantities in the
+// units set now. Returns how many were built.
+int32_t RefaireEtiquettesPieces(BaseDD& base);
 
 int16_t EnregistrerTexte();

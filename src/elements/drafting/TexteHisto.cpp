@@ -167,3 +167,27 @@ int16_t Texte::FCreaTxtPiece(Historique* h) {
   Disposer();
   return Reponse(*this, 0);
 }
+
+std::vector<uint32_t> EtiquettesDePiece(BaseDD& base, uint32_t piece) {
+  std::vector<uint32_t> ids;
+  const bool verrouillee = base.IsLocked();
+  for (uint32_t i = 1; i <= base.GetNbElem(); ++i) {
+    ElemBase* e = base.GetElemBase(i);
+    if (e == nullptr || e->GetType() != kTypeTexte || e->Is(kElemTue) || !e->HasHistorique())
+      continue;
+    Historique* h = nullptr;
+    PntC* c = nullptr;
+    if (e->GetHistorique(&h) == 0 && h != nullptr && h->GetNumFonction() == kFnTxtPiece &&
+        h->GetPntCPtr(&c, 3) == 0 && c != nullptr && c->GetId1() != 0 &&
+        (piece == 0 || c->GetId1() == piece))
+      ids.push_back(i);
+  }
+  if (!verrouillee) base.Unlock();
+  return ids;
+}
+
+int32_t RefaireEtiquettesPieces(BaseDD& base) {
+  const std::vector<uint32_t> ids = EtiquettesDePiece(base, 0);
+  for (const uint32_t id : ids) base.ExecuteHistorique(id);
+  return static_cast<int32_t>(ids.size());
+}
