@@ -13,9 +13,11 @@ endif()
 string(REPLACE "\n" ";" lignes "${liste}")
 # Suites that sweep the whole program (every command of every menu, undone and redone, each
 # compared with a full redraw; every element kind clicked in every view; every tool clicked far
-# from everything in every kind of view) take minutes under the sanitizers on a busy machine: three
-# times the others' time.
-set(longues VueEtDocument VueEtCadres VueEtFeuille ReglagesEtVues ChaqueTypeClic ChaqueOutil)
+# from everything in every kind of view; every writer against a neighbour's link) take minutes
+# under the sanitizers on a busy machine: three times the others' time.
+set(longues VueEtDocument VueEtCadres VueEtFeuille ReglagesEtVues ChaqueTypeClic ChaqueOutil
+    Documents/EcrituresPartageesTest Exports/EcrituresPartageesTest
+    OtherWriters/EcrituresPartageesTest EcrituresPartagees)
 # The every-command sweeps run with the change notice's own check on: a write that moved no change
 # count is reported with its command (TKivDoc::EcrituresNonVues).
 set(verifiees VueEtDocument VueEtCadres VueEtFeuille ReglagesEtVues)
