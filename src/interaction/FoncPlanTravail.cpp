@@ -52,10 +52,9 @@ XPoint3 PointSous(BaseDD* base, TDessin& d, XPoint3 p, double rayon) {
   return q;
 }
 
-// Whether a click at the view point v could not be carried onto the working plane, which the line
-// of sight through v runs along (an elevation with a horizontal working plane): the point p it was
-// given then does not show at v, and says nothing of where the user pointed.
-bool HorsDeLaVisee(const TDessin& d, const XPoint2& v, const XPoint3& p, double rayon) {
+}  // namespace
+
+bool PlanTravailDeChant(const TDessin& d, const XPoint2& v) {
   const Projection* proj = d.GetProj();
   if (proj == nullptr) return false;
   XPoint3 o;
@@ -65,8 +64,17 @@ bool HorsDeLaVisee(const TDessin& d, const XPoint2& v, const XPoint3& p, double 
   if (w.Norme() == 0.0 || visee.Norme() == 0.0) return false;
   w.Normer(1.0);
   visee.Normer(1.0);
-  if (std::fabs(w * visee) >= 1e-6) return false;
-  const XPoint2 montre = proj->Projette(p);
+  return std::fabs(w * visee) < 1e-6;
+}
+
+namespace {
+
+// Whether a click at the view point v could not be carried onto the working plane, which the line
+// of sight through v runs along (an elevation with a horizontal working plane): the point p it was
+// given then does not show at v, and says nothing of where the user pointed.
+bool HorsDeLaVisee(const TDessin& d, const XPoint2& v, const XPoint3& p, double rayon) {
+  if (!PlanTravailDeChant(d, v)) return false;
+  const XPoint2 montre = d.GetProj()->Projette(p);
   return std::hypot(montre.x - v.x, montre.y - v.y) > rayon;
 }
 

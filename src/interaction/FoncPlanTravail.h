@@ -124,3 +124,7 @@ void PlanTravailDuPlan(TKivDoc& doc, TDessin& d);
 
 // Registers the tools in the tool command table, for drawing documents.
 void EnregistrerPlanTravail();
+
+// Whether the working plane of `d` is seen edge-on along the line of sight through the view point
+// `v` (a vertical plane in a plan): a click there cannot be carried onto it.
+bool PlanTravailDeChant(const TDessin& d, const XPoint2& v);

@@ -13,6 +13,7 @@
 #include "foundation/Messages.h"
 #include "geometry/XDroite.h"
 #include "geometry/XPlan.h"
+#include "interaction/FoncPlanTravail.h"
 #include "params/PreferenceDoc.h"
 #include "params/RaccordParam.h"
 #include "params/SegParam.h"

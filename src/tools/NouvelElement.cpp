@@ -39,16 +39,3 @@ bool EcrireHistorique(BaseDD& base, ElemBase& e, uint32_t fonction, const PntC* 
   for (uint32_t j = 0; j < nbParams; ++j) h->SetParam(params[j], j + 1);
   return true;
 }
-
-bool PlanTravailDeChant(const TDessin& d, const XPoint2& v) {
-  const Projection* proj = d.GetProj();
-  if (proj == nullptr) return false;
-  XPoint3 o;
-  XVecteur3 w;
-  d.GetPlanTravail(o, w);
-  XVecteur3 visee = proj->GetAxeVisee(proj->Proj2ToProj3(v)).GetDir();
-  if (w.Norme() == 0.0 || visee.Norme() == 0.0) return false;
-  w.Normer(1.0);
-  visee.Normer(1.0);
-  return std::fabs(w * visee) < 1e-6;
-}

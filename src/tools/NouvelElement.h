@@ -22,6 +22,3 @@ ElemBase* ReserverElement(BaseDD& base, uint32_t type, uint32_t fixe, uint32_t n
 bool EcrireHistorique(BaseDD& base, ElemBase& e, uint32_t fonction, const PntC* refs,
                       uint32_t nbRefs, const double* params, uint32_t nbParams);
 
-// Whether the working plane of `d` is seen edge-on along the line of sight through the view point
-// `v` (a vertical plane in a plan): a click there cannot be carried onto it.
-bool PlanTravailDeChant(const TDessin& d, const XPoint2& v);
