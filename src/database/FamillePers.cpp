@@ -1,6 +1,7 @@
 // The family functors and the admission of elements to a calculation.
 #include "database/FamillePers.h"
 
+#include "database/BaseDD.h"
 #include "database/ElemBase.h"
 #include "database/ElemTypes.h"
 #include "foundation/BilanPers.h"
@@ -238,11 +239,25 @@ class CreePersObjMasque final : public CreePers {
 
 }  // namespace
 
+namespace {
+
+// The colour an element's result keeps: the colour it is drawn in, but never the selection's. A
+// result is printed, exported and written back as elements; what happened to be selected when it
+// ran is no part of it (a selected wall's faces written in the selection colour stay red).
+uint32_t CouleurResultat(const ElemBase& e, uint32_t affichee) {
+  if (affichee != CouleurSelection()) return affichee;
+  uint32_t forcee = 0;
+  if (e.GetBase() != nullptr && e.GetBase()->GetCouleurForcee(&forcee) != 0) return forcee;
+  return e.GetCouleur(1);
+}
+
+}  // namespace
+
 Attribut GetAttributPers(const ElemBase& e) {
   Attribut a;
   a.Init();
-  a.SetCouleurSeg(e.GetCouleurSeg());
-  a.SetCouleurFac(e.GetCouleurFac());
+  a.SetCouleurSeg(CouleurResultat(e, e.GetCouleurSeg()));
+  a.SetCouleurFac(CouleurResultat(e, e.GetCouleurFac()));
   a.SetTexture(e.GetTexture());
   a.SetEpais(e.GetEpaisseur());
   a.SetBrosse(e.GetBrosse());

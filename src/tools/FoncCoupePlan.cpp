@@ -150,8 +150,12 @@ bool CouperBloc(const Bloc& bloc, Bloc& partie1, Bloc& partie2, const XPlan& pla
 }
 
 int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtape,
-                  bool signaler) {
+                  bool signaler, bool* compacterApres) {
   BaseDD* base = doc.GetBase();
+  const auto compacter = [&] {
+    if (compacterApres != nullptr) *compacterApres = true;
+    else base->Compacter();
+  };
   TDessin* d = Dessin(doc);
   PreferenceDoc* prefs = doc.GetPrefs();
   if (base == nullptr || d == nullptr || prefs == nullptr) return -1;
@@ -240,7 +244,7 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
     base->Unlock();
     if (ElemBase* e = base->GetElemBase(id1)) e->TuerFamille(base->GetNOFonc());
     base->Unlock();
-    base->Compacter();
+    compacter();
     d->EndDrawing(base);
     doc.Tracer(3);
     return -1;
@@ -288,12 +292,13 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
     base->Unlock();
   }
   d->EndDrawing(base);
-  if (supprime != 0) base->Compacter();
+  if (supprime != 0) compacter();
   doc.Tracer(3);
   return 0;
 }
 
-int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtape) {
+int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtape,
+                 bool* compacterApres) {
   BaseDD* base = doc.GetBase();
   TDessin* d = Dessin(doc);
   if (base == nullptr || d == nullptr) return -1;
@@ -344,7 +349,8 @@ int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtap
     if (id1 != 0) {
       if (ElemBase* v = base->GetElemBase(id1)) v->TuerFamille(base->GetNOFonc());
       base->Unlock();
-      base->Compacter();
+      if (compacterApres != nullptr) *compacterApres = true;
+      else base->Compacter();
     }
     d->EndDrawing(base);
     doc.Tracer(3);
@@ -495,6 +501,9 @@ int16_t FoncCouperBloc::Do() {
   fBase->ReserveData();
   fBase->SetHold(1);
   int32_t reussies = 0, ratees = 0;
+  // The elements are walked by number: compacting in the middle would renumber those not yet
+  // reached, and skip some.
+  bool compacter = false;
   const uint32_t nb = fBase->GetNbElem();
   fBase->Unlock();
   for (uint32_t id = 1; id <= nb; ++id) {
@@ -522,11 +531,12 @@ int16_t FoncCouperBloc::Do() {
     fBase->Unlock();
     if (!essayer) continue;
     const bool premiere = reussies == 0;
-    const int16_t r = type == kTypeBloc ? CoupeBloc(*fDoc, id, plan, premiere, false)
-                                        : CoupeSeg(*fDoc, id, plan, premiere);
+    const int16_t r = type == kTypeBloc ? CoupeBloc(*fDoc, id, plan, premiere, false, &compacter)
+                                        : CoupeSeg(*fDoc, id, plan, premiere, &compacter);
     if (r == 0) ++reussies;
     else ++ratees;
   }
+  if (compacter) fBase->Compacter();
   fBase->ReleaseHold();
   if (reussies == 0 && ratees > 0) {
     Question1(kMessageRienCoupe);
@@ -547,6 +557,7 @@ int16_t CommandeCouperSelection(TKivDoc& doc, int16_t) {
   base->SetHold(1);
   base->Unlock();
   int32_t reussies = 0, essais = 0;
+  bool compacter = false;  // once the walk by number is over
   const uint32_t nb = base->GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
     ElemBase* e = base->GetElemBase(id);
@@ -554,9 +565,10 @@ int16_t CommandeCouperSelection(TKivDoc& doc, int16_t) {
                       !e->Is(kElemTue);
     base->Unlock();
     if (!bloc) continue;
-    if (CoupeBloc(doc, id, plan, essais == 0, false) == 0) ++reussies;
+    if (CoupeBloc(doc, id, plan, essais == 0, false, &compacter) == 0) ++reussies;
     ++essais;
   }
+  if (compacter) base->Compacter();
   base->ReleaseHold();
   if (essais > 0 && reussies == essais) Annoncer(doc, kMessageCoupesFaites, reussies, 0, 1);
   else Annoncer(doc, kMessageCoupesPartielles, reussies, essais, 2);

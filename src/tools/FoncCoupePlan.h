@@ -41,10 +41,14 @@ bool CouperBloc(const Bloc& bloc, Bloc& partie1, Bloc& partie2, const XPlan& pla
 // Cuts block `bloc` of the document in two as described above: 0, else -1 with nothing changed.
 // `nouvelleEtape`: the first new block opens a new user step. `signaler`: a plane missing the block
 // is said (message 20). The caller takes the undo snapshot.
+// A cut may leave records to compact, which renumbers the elements: a caller that walks the
+// elements by number while it cuts passes `compacterApres`, which is set instead, and compacts
+// once its walk is over.
 int16_t CoupeBloc(TKivDoc& doc, uint32_t bloc, const XPlan& plan, bool nouvelleEtape,
-                  bool signaler);
+                  bool signaler, bool* compacterApres = nullptr);
 // Splits segment `seg` where the plane crosses it: 0, else -1 with nothing changed.
-int16_t CoupeSeg(TKivDoc& doc, uint32_t seg, const XPlan& plan, bool nouvelleEtape);
+int16_t CoupeSeg(TKivDoc& doc, uint32_t seg, const XPlan& plan, bool nouvelleEtape,
+                 bool* compacterApres = nullptr);
 
 // Command 23003.
 int16_t CommandeCouperSelection(TKivDoc& doc, int16_t commande);

@@ -1352,6 +1352,16 @@ TEST_F(PerspectiveDocTest, AnEmptyDocumentComputesNothingQuietly) {
 // elements, every one displayable, and the result is freed.
 TEST_F(PerspectiveDocTest, TheResultAsANewDocument) {
   Maison();
+  // Everything selected: the new document's elements keep their own colour, not the selection's.
+  BaseDD* source = doc_->GetBase();
+  uint32_t propre = 0;
+  for (uint32_t i = 1; i <= source->GetNbElem(); ++i)
+    if (ElemBase* e = source->GetElemBase(i); e != nullptr && e->GetType() == kTypeBloc) {
+      e->FlagON(kElemSelect);
+      propre = e->GetCouleur(1);
+    }
+  source->Unlock();
+  ASSERT_NE(propre, CouleurSelection());
   const size_t avant = app_.documents().size();
   EXPECT_EQ(doc_->DoMenuChoice(TKivDoc::kCommandeDocPers), 3);
   ASSERT_EQ(app_.documents().size(), avant + 1);
@@ -1363,7 +1373,10 @@ TEST_F(PerspectiveDocTest, TheResultAsANewDocument) {
     ElemBase* e = b->GetElemBase(i);
     if (e == nullptr) continue;
     EXPECT_TRUE(e->Is(0x40));
-    if (e->GetType() == kTypeSegment3) ++segments;
+    if (e->GetType() == kTypeSegment3) {
+      ++segments;
+      EXPECT_EQ(e->GetCouleur(1), propre) << i;
+    }
   }
   b->Unlock();
   EXPECT_GT(segments, 4);

@@ -13,6 +13,7 @@
 #include "tools/FoncCrBloc.h"
 #include "tools/FoncCoupePlan.h"
 #include "tools/FoncOuv.h"
+#include "tools/FoncRaccord.h"
 #include "tools/FoncSegment.h"
 
 using outils_essai::DocumentOutils;
@@ -209,6 +210,50 @@ TEST_F(CoupeTest, ALineCutsTwoWallsAndASegmentInOneStep) {
   Clic(600000, 300000);
   EXPECT_EQ(Vivants(kTypeBloc).size(), 2u);
   EXPECT_EQ(host_.dialogs().posedDialogs().size(), posees);
+}
+
+// Re-making a cut wall's L join replaces the earlier join, and the records then compacted (walls
+// cut before, the cut wall itself) renumber the elements: a wall after it on the line, T-joined
+// to another, is cut all the same.
+TEST_F(CoupeTest, ALineAcrossJoinedWallsCutsEveryWallItCrosses) {
+  // A wall cut twice across leaves the killed wall and half for the undo.
+  ASSERT_EQ(Mur(0, -300000, 300000, -300000), 1u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdCouperBloc));
+  Clic(100000, -300000);
+  Clic(200000, -300000);
+  ASSERT_EQ(Vivants(kTypeBloc).size(), 3u);
+  doc_->GetPrefs()->fPrefSnap->fOption[PrefSnap::kHistorique] = 1;
+  ASSERT_TRUE(host_.chooseCommand(kCmdMursChaines));
+  for (auto [x, y] : {std::pair{0.0, 300000.0}, {500000, 300000}, {500000, 0}, {500000, 0}})
+    Clic(x, y);
+  ASSERT_EQ(Vivants(kTypeBloc).size(), 5u);
+  const uint32_t haut = Vivants(kTypeBloc)[3];
+  const uint32_t cloison = Mur(200000, 200000, 200000, 0);
+  ASSERT_NE(cloison, 0u);
+  ASSERT_TRUE(host_.chooseCommand(kCmdRaccordT));
+  Clic(200000, 190000);
+  Clic(250000, 300000);
+  ASSERT_EQ(Vivants(kTypeRaccordT).size(), 1u) << Ligne();
+  EXPECT_EQ(Joints(haut).size(), 1u);
+
+  ASSERT_TRUE(host_.chooseCommand(kCmdCouperLigne));
+  Clic(100000, 100000);
+  Clic(600000, 100000);
+  const std::vector<uint32_t> apres = Vivants(kTypeBloc);
+  ASSERT_EQ(apres.size(), 8u) << Ligne();
+  // Both walls across the line are halved at it, the top one is whole.
+  int32_t coupees = 0;
+  for (uint32_t id : apres) {
+    double yMin = 2e20, yMax = -2e20;
+    for (uint32_t k = 0; k < 8; ++k) {
+      const XPoint3 p = Coin(id, k);
+      yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
+    }
+    if (std::fabs(yMin - 100000) < 1e-6 || std::fabs(yMax - 100000) < 1e-6) ++coupees;
+  }
+  EXPECT_EQ(coupees, 4);
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_EQ(Vivants(kTypeBloc).size(), 6u);
 }
 
 TEST_F(CoupeTest, SelectedWallsCutByTheWorkingPlane) {
