@@ -23,6 +23,7 @@
 #include "render/CalageBase.h"
 #include "render/DessinElements.h"
 #include "render/TDessin.h"
+#include "tools/MurSousClic.h"
 
 namespace {
 
@@ -127,10 +128,11 @@ int16_t FoncDeformerBloc::Do() {
 
   XPoint3 A;
   GetPnt3(&A, 1);
+  // On the block or beside one of its sides within the pick radius, as the wall tools pick.
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  ElemBase* trouve = ChercherUn(*fBase, &A, rayon, 0x87E2, BlocSeul);
-  const uint32_t id = trouve != nullptr ? trouve->GetID() : 0;
-  if (id == 0) {
+  const uint32_t id = MurSousPoint(*fBase, *d, A, rayon, kCotesVerticaux).id;
+  ElemBase* trouve = id != 0 ? fBase->GetElemBase(id) : nullptr;
+  if (trouve == nullptr) {
     fBase->Unlock();
     fEtape = 0;
     fDoc->AfficheMessage("%s", GetKivMessage(kMessagePasDeBloc));
@@ -318,9 +320,7 @@ int16_t FoncEdit3Z::Do() {
     XPoint3 A;
     GetPnt3(&A, 1);
     const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-    ElemBase* trouve = ChercherUn(*fBase, &A, rayon, 0x87E2, BlocSeul);
-    fElementEdite = trouve != nullptr ? trouve->GetID() : 0;
-    fBase->Unlock();
+    fElementEdite = MurSousPoint(*fBase, *d, A, rayon, kCotesVerticaux).id;
     if (fElementEdite == 0) {
       fEtape = 0;
       fDoc->AfficheMessage("%s", GetKivMessage(kMessagePasDeBloc));
@@ -425,7 +425,8 @@ namespace {
 Bloc* BlocSous(BaseDD* base, TDessin* d, PreferenceDoc* prefs, XPoint3 p) {
   if (prefs == nullptr || prefs->fSelectParam == nullptr) return nullptr;
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  return static_cast<Bloc*>(ChercherUn(*base, &p, rayon, 0x7E0, BlocSeul));
+  const uint32_t id = MurSousPoint(*base, *d, p, rayon, kCotesVerticaux, 0x7E0).id;
+  return id != 0 ? static_cast<Bloc*>(base->GetElemBase(id)) : nullptr;
 }
 
 }  // namespace
