@@ -504,8 +504,9 @@ TEST_F(FamilleInterTest, OneColourRunColoursEverySegment) {
     base.GetElemBase(id)->FlagON(kElemDessinable | 0x8003);
     base.GetElemBase(id)->SetCouleur(0x00112233);
   }
-  const uint32_t propre = base.GetElemBase(1)->GetCouleurSeg();
-  ASSERT_NE(propre, 0x00ABCDEFu);
+  // Their own colour, not the selection's that they show in while selected.
+  const uint32_t propre = base.GetElemBase(1)->GetCouleur(1);
+  ASSERT_EQ(propre, 0x00112233u);
   base.Unlock();
   for (bool fixe : {false, true}) {
     SCOPED_TRACE(fixe ? "one colour" : "own colours");
