@@ -228,7 +228,6 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
   if (b1 == nullptr) {
     base->Unlock();
     d->EndDrawing(base);
-    doc.Tracer(3);
     return -1;
   }
   base->AjouterElement(b1, nouvelleEtape ? 1 : 0, 0);
@@ -242,7 +241,6 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
     base->Unlock();
     base->Compacter();
     d->EndDrawing(base);
-    doc.Tracer(3);
     return -1;
   }
   base->AjouterElement(b2, 0, 0);
@@ -289,7 +287,6 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
   }
   d->EndDrawing(base);
   if (supprime != 0) base->Compacter();
-  doc.Tracer(3);
   return 0;
 }
 
@@ -347,7 +344,6 @@ int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtap
       base->Compacter();
     }
     d->EndDrawing(base);
-    doc.Tracer(3);
     return -1;
   }
   if (ElemBase* v = base->GetElemBase(id)) v->TuerFamille(base->GetElemBase(id2)->GetNaissance());
@@ -357,7 +353,6 @@ int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtap
     base->Unlock();
   }
   d->EndDrawing(base);
-  doc.Tracer(3);
   return 0;
 }
 

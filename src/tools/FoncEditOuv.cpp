@@ -299,7 +299,6 @@ int16_t FoncDeformerOuv::Editer(uint32_t id) {
   // Faces that replace the block's are cut again around the moved hole.
   fBase->ExecuteAllEnfantMultiFaceHistorique(idBloc);
   fBase->Unlock();
-  fDoc->Tracer(3);
   return r;
 }
 
@@ -328,6 +327,7 @@ int16_t FoncEditOuv::Do() {
     e->Edit(fDoc);
   }
   fBase->Unlock();
+  // A dialog cancelled changes nothing the notice sees: the block erased above is drawn back here.
   fDoc->Tracer(3);
   return 0;
 }
