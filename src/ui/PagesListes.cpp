@@ -651,7 +651,6 @@ void ActionUnitSelect(void* item) {
   if (doc->GetBase() != nullptr) doc->GetBase()->SetUniteLongeur(id);
   RefaireEtiquettes(doc);
   for (platform::Window* w : doc->windows()) UpdateValue(w, 0);
-  doc->Tracer(2);
   // The coordinates window gives the pointer's point in the new unit at once, not at the pointer's
   // next move.
   auto* vue = dynamic_cast<TKiVView*>(doc->GetKiVView());
