@@ -233,7 +233,8 @@ int16_t FoncDeformerOuv::Editer(uint32_t id) {
         nouvelle->IOuv(bas, haut, fBase, &commun, 0, idBloc);
         nouvelle->SetCalque(source->GetCalque());
         nouvelle->SetOuvSansTab(source->IsOuvSansTab() ? 1 : 0);
-        fBase->AjouterElement(nouvelle, 1, 0);
+        // Held still: the action added after the copy takes no snapshot of its own either.
+        fBase->AjouterElement(nouvelle, 1, 1);
         cible = nouvelle->GetID();
         if (auto* bb = Vivant<Bloc>(fBase, idBloc, kTypeBloc)) bb->MiseAJourFamille(0);
       }
