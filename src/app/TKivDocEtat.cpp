@@ -239,6 +239,7 @@ int16_t BasculerDessin(TKivDoc& doc, int16_t) {
     doc.AfficheMessage("%s", GetKivMessage(kMessageTousDessins));
     base->DoToAll(BaseDD::ShowAllDrawing, nullptr);
   }
+  // Element flags that no count follows.
   doc.Tracer(3);
   doc.UpdatePictButtonState(FourCC("DRWG"), n > 0);
   // The message stays on the line in place of the prompt.
@@ -284,6 +285,7 @@ int16_t VerifierBibliotheques(TKivDoc& doc, int16_t commande) {
     doc.UpdatePalAcc2D();
     base->RecalculAcc2(Option() ? 1 : 0);
   }
+  // Libraries read again from their files mark no list changed.
   doc.Tracer(1);
   return 0;
 }

@@ -156,6 +156,7 @@ void FoncDeformerBloc::DoBeforeDelete(int16_t suivante) {
   const bool cachee = FamilleCachee() != 0;
   fNbClicks = 1;
   FoncDeformer::DoBeforeDelete(suivante);
+  // The block hidden from the model comes back: a state of the tool, not of the database.
   if (cachee && fDoc != nullptr) fDoc->Tracer(3);
 }
 

@@ -120,6 +120,7 @@ void ActionUniteSurface(void*) {
   if (app == nullptr) return;
   for (const auto& d : app->documents()) {
     auto* doc = dynamic_cast<TKivDoc*>(d.get());
+    // Labels rebuilt for the units of the moment mark nothing changed.
     if (RefaireEtiquettes(doc)) doc->Tracer(3);
   }
 }
@@ -468,6 +469,7 @@ void ActionTrierDrawing(void* item) {
       liste->invalidateAll();
       base->SetDrawingCourant(-base->GetDrawingCourant());
       base->DoToAll(BaseDD::ShowAllDrawing, nullptr);
+      // Element flags that no count follows.
       doc->Tracer(3);
       doc->UpdatePictButtonState(FourCC("DRWG"), base->GetDrawingCourant() > 0);
       return;

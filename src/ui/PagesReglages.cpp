@@ -253,6 +253,7 @@ void ActionPrintScaleSelection(void* item) {
   IEdit(RacineDe(item), FourCC("echl"), &doc->GetBase()->GetEchelleImp(), nullptr);
 }
 
+// OpenGL on or off is the device's own: no reading of the document sees it.
 void ActionActiveOpenGL(void* item) {
   if (TKivDoc* doc = DocDe(item)) doc->Tracer(1);
 }
