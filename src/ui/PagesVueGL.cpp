@@ -37,6 +37,15 @@ void ActiveHardWare(void* item) {
   ActiveOpenGL(item);
 }
 
+// A light value or an option changed: the view is redrawn only while it draws through OpenGL.
+// The lights are not kept in the file, and the notice does not read them.
+void ActionRedraw(void* item) {
+  TKivDoc* doc = DocDe(item);
+  PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
+  if (prefs == nullptr || prefs->fGreenParam == nullptr) return;
+  if (prefs->fGreenParam->fModeOpenGL != kOpenGLAucun) doc->Tracer(3);
+}
+
 }  // namespace
 
 void InitPalOpenGL(PalKiV& p) {
@@ -49,15 +58,15 @@ void InitPalOpenGL(PalKiV& p) {
   IBRadio(&p, C("segm"), &green.fModeOpenGL, kOpenGLLignes, ActiveOpenGL);
   IBRadio(&p, C("face"), &green.fModeOpenGL, kOpenGLFaces, ActiveOpenGL);
   IBCheckBox(&p, C("accl"), &g.fAccelere, ActiveHardWare);
-  IBCheckBox(&p, C("slin"), &g.fLignesLisses, nullptr);
-  IEdit(&p, C("posx"), &g.fLumiereX, nullptr);
-  IEdit(&p, C("posy"), &g.fLumiereY, nullptr);
-  IEdit(&p, C("posz"), &g.fLumiereZ, nullptr);
-  IBCheckBox(&p, C("infi"), &g.fLumiereInfinie, nullptr);
-  IEdit(&p, C("ambi"), &g.fAmbiant, nullptr);
-  IEdit(&p, C("diff"), &g.fDiffus, nullptr);
-  IEdit(&p, C("spec"), &g.fSpeculaire, nullptr);
-  IEdit(&p, C("shin"), &g.fBrillance, nullptr);
-  IEdit(&p, C("cons"), &g.fConstante, nullptr);
-  IEdit(&p, C("line"), &g.fLineaire, nullptr);
+  IBCheckBox(&p, C("slin"), &g.fLignesLisses, ActionRedraw);
+  IEdit(&p, C("posx"), &g.fLumiereX, ActionRedraw);
+  IEdit(&p, C("posy"), &g.fLumiereY, ActionRedraw);
+  IEdit(&p, C("posz"), &g.fLumiereZ, ActionRedraw);
+  IBCheckBox(&p, C("infi"), &g.fLumiereInfinie, ActionRedraw);
+  IEdit(&p, C("ambi"), &g.fAmbiant, ActionRedraw);
+  IEdit(&p, C("diff"), &g.fDiffus, ActionRedraw);
+  IEdit(&p, C("spec"), &g.fSpeculaire, ActionRedraw);
+  IEdit(&p, C("shin"), &g.fBrillance, ActionRedraw);
+  IEdit(&p, C("cons"), &g.fConstante, ActionRedraw);
+  IEdit(&p, C("line"), &g.fLineaire, ActionRedraw);
 }
