@@ -503,7 +503,6 @@ int16_t TKivDoc::InitFonction(int16_t command) {
       } else {
         fBase->Redo(this);
       }
-      Tracer(2);
       // The pointer has not moved, but what it points at may be gone or back: a band shown is
       // snapped again where it is, so that the tool's point and preview name what the document now
       // holds.
@@ -1113,6 +1112,7 @@ int32_t TKivDoc::doRead(const std::filesystem::path& path, bool) {
   fSauve.connu = false;
   // The first run's memory made ready while the plan is drawn and looked at.
   PreparerAreneGardee();
+  // Read anew, the counts start over and may read as they did before.
   Tracer(1);
   return platform::kNoErr;
 }
@@ -1800,7 +1800,6 @@ void TKivDoc::RestaurerVue(uint32_t position) {
       if (auto* popup = dynamic_cast<platform::Control*>(w->findSubView(FourCC("popg"))))
         popup->setValue(static_cast<int32_t>(position) + 2);
   UpdateScrolls();
-  Tracer(3);
 }
 
 int16_t TKivDoc::BDoKeyUp(const uint8_t* typed) {

@@ -27,9 +27,6 @@ namespace conversion {
 
 namespace {
 
-constexpr int32_t kTraceTout = 2;
-constexpr int32_t kTraceVuePrincipale = 3;
-
 // Whether the command has something to work on; message 560 otherwise.
 bool AvecSelection(TKivDoc& doc) {
   if (RegistreCommandes::AvecSelection(doc)) return true;
@@ -133,7 +130,6 @@ void ExploseCotationsAccessoires(TKivDoc& doc) {
       base->ExploseAcc3D(id);
   }
   base->Compacter();
-  doc.Tracer(kTraceTout);
 }
 
 // ---- 9995
@@ -171,7 +167,6 @@ void Explose(TKivDoc& doc) {
   PourChaque(*base, [&](ElemBase* e, uint32_t) { ActionExplosion(e, &sink); });
   base->Degrouper();
   base->Compacter();
-  doc.Tracer(kTraceTout);
 }
 
 // ---- 1025
@@ -242,7 +237,6 @@ void Retourne(TKivDoc& doc, ActionListe action) {
   if (base == nullptr || base->GetNbSelection(0) == 0) return;
   base->ReserveData();
   base->DoToAll(action, nullptr);
-  doc.Tracer(kTraceVuePrincipale);
 }
 
 }  // namespace

@@ -202,7 +202,6 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       } else {
         base->Isoler();
       }
-      Tracer(2);
       return 0;
     case 336:
     case 337:
@@ -212,7 +211,6 @@ int16_t TKivDoc::DoCmdEdit(int16_t command) {
       } else {
         base->InverserCacher();
       }
-      Tracer(2);
       return 0;
     case 9991:
     case 9992:

@@ -215,7 +215,6 @@ int16_t AngleTrameNul(TKivDoc& doc, int16_t) {
   prefs->fTrame->fAngle.Set(0.0);
   // An open grid page would otherwise write its old angle back when its field is left.
   doc.UpdatePalPref(0);
-  doc.Tracer(3);
   return 0;
 }
 
@@ -240,6 +239,7 @@ int16_t BasculerDessin(TKivDoc& doc, int16_t) {
     doc.AfficheMessage("%s", GetKivMessage(kMessageTousDessins));
     base->DoToAll(BaseDD::ShowAllDrawing, nullptr);
   }
+  // Element flags that no count follows.
   doc.Tracer(3);
   doc.UpdatePictButtonState(FourCC("DRWG"), n > 0);
   // The message stays on the line in place of the prompt.
@@ -259,7 +259,6 @@ int16_t RejouerHistoriques(TKivDoc& doc, int16_t) {
   if (base == nullptr) return 2;
   base->ReserveData();
   base->ExecuteAllHistorique(1);
-  doc.Tracer(1);
   return 0;
 }
 
@@ -286,6 +285,7 @@ int16_t VerifierBibliotheques(TKivDoc& doc, int16_t commande) {
     doc.UpdatePalAcc2D();
     base->RecalculAcc2(Option() ? 1 : 0);
   }
+  // Libraries read again from their files mark no list changed.
   doc.Tracer(1);
   return 0;
 }
@@ -307,7 +307,6 @@ void PoserBoite(TKivDoc& doc, const XPoint3& mn, const XPoint3& mx) {
     p->fZMax.Set(mx.z);
   }
   base->Modified(1);
-  doc.Tracer(2);
   doc.UpdatePalPref(0);
 }
 
@@ -389,7 +388,6 @@ int16_t DeplacementImmediat(TKivDoc& doc, int16_t commande) {
     nombre = prefs->fSelectParam->fRepetition.GetValeur();
   base->ReserveData();
   const int16_t r = base->Transformer(m, nombre);
-  doc.Tracer(3);
   if (r != 0) {
     doc.AfficheMessageSon(0x40000, "%s", GetKivMessage(TKivDoc::kMessageRefus));
     return 3;
@@ -687,7 +685,6 @@ int16_t TKivDoc::DoCmdGreen(int16_t command) {
   switch (command) {
     case 32007:
       dessin->PermuteGreen();
-      Tracer(4);
       return 0;
     case 32013: {
       // Looking squarely at the working plane, from one normal's length in front of its origin.
@@ -711,13 +708,11 @@ int16_t TKivDoc::DoCmdGreen(int16_t command) {
       UpdatePalPref(FourCC("orix"));
       UpdatePalPref(FourCC("angl"));
       dessin->SetPlanTravail(origine, -normale);
-      Tracer(4);
       return 0;
     }
     case 32017:
       dessin->GetPlanProj(origine, normale);
       dessin->SetPlanTravail(origine, normale);
-      Tracer(3);
       return 0;
     case 32220:
     case 32221:
@@ -727,7 +722,6 @@ int16_t TKivDoc::DoCmdGreen(int16_t command) {
     case 32240:
     case 32241:
       ChangePlanTrv(command, dessin);
-      Tracer(4);
       return 0;
     default: return 2;
   }
@@ -827,7 +821,8 @@ int16_t TKivDoc::RestoreGlobalsPrefsKiv() {
   if (const PrefSnap* snap = fPrefs->fPrefSnap)
     for (const BoutonSnap& b : kBoutonsSnap)
       UpdatePictButtonState(b.bouton, snap->fOption[b.octet] != 0);
-  // The views show the grid and the page frames where the restored settings put them.
+  // The views show the grid and the page frames where the restored settings put them; the
+  // preferences read hold more than the parameter blocks the notice reads.
   Tracer(1);
   return 0;
 }

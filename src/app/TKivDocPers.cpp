@@ -1128,7 +1128,6 @@ bool gOffscreenActivation = false;
 // 31041, 31042, 31057: the views' display mode, redrawn.
 int16_t AffichagePers(TKivDoc& doc, int16_t commande) {
   UpdatePersOnOff(doc, commande);
-  doc.Tracer(3);
   return 0;
 }
 

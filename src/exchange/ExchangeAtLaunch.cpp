@@ -34,7 +34,6 @@ int16_t ImporterPoints(TKivDoc& doc, int16_t) {
   const uint32_t avant = base->GetNbElem();
   ReadTextPointFile(doc);
   if (base->GetNbElem() == avant) return 3;
-  doc.Tracer(2);
   return LignesSauteesPoints() != 0 ? 3 : 0;
 }
 

@@ -71,6 +71,7 @@ int16_t ActiveOpenGL(TKivDoc& doc, int16_t commande) {
       doc.AfficheMessage("%s", GetKivMessage(kMessageArrete));
     }
   }
+  // The device's way of drawing changed, which no reading of the document sees.
   doc.Tracer(3);
   return 3;
 }

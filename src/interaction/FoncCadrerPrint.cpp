@@ -19,9 +19,7 @@ int16_t FoncCadrerPrint::IFonction(TKivDoc* doc, uint32_t commande) {
   fNbClicks = 1;
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
   if (prefs != nullptr && prefs->fPrintingParam != nullptr) {
-    const bool visible = prefs->fPrintingParam->fCadreVisible != 0;
     prefs->fPrintingParam->fCadreVisible = 1;
-    if (!visible) doc->Tracer(3);
   }
   if (doc != nullptr) doc->UpdatePalPref(FourCC("cadv"));
   return r;
@@ -58,8 +56,6 @@ int16_t FoncCadrerPrint::Do() {
   fBase->GetOrigineImpY().Set(p.y);
   fBase->Modified(1);
   for (uint32_t item : {FourCC("cadv"), FourCC("orix"), FourCC("oriy")}) fDoc->UpdatePalPref(item);
-  // The whole view is drawn again: the frame leaves its old place and shows at the new one.
-  fDoc->Tracer(3);
   return 0;
 }
 

@@ -57,10 +57,7 @@ int16_t FoncDefBoite::Do() {
     p->fZMax.Set(mx.z);
   }
   fBase->Modified(1);
-  if (fDoc != nullptr) {
-    fDoc->Tracer(2);
-    fDoc->UpdatePalPref(0);
-  }
+  if (fDoc != nullptr) fDoc->UpdatePalPref(0);
   return 0;
 }
 

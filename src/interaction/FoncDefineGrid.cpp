@@ -38,6 +38,5 @@ int16_t FoncDefineGrid::Do() {
   double angle = 0;
   if (Angle(XPoint2(a.x + 1, a.y), a, b, angle) == 0) trame->fAngle.EReel::Set(angle);
   fDoc->UpdatePalPref(0);
-  fDoc->Tracer(3);
   return 0;
 }

@@ -33,8 +33,6 @@ namespace {
 constexpr uint32_t kSnapSurface = 34;
 // The elements ChercherUn considers (selectable, drawable, visible, alive, in the drawing).
 constexpr uint32_t kMasqueElements = 2016;
-// Redraw level of the tools: the main view alone.
-constexpr int32_t kRedessin = 4;
 
 double Rayon(TKivDoc* doc, const TDessin& d) {
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;
@@ -103,10 +101,6 @@ void FlecheNormale(TDessin& d, TKivDoc* doc, const XPoint2& depuis, const XPoint
   d.DrawVecteur(&pointeur, &v);
 }
 
-void Redessiner(TKivDoc* doc) {
-  if (doc != nullptr) doc->Tracer(kRedessin);
-}
-
 }  // namespace
 
 // ---- FoncChoixGreen
@@ -144,7 +138,6 @@ int16_t FoncChoixGreen::Do() {
     fEtape = 0;
     fNbClicks = 1;
     if (d != nullptr) Orienter(*d, fPosClic, GetLastPntP());
-    Redessiner(fDoc);
     return 0;
   }
   if (d == nullptr || fBase == nullptr || d->GetProj() == nullptr) {
@@ -278,7 +271,6 @@ int16_t FoncChoixGreenPer::Do3() {
 }
 
 int16_t FoncChoixGreenPer::Do() {
-  Redessiner(fDoc);
   fEtape = 0;
   return 0;
 }
@@ -300,7 +292,6 @@ int16_t FoncChoixGreenH::Do() {
   d->GetPlanTravail(o, n);
   if (fCommande == kHorizontal) n = XVecteur3(0, 0, 1);
   d->SetPlanTravail(q, n);
-  Redessiner(fDoc);
   return 0;
 }
 
@@ -321,7 +312,7 @@ void FoncChoixSensGreen::Reticule(XPoint3& point) {
     FlecheNormale(*d, fDoc, depuis, GetLastPntP(), point);
 }
 
-// The plane itself does not change, so the view is redrawn only when it shows the plane's normal.
+// The plane keeps its place; its normal turns.
 int16_t FoncChoixSensGreen::Do() {
   fEtape = 0;
   TDessin* d = GetDessin();
@@ -330,7 +321,6 @@ int16_t FoncChoixSensGreen::Do() {
   GetPntP(&a, 1);
   GetPntP(&b, 2);
   Orienter(*d, a, b);
-  if (gPref != nullptr && gPref->fOrientationPlan != 0) Redessiner(fDoc);
   return 0;
 }
 
@@ -377,7 +367,6 @@ int16_t FoncGreen3Pt::Do() {
     GetPntP(&a, 3);
     GetPntP(&b, 4);
     if (d != nullptr) Orienter(*d, a, b);
-    Redessiner(fDoc);
     return 0;
   }
   if (d == nullptr || d->GetProj() == nullptr) {
@@ -437,7 +426,6 @@ int16_t FoncCoup::Do() {
     for (uint32_t item : {FourCC("clpn"), FourCC("clpc"), FourCC("clps")})
       fDoc->UpdatePalKiV(static_cast<int16_t>(TKivDoc::kPalettePlan), item);
     fDoc->UpdateScrolls();
-    fDoc->Tracer(3);
   }
   return 0;
 }

@@ -279,7 +279,6 @@ int16_t FoncChoixProj::Do() {
   w.Normer(distance);
   const XPoint3 cible = garderCible ? t0 : o + w;
   if (!(cible == o)) d->ResetPhoto(cible, o);
-  fDoc->Tracer(3);
   return 0;
 }
 

@@ -208,9 +208,6 @@ int16_t FoncPoseAcc::Do() {
   a->CalculEncombrement();
   if (d != nullptr) TraceUneFamille(*a, d);
   fBase->Unlock();
-  // The view's picture takes the new object, or the next move of the pointer, which draws the
-  // band over that picture, would take it away again while the tool stays active.
-  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 
@@ -379,8 +376,6 @@ int16_t FoncPermuteAcc::Do() {
     if (d != nullptr) TraceUneFamille(*a, d);
   }
   fBase->Unlock();
-  // The view's picture takes the object as it now is (see FoncPoseAcc::Do).
-  fDoc->Tracer(3);
   return 0;
 }
 

@@ -72,11 +72,10 @@ void TracerApercu(Bloc* b, TDessin* d) {
 
 // Adds a built block: a new user step for the first block of a click, the same step for the
 // others; then draws its family.
-void AjouterEtTracer(TKivDoc* doc, BaseDD* base, TDessin* d, Bloc* b, uint8_t nouvelleEtape) {
+void AjouterEtTracer(BaseDD* base, TDessin* d, Bloc* b, uint8_t nouvelleEtape) {
   base->AjouterElement(b, nouvelleEtape, 0);
   TraceUneFamille(*b, d);
   base->Unlock();
-  if (doc != nullptr) doc->Tracer(3);
 }
 
 }  // namespace
@@ -153,7 +152,7 @@ int16_t FoncBloc2Pt::Do() {
     fBase->Unlock();
     return -1;
   }
-  AjouterEtTracer(fDoc, fBase, d, b, 1);
+  AjouterEtTracer(fBase, d, b, 1);
   return 0;
 }
 
@@ -218,7 +217,7 @@ int16_t FoncBlocCentre::Do() {
     fBase->Unlock();
     return -1;
   }
-  AjouterEtTracer(fDoc, fBase, d, b, 1);
+  AjouterEtTracer(fBase, d, b, 1);
   return 0;
 }
 
@@ -346,7 +345,7 @@ int16_t FoncBloc3Pt::Do() {
       continue;
     }
     // The prism is one user step: the first block added opens it.
-    AjouterEtTracer(fDoc, fBase, d, b, ajoutes == 0 ? 1 : 0);
+    AjouterEtTracer(fBase, d, b, ajoutes == 0 ? 1 : 0);
     ++ajoutes;
   }
   if (Chaine()) {
@@ -449,7 +448,7 @@ int16_t FoncBloc4Pt::Do() {
     fBase->Unlock();
     return -1;
   }
-  AjouterEtTracer(fDoc, fBase, d, b, 1);
+  AjouterEtTracer(fBase, d, b, 1);
   return 0;
 }
 

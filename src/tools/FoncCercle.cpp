@@ -114,7 +114,6 @@ int16_t FoncCrCercle::Ajouter(Cercle* c) {
   const uint32_t id = c->GetID();
   if (id != 0 && d != nullptr) TraceUneFamille(*c, d);
   fBase->Unlock();
-  if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id != 0 ? 0 : -1;
 }
 

@@ -61,12 +61,11 @@ XVecteur3 NormaleVecteur(TDessin* d) {
 }
 
 // A new element drawn and added as its own user step; 0 or -1 when it could not be added.
-int16_t AjouterContour(TKivDoc* doc, BaseDD& base, Contour* c, TDessin* d, uint8_t etape) {
+int16_t AjouterContour(BaseDD& base, Contour* c, TDessin* d, uint8_t etape) {
   base.AjouterElement(c, etape, 0);
   const uint32_t id = c->GetID();
   if (id != 0 && d != nullptr) TraceUneFamille(*c, d);
   base.Unlock();
-  if (id != 0 && doc != nullptr) doc->Tracer(3);
   return id != 0 ? 0 : -1;
 }
 
@@ -321,7 +320,7 @@ int16_t FoncCrContour::Finir() {
   }
   Contour* c = CalculNewContour();
   int16_t r = -1;
-  if (c != nullptr) r = AjouterContour(fDoc, *fBase, c, d, etape);
+  if (c != nullptr) r = AjouterContour(*fBase, c, d, etape);
   Vider();
   return r;
 }
@@ -432,7 +431,7 @@ int16_t FoncCrContourRect::Do() {
   if (fBase == nullptr) return -1;
   Contour* c = CalculNewContour(GetPntC(fDernierSlot));
   if (c == nullptr) return -1;
-  return AjouterContour(fDoc, *fBase, c, GetDessin(), 1);
+  return AjouterContour(*fBase, c, GetDessin(), 1);
 }
 
 FoncCrPolygone::FoncCrPolygone(uint32_t commande) : FoncCrContourRect(commande) {
@@ -529,7 +528,7 @@ int16_t FoncCrContour2Seg::Do() {
   }
   if (c->GetNormalStocke().EstVide()) c->SetNormal(NormaleVecteur(d));
   if (!GarderHistorique(fDoc)) c->EffaceHistorique(c->CalculTailleSansHist());
-  return AjouterContour(fDoc, *fBase, c, d, 1);
+  return AjouterContour(*fBase, c, d, 1);
 }
 
 // ---------------------------------------------------------------------------------------------

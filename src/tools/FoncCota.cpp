@@ -130,8 +130,6 @@ uint32_t FoncCota::Ajouter(Cotation* c, uint8_t nouvelleEtape) {
     if (TDessin* d = GetDessin()) TraceUneFamille(*c, d);
   }
   fBase->Unlock();
-  // The view shows the new dimension at once, not at its next redraw.
-  if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id;
 }
 

@@ -233,7 +233,6 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
   if (b1 == nullptr) {
     base->Unlock();
     d->EndDrawing(base);
-    doc.Tracer(3);
     return -1;
   }
   base->AjouterElement(b1, nouvelleEtape ? 1 : 0, 0);
@@ -247,7 +246,6 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
     base->Unlock();
     compacter();
     d->EndDrawing(base);
-    doc.Tracer(3);
     return -1;
   }
   base->AjouterElement(b2, 0, 0);
@@ -294,7 +292,6 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
   }
   d->EndDrawing(base);
   if (supprime != 0) compacter();
-  doc.Tracer(3);
   return 0;
 }
 
@@ -354,7 +351,6 @@ int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtap
       else base->Compacter();
     }
     d->EndDrawing(base);
-    doc.Tracer(3);
     return -1;
   }
   if (ElemBase* v = base->GetElemBase(id)) v->TuerFamille(base->GetElemBase(id2)->GetNaissance());
@@ -364,7 +360,6 @@ int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtap
     base->Unlock();
   }
   d->EndDrawing(base);
-  doc.Tracer(3);
   return 0;
 }
 

@@ -256,8 +256,6 @@ int16_t FoncCrBloc::Do() {
     tracer(W);
     fMurPrecedent = W;
     d->EndDrawing(fBase);
-    // The view shows what its next drawing draws.
-    fDoc->Tracer(3);
   }
 
   if (finDeChaine) {

@@ -119,7 +119,6 @@ int16_t FoncCrRoofBloc::Do() {
   const uint32_t avant = fBase->GetNbElem();
   const int16_t r = GenererRoof(*fBase, centre, normal, coin - centre, kPenteToit, kDebordToit);
   if (r != 0 || fBase->GetNbElem() == avant) return -1;
-  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 

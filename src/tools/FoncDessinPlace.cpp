@@ -147,10 +147,8 @@ void FoncPoseDrawing::Reticule(XPoint3& point) {
 }
 
 namespace {
-// Adds a drawing just built as a new undo step and draws it. The main view is then drawn again
-// whole, as when a drawing moves in its frame: the content drawn by the family alone did not stay
-// in the view's picture, and the view showed nothing where the drawing was placed.
-void Ajouter(TKivDoc* doc, BaseDD* base, TDessin* d, Accessoire2D* a) {
+// Adds a drawing just built as a new undo step and draws it.
+void Ajouter(BaseDD* base, TDessin* d, Accessoire2D* a) {
   if (a == nullptr || base->AjouterElement(a, 1, 0) == -1) {
     Abandonner(a);
     base->Unlock();
@@ -159,14 +157,13 @@ void Ajouter(TKivDoc* doc, BaseDD* base, TDessin* d, Accessoire2D* a) {
   a->CalculEncombrement();
   if (d != nullptr) TraceUneFamille(*a, d);
   base->Unlock();
-  if (doc != nullptr) doc->Tracer(3);
 }
 }  // namespace
 
 int16_t FoncPoseDrawing::Do() {
   fEtape = 0;
   if (fBase == nullptr) return -1;
-  Ajouter(fDoc, fBase, GetDessin(), CalculNewDrawing(GetPntC(1)));
+  Ajouter(fBase, GetDessin(), CalculNewDrawing(GetPntC(1)));
   return 0;
 }
 
@@ -214,7 +211,7 @@ void FoncPoseDrawingFit::Reticule(XPoint3& point) {
 int16_t FoncPoseDrawingFit::Do() {
   fEtape = 0;
   if (fBase == nullptr) return -1;
-  Ajouter(fDoc, fBase, GetDessin(), CalculNewDrawing(GetPntC(2)));
+  Ajouter(fBase, GetDessin(), CalculNewDrawing(GetPntC(2)));
   return 0;
 }
 
@@ -353,10 +350,9 @@ int16_t FonctionMoveInClipAccessoire2D::Do() {
     }
     if (d != nullptr) TraceUneFamille(*dessin, d);
     fBase->Unlock();
-    if (fDoc != nullptr) fDoc->Tracer(3);
     return 0;
   }
-  Ajouter(fDoc, fBase, d, CalculNewDrawing(GetPntC(2)));
+  Ajouter(fBase, d, CalculNewDrawing(GetPntC(2)));
   return 0;
 }
 

@@ -158,6 +158,7 @@ void FoncDeformerBloc::DoBeforeDelete(int16_t suivante) {
   const bool cachee = FamilleCachee() != 0;
   fNbClicks = 1;
   FoncDeformer::DoBeforeDelete(suivante);
+  // The block hidden from the model comes back: a state of the tool, not of the database.
   if (cachee && fDoc != nullptr) fDoc->Tracer(3);
 }
 
@@ -265,8 +266,6 @@ int16_t FoncDeformerBloc::Editer(uint32_t id) {
   fNbClicks = 1;
   fElementEdite = 0;
   fIndex = -1;
-  // Elements built on the block follow it: the whole document is drawn again, the block with it.
-  fDoc->Tracer(3);
   return r;
 }
 
@@ -355,6 +354,7 @@ int16_t FoncEdit3Z::Do() {
     if (ElemBase* b = fBase->GetElemBase(id)) dialogue(*b, fDoc, aretes[0], aretes[1], aretes[2]);
     fBase->Unlock();
   }
+  // A dialog cancelled changes nothing the notice sees: the block erased above is drawn back here.
   fDoc->Tracer(3);
   return 0;
 }

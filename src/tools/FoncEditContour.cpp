@@ -144,7 +144,6 @@ int16_t FoncContourMovePt::Do() {
     fBase->Unlock();
   }
   Reset();
-  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 
@@ -203,7 +202,6 @@ int16_t FoncContourAddPt::Do() {
   c->Modified();
   if (d != nullptr) TraceUneFamille(*c, d);
   fBase->Unlock();
-  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 
@@ -236,7 +234,6 @@ int16_t FoncContourDelPt::Do() {
   c->Modified();
   if (d != nullptr) TraceUneFamille(*c, d);
   fBase->Unlock();
-  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 
@@ -358,7 +355,6 @@ int16_t FoncCoupeContour1::Couper(uint32_t source, uint32_t a, uint32_t b, uint3
     for (int64_t id : {A, B})
       if (ElemBase* p = fBase->GetElemBase(static_cast<uint32_t>(id))) TraceUneFamille(*p, d);
   fBase->Unlock();
-  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 

@@ -233,7 +233,8 @@ int16_t FoncDeformerOuv::Editer(uint32_t id) {
         nouvelle->IOuv(bas, haut, fBase, &commun, 0, idBloc);
         nouvelle->SetCalque(source->GetCalque());
         nouvelle->SetOuvSansTab(source->IsOuvSansTab() ? 1 : 0);
-        fBase->AjouterElement(nouvelle, 1, 0);
+        // Held still: the action added after the copy takes no snapshot of its own either.
+        fBase->AjouterElement(nouvelle, 1, 1);
         cible = nouvelle->GetID();
         if (auto* bb = Vivant<Bloc>(fBase, idBloc, kTypeBloc)) bb->MiseAJourFamille(0);
       }
@@ -299,7 +300,6 @@ int16_t FoncDeformerOuv::Editer(uint32_t id) {
   // Faces that replace the block's are cut again around the moved hole.
   fBase->ExecuteAllEnfantMultiFaceHistorique(idBloc);
   fBase->Unlock();
-  fDoc->Tracer(3);
   return r;
 }
 
@@ -328,6 +328,7 @@ int16_t FoncEditOuv::Do() {
     e->Edit(fDoc);
   }
   fBase->Unlock();
+  // A dialog cancelled changes nothing the notice sees: the block erased above is drawn back here.
   fDoc->Tracer(3);
   return 0;
 }

@@ -163,7 +163,6 @@ int16_t FoncRaccordSeg::Do() {
   fBase->ReleaseHold();
   Tracer(fBase, d, fPremier);
   Tracer(fBase, d, fSecond);
-  fDoc->Tracer(3);
   fPremier = 0;
   if (r != 0) fSecond = 0;
   return r;
@@ -270,11 +269,7 @@ int16_t FoncDeformerSeg::Do() {
     fBase->ExecuteAllHistorique(1);
     fBase->Unlock();
   }
-  if (fCommande == kCmdDeplacerFinCommune)
-    fDoc->Tracer(2);
-  else
-    Tracer(fBase, d, seg);
-  fDoc->Tracer(3);
+  if (fCommande != kCmdDeplacerFinCommune) Tracer(fBase, d, seg);
   fEtape = 0;
   fNbClicks = 1;
   fElementEdite = 0;
@@ -369,6 +364,5 @@ int16_t FoncTrimT::Do() {
   fBase->ReleaseHold();
   for (uint32_t id : {morceaux[0], morceaux[1], gTrimExclu1, gTrimExclu2}) Tracer(fBase, d, id);
   d->EndDrawing(fBase);
-  fDoc->Tracer(3);
   return r;
 }

@@ -143,9 +143,6 @@ int16_t FoncPoseHui::Do() {
   }
   fBase->Unlock();
   if (d != nullptr) d->EndDrawing(fBase);
-  // The view's picture takes the new frame, or the next move of the pointer, which draws the band
-  // over that picture, would take it away again while the tool stays active.
-  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 

@@ -383,7 +383,6 @@ int16_t FoncCrOuv::Poser(const PntC& pnt, int16_t messageHors) {
   fBase->ExecuteAllEnfantMultiFaceHistorique(idBloc);
   fBase->Unlock();
   fIdBloc = 0;
-  fDoc->Tracer(3);
   return 0;
 }
 
@@ -666,7 +665,6 @@ int16_t FoncCrOuvHui::Do() {
     fBase->Unlock();
     if (ElemBase* e = fBase->GetElemBase(id)) TraceUneFamille(*e, d);
     fBase->Unlock();
-    fDoc->Tracer(3);
   }
   fBase->Unlock();
   fNbClicks = 1;
@@ -778,7 +776,6 @@ int16_t FoncEffaceOuv::Do() {
   fBase->Unlock();
   d->EndDrawing(fBase);
   fBase->Compacter();
-  fDoc->Tracer(3);
   return 0;
 }
 

@@ -273,7 +273,6 @@ int16_t FoncCreaPiece::Ajouter(ContourPiece* piece) {
   platform::Clipboard& presse = platform::systemClipboard();
   presse.clear();
   presse.putText(platform::macRomanToUtf8(std::string(surface) + "\t" + volume));
-  if (fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 
@@ -288,7 +287,6 @@ int16_t FoncCreaPiece::PlacerEtiquette() {
   if (id != 0 && d != nullptr) t->TraceFamille(d);
   if (d != nullptr) d->EndDrawing(fBase);
   fBase->Unlock();
-  if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id != 0 ? 0 : -1;
 }
 
@@ -412,7 +410,6 @@ int16_t FoncContourSurface::Do() {
     if (id != 0 && d != nullptr) t->TraceFamille(d);
     if (d != nullptr) d->EndDrawing(fBase);
     fBase->Unlock();
-    if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
     r = id != 0 ? 0 : -1;
   }
   fNbClicks = 1;

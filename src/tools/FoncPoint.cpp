@@ -93,7 +93,6 @@ int16_t FoncPntBase::Serie(uint32_t fn, const PntC* refs, int32_t nbRefs, double
     fBase->Unlock();
   }
   d->EndDrawing(fBase);
-  if (fDoc != nullptr) fDoc->Tracer(3);
   return resultat;
 }
 
@@ -153,7 +152,6 @@ int16_t FoncCrPntB::Do() {
   const uint32_t id = p->GetID();
   if (id != 0) TraceUneFamille(*p, d);
   fBase->Unlock();
-  if (id != 0) fDoc->Tracer(3);
   return id != 0 ? 0 : 1;
 }
 

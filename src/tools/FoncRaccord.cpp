@@ -385,7 +385,8 @@ void FoncRaccord::RetracerBlocs() {
     d->EndDrawing(fBase);
     fBase->Unlock();
   }
-  // The view shows what its next drawing draws.
+  // A straight joint that is not kept takes no undo step and moves no count: the blocks erased
+  // for it come back only through this drawing.
   if (fDoc != nullptr) fDoc->Tracer(3);
 }
 
@@ -553,11 +554,7 @@ int16_t FoncRaccordL::Do() {
   // said that).
   if (r == 0 && tue == 0 && MemesCoins(CoinsDesBlocs(fBase, fIdBloc1, fIdBloc2), avant))
     PrintMessage("%s", GetKivMessage(kMessageRaccordLSansEffet));
-  if (blocs) {
-    RetracerBlocs();
-  } else {
-    fDoc->Tracer(2);
-  }
+  if (blocs) RetracerBlocs();
   if (tue != 0) fBase->Compacter();
   fIdBloc1 = fIdBloc2 = 0;
   return r;

@@ -215,7 +215,6 @@ int16_t FoncRotationChaine::Do() {
   tracer(precedent);
   d->EndDrawing(fBase);
   if (tue != 0) fBase->Compacter();
-  fDoc->Tracer(3);
   if (resultat != 0) return echec();
   // The centre stays: each further click chains another block about it.
   fEtape = 1;

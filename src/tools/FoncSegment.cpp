@@ -237,7 +237,6 @@ int16_t FoncCrSeg::Do() {
     }
   }
   d->EndDrawing(fBase);
-  if (fDoc != nullptr) fDoc->Tracer(3);
   // Clicked on a working plane seen edge-on, the points could not be placed on it: said for what
   // it is rather than as a plain failure.
   XPoint2 v;
@@ -332,7 +331,6 @@ bool FoncCrSegCh::ConstruireChaine() {
     }
   }
   d->EndDrawing(fBase);
-  if (fDoc != nullptr) fDoc->Tracer(3);
   if (etapeOuverte) return true;
   // No leg made, clicked on a working plane seen edge-on: said for what it is.
   if (fDoc != nullptr && PlanTravailDeChant(*d, GetLastPntP()))
@@ -438,8 +436,6 @@ int16_t FoncCrSegPerPar::Do() {
   const uint32_t id = seg->GetID();
   if (id != 0) TraceUneFamille(*seg, d);
   fBase->Unlock();
-  // The segment drawn at once is not in the view's kept picture: the next drawing traces the model.
-  if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id != 0 ? 0 : -1;
 }
 
@@ -486,8 +482,6 @@ int16_t FoncCrSegTang::Do() {
   const uint32_t id = seg->GetID();
   if (id != 0) TraceUneFamille(*seg, d);
   fBase->Unlock();
-  // The segment drawn at once is not in the view's kept picture: the next drawing traces the model.
-  if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id != 0 ? 0 : -1;
 }
 

@@ -301,7 +301,6 @@ int16_t FoncCrTexte::Do() {
     d->EndDrawing(fBase);
   }
   fBase->Unlock();
-  if (id != 0 && fDoc != nullptr) fDoc->Tracer(3);
   return id != 0 ? 0 : -1;
 }
 
@@ -350,7 +349,6 @@ int16_t FoncRetournerTxt::Do() {
   const bool tourne = e != nullptr && e->GetType() == kTypeTexte && !e->Is(kElemTue);
   if (tourne) static_cast<Texte*>(e)->Retourner();
   fBase->Unlock();
-  if (tourne && fDoc != nullptr) fDoc->Tracer(3);
   return 0;
 }
 

@@ -103,6 +103,7 @@ bool BRadio1::StoreValue() {
   const int16_t type = TypeClip(identifier());
   if (type >= 0) dessin->SetTypeClip(type);
   dessin->MiseAJourClipVol();
+  // The clip is the device's own: no reading of the document sees it.
   doc->Tracer(3);
   focus();
   return true;

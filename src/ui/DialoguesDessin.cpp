@@ -485,7 +485,6 @@ int16_t EditContourOuPiece(ElemBase& e, TKivDoc* doc, bool piece) {
     // record: the room is not read after this.)
     const std::vector<uint32_t> etiquettes = EtiquettesDePiece(*base, c.GetID());
     for (const uint32_t id : etiquettes) base->ExecuteHistorique(id);
-    if (!etiquettes.empty()) doc->Tracer(3);
   }
   return 1;
 }

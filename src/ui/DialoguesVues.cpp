@@ -169,6 +169,7 @@ void AppliquerTout(TKivDoc& doc, TDessin& dessin) {
     visibles.SetON(id);
     doc.UpdatePictButtonState(FourCC("DRWG"), id > 0);
   }
+  // The drawing shown alone sets element flags that no count follows.
   doc.Tracer(3);
 }
 
@@ -289,6 +290,7 @@ void ActionUpdateD(void* item) {
     case FourCC("bprj"): GetProjection(*dessin); break;
     case FourCC("iprj"):
       SetProjection(*dessin, p);
+      // Tried while the dialog is up: the notice comes only once it is closed.
       doc->Tracer(3);
       break;
     case FourCC("gprs"):

@@ -129,11 +129,11 @@ void ChoixOption(BPopMenu& pop, const Bibliotheque& b) {
       b.liste->Modified(1);
       if (b.quoi != kBddAcc2) base->CalculEncombrement(1);
     }
-    doc->Tracer(2);
   } else if (reponse == C("upda")) {
     entree = b.liste->GetEntree(id);
     entree->IElemBddListe(b.quoi);
     b.liste->Unlock();
+    // The entry read again from its file marks no list changed.
     doc->Tracer(2);
   } else if (reponse == C("open")) {
     entree = b.liste->GetEntree(id);

@@ -120,6 +120,7 @@ void ActionUniteSurface(void*) {
   if (app == nullptr) return;
   for (const auto& d : app->documents()) {
     auto* doc = dynamic_cast<TKivDoc*>(d.get());
+    // Labels rebuilt for the units of the moment mark nothing changed.
     if (RefaireEtiquettes(doc)) doc->Tracer(3);
   }
 }
@@ -468,6 +469,7 @@ void ActionTrierDrawing(void* item) {
       liste->invalidateAll();
       base->SetDrawingCourant(-base->GetDrawingCourant());
       base->DoToAll(BaseDD::ShowAllDrawing, nullptr);
+      // Element flags that no count follows.
       doc->Tracer(3);
       doc->UpdatePictButtonState(FourCC("DRWG"), base->GetDrawingCourant() > 0);
       return;
@@ -651,7 +653,6 @@ void ActionUnitSelect(void* item) {
   if (doc->GetBase() != nullptr) doc->GetBase()->SetUniteLongeur(id);
   RefaireEtiquettes(doc);
   for (platform::Window* w : doc->windows()) UpdateValue(w, 0);
-  doc->Tracer(2);
   // The coordinates window gives the pointer's point in the new unit at once, not at the pointer's
   // next move.
   auto* vue = dynamic_cast<TKiVView*>(doc->GetKiVView());

@@ -209,11 +209,6 @@ void ActionPersPrefFace(void* item) {
   }
 }
 
-void RedessinPers(TKivDoc* doc) {
-  PersParam* p = Pers(doc);
-  if (p != nullptr && p->fPersAffichee != 0 && p->fRedessinAuto != 0) doc->Tracer(3);
-}
-
 void ActionModifOmbre(void* item) {
   auto* menu = static_cast<ui::TPopup*>(item);
   TKivDoc* doc = DocDe(item);
@@ -223,10 +218,7 @@ void ActionModifOmbre(void* item) {
   if (i < 1 || i > 3) return;
   p->fModeOmbre = static_cast<uint8_t>(i - 1);
   if (platform::View* face = RacineDe(item)->findSubView(FourCC("face"))) ActionPersPrefFace(face);
-  RedessinPers(doc);
 }
-
-void ActionHeliodon(void* item) { RedessinPers(DocDe(item)); }
 
 void ActionAutoCenter2(void* item) {
   if (TKivDoc* doc = DocDe(item))
@@ -261,6 +253,7 @@ void ActionPrintScaleSelection(void* item) {
   IEdit(RacineDe(item), FourCC("echl"), &doc->GetBase()->GetEchelleImp(), nullptr);
 }
 
+// OpenGL on or off is the device's own: no reading of the document sees it.
 void ActionActiveOpenGL(void* item) {
   if (TKivDoc* doc = DocDe(item)) doc->Tracer(1);
 }
@@ -462,13 +455,13 @@ void SelectPalPrefPerspective(TKivDoc& doc, int32_t commande) {
   p->fMenuOmbre.Set(static_cast<double>(p->fModeOmbre + 1));
   IPopMenu(w, FourCC("ombr"), &p->fMenuOmbre, nullptr, 0, nullptr, ActionModifOmbre,
            nullptr);
-  IPopMenu(w, FourCC("mnuJ"), &p->fJour, nullptr, 0, nullptr, ActionHeliodon, nullptr);
-  IPopMenu(w, FourCC("mnuM"), &p->fMois, nullptr, 0, nullptr, ActionHeliodon, nullptr);
-  IPopMenu(w, FourCC("mnuH"), &p->fHeure, nullptr, 0, nullptr, ActionHeliodon, nullptr);
-  IPopMenu(w, FourCC("mnuI"), &p->fMinute, nullptr, 0, nullptr, ActionHeliodon, nullptr);
-  IEdit(w, FourCC("lati"), &p->fLatitude, ActionHeliodon);
-  IEdit(w, FourCC("onbr"), &p->fAttenuationOmbre, ActionHeliodon);
-  IEdit(w, FourCC("nord"), &p->fNord, ActionHeliodon);
+  IPopMenu(w, FourCC("mnuJ"), &p->fJour, nullptr, 0, nullptr, nullptr, nullptr);
+  IPopMenu(w, FourCC("mnuM"), &p->fMois, nullptr, 0, nullptr, nullptr, nullptr);
+  IPopMenu(w, FourCC("mnuH"), &p->fHeure, nullptr, 0, nullptr, nullptr, nullptr);
+  IPopMenu(w, FourCC("mnuI"), &p->fMinute, nullptr, 0, nullptr, nullptr, nullptr);
+  IEdit(w, FourCC("lati"), &p->fLatitude, nullptr);
+  IEdit(w, FourCC("onbr"), &p->fAttenuationOmbre, nullptr);
+  IEdit(w, FourCC("nord"), &p->fNord, nullptr);
   IEdit(w, FourCC("visi"), &p->fAngleVision, nullptr);
   IBCheckBox(w, FourCC("selc"), &p->fSelection, nullptr);
   IBCheckBox(w, FourCC("acen"), &p->fCentrageAuto, ActionAutoCenter2);
@@ -538,7 +531,6 @@ void ActionBGColor(void*) {
   (void)front;
   if (doc == nullptr || doc->GetBase() == nullptr || gPref == nullptr) return;
   doc->GetBase()->SetCouleurFondGL(gPref->fCouleurFond.GetValeur());
-  doc->Tracer(2);
 }
 
 }  // namespace

@@ -150,5 +150,6 @@ void ActionSelectCriteria(void* bouton) {
     if (gl && e->Is(kElemSelect) != avant) e->FlagON(kListesGLARefaire);
   }
   base->Unlock();
+  // The selected set may change and keep its size, which is all the notice reads of it.
   doc->Tracer(3);
 }

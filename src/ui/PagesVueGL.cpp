@@ -38,6 +38,7 @@ void ActiveHardWare(void* item) {
 }
 
 // A light value or an option changed: the view is redrawn only while it draws through OpenGL.
+// The lights are not kept in the file, and the notice does not read them.
 void ActionRedraw(void* item) {
   TKivDoc* doc = DocDe(item);
   PreferenceDoc* prefs = doc != nullptr ? doc->GetPrefs() : nullptr;

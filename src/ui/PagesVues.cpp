@@ -162,7 +162,6 @@ void ActionGreenSelection(void* popup) {
   liste->Unlock();
   for (uint32_t radio : {C("clpn"), C("clpc"), C("clps")})
     doc->UpdatePalKiV(TKivDoc::kPalettePlan, radio);
-  doc->Tracer(g.fUplt != 0 && g.fZoom == 0 ? 4 : 3);
   if (platform::View* vue = doc->GetKiVView()) vue->invalidateAll();
   doc->UpdateScrolls();
   pop->SetItemCourant(courant, true);

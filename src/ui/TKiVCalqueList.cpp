@@ -157,6 +157,7 @@ void TKiVCalqueList::doEvent(int32_t eventNumber, platform::EventHandler* source
     fListe->Unlock();
     invalidateAll();
     if (fBase != nullptr) fBase->CacherParCalque();
+    // Layer states reach the elements as flags that no count follows.
     if (doc != nullptr && fRetracerAuto != nullptr && *fRetracerAuto != 0) doc->Tracer(2);
     return;
   }

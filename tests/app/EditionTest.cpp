@@ -396,10 +396,11 @@ TEST_F(EditionTest, DeselectAllTakesAnUndoStepAndShowsAtTheNextUpdate) {
   EXPECT_FALSE(Elem(id)->Is(kElemSelect));
   ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
   EXPECT_TRUE(Elem(id)->Is(kElemSelect));
-  // Hiding, by contrast, draws the view again.
+  // Hiding draws the view again too, once, at its next update.
   dessin_.traces = 0;
   ASSERT_TRUE(host_.chooseCommand(335));
-  EXPECT_GT(dessin_.traces, 0);
+  host_.updateAll();
+  EXPECT_EQ(dessin_.traces, 1);
 }
 
 TEST_F(EditionTest, DeleteLeavesTheRepetitiveToolOnAFreePoint) {

@@ -282,8 +282,8 @@ TEST_F(PlanTravailTest, ThroughAPoint) {
   EXPECT_TRUE(doc_->FonctionActive()->EstFini());
 }
 
-// 32018: a drag left turns the normal away from the eye, right towards it; the view is redrawn
-// only when it shows the plane's normal.
+// 32018: a drag left turns the normal away from the eye, right towards it; a view that shows the
+// plane's normal shows the turned one once the release is noticed.
 TEST_F(PlanTravailTest, TheSideOfTheNormal) {
   ASSERT_NE(gPref, nullptr);
   const uint8_t garde = gPref->fOrientationPlan;
@@ -300,8 +300,11 @@ TEST_F(PlanTravailTest, TheSideOfTheNormal) {
     Presser(XPoint3(0, 0, 0));
     Relacher(XPoint3(c.dx, 0, 0));
     EXPECT_TRUE(MemeDirection(Normale(), XVecteur3(0, 0, c.z))) << c.dx;
-    EXPECT_EQ(host_.drawnAreas(platform::fourCharCode("VKIV")).empty(), c.marque == 0)
-        << "redrawn with the marker only";
+    app_.processCommands();
+    host_.updateAll();
+    if (c.marque != 0) {
+      EXPECT_FALSE(host_.drawnAreas(platform::fourCharCode("VKIV")).empty()) << c.dx;
+    }
   }
   gPref->fOrientationPlan = garde;
 }

@@ -387,6 +387,7 @@ TEST_F(VueTest, ProjectionPickerTurnsAndMovesTheCamera) {
     platform::keyboardState().setModifiers(platform::kNoModifier);
     EXPECT_TRUE(Proche(Camera(2).fObservateur, c.obs, 1e-6));
     EXPECT_TRUE(Proche(Camera(2).fCible, c.cible, 1e-6));
+    host_.updateAll();
     EXPECT_TRUE(VueDessinee());
     EXPECT_EQ(doc_->FonctionActive(), doc_->FonctionRepetitive()) << "it stays active";
   }

@@ -204,6 +204,19 @@ TEST_F(OuvEditTest, NothingPickedAndCopiesOfOpeningsWithHistory) {
   EXPECT_NEAR(Etendue(ouvs[1]).x1, 280000, 1e-6);
   ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
   EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+
+  // With the history toggle on, the copy and the action that keeps its edit are one undo step.
+  Historique(1);
+  const uint32_t reserves = base_->GetNbReserves();
+  ASSERT_TRUE(host_.chooseCommand(kCmdDeformerOuvSym));
+  Poser(265000, 0);
+  Poser(280000, 0);
+  ASSERT_EQ(Vivants(kTypeOuverture).size(), 2u);
+  EXPECT_EQ(Actions(), 1u);
+  EXPECT_EQ(base_->GetNbReserves() - reserves, 1u);
+  ASSERT_TRUE(host_.chooseCommand(TKivDoc::kCommandeAnnuler));
+  EXPECT_EQ(Vivants(kTypeOuverture).size(), 1u);
+  EXPECT_NEAR(Etendue(Vivants(kTypeOuverture)[0]).x1, 270000, 1e-6);
 }
 
 TEST_F(OuvEditTest, OpeningsOnAFaceByCorners) {
