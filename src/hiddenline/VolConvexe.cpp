@@ -536,7 +536,13 @@ CodeVue VolCone::Voir(const XPlan& q) {
   if (IsInfini()) {
     const CodeVue r = q.Voir(fDirection);
     if (q.Voir(fSommet) != r) return kCodePA;
-    if (r != kCodePA && !(fAngle > q.GetAngle(fDirection))) return r;
+    // The axis's angle to the plane, taken from the normal: an axis square to the plane makes a
+    // right angle, though its projection on the plane is empty.
+    const XVecteur3 n = q.GetNormal();
+    const double normes = n.Norme() * fDirection.Norme();
+    const double angle =
+        normes > 0.0 ? std::asin(std::min(1.0, std::abs(n * fDirection) / normes)) : 0.0;
+    if (r != kCodePA && !(fAngle > angle)) return r;
     return kCodePA;
   }
   Signale(853, __LINE__, "VolCone");

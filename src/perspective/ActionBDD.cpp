@@ -11,6 +11,13 @@ namespace {
 
 constexpr const char* kFichierProc = "Source/S2/Pers/S/PersProc";
 
+// The element and every member of its family.
+uint32_t Membres(ElemBase& e) {
+  uint32_t n = 1;
+  for (ElemBase* c : EnfantsDe(&e)) n += Membres(*c);
+  return n;
+}
+
 }  // namespace
 
 // ---- sizes ----
@@ -74,6 +81,11 @@ TailleFamillePers ActionBDD::CalculeTailleObjet(ElemBase& e) {
     }
   }
   t.Multiplie(n);
+  // Under sections each domain takes the two groups counted above (its own sub-group and that of
+  // the objects); the pass's sub-group for the element, and the sub-group that gathers the section
+  // faces and domains of the element and of each member of its family, come on top.
+  if (fMasqueCoupe != 0 && n > 0 && (fSeg || fFac || fCer || fPnt))
+    t.fGroupe += (1 + Membres(e)) * PersGroupe::EvalueTaille();
   return t;
 }
 

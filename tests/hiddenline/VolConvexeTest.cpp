@@ -166,6 +166,17 @@ TEST_F(VolConvexeTest, InfiniteConeSideOfAPlane) {
   // An apex on the other side of its axis' direction.
   c.Init(P(0, 0, -100), XVecteur3(1000, 0, 1000), std::numbers::pi / 6, 8);
   EXPECT_EQ(c.Voir(sol), kCodePA);
+  // An axis square to the plane makes a right angle with it: every cone pointing away from the
+  // plane lies wholly on the apex's side, above or below it.
+  for (const double angle : {0.3, 0.7, 1.4}) {
+    c.Init(P(0, 0, 100), XVecteur3(0, 0, 1000), angle, 8);
+    EXPECT_EQ(c.Voir(sol), kCodeVI) << angle;
+    c.Init(P(0, 0, -100), XVecteur3(0, 0, -1000), angle, 8);
+    EXPECT_EQ(c.Voir(sol), kCodeCA) << angle;
+  }
+  // Pointing at the plane, it meets it.
+  c.Init(P(0, 0, 100), XVecteur3(0, 0, -1000), 0.3, 8);
+  EXPECT_EQ(c.Voir(sol), kCodePA);
 }
 
 // A triangle and a square side by side in z = 0: one plane set of both faces, the shared edge

@@ -110,6 +110,28 @@ TEST_F(CoupePlatTest, SizePassCoversElementsCutIntoDomains) {
   EXPECT_EQ(Nombre(*prm.GetObjet(), kTypePersCer), 3 * kN);
 }
 
+// Whatever number of domains a circle meets, the walk in a section stays within its estimate
+// (anomaly 691 otherwise): one lying flat inside the middle domain is cut by no plane, yet its
+// piece nests in the section's groups as well as in the walk's own.
+TEST_F(CoupePlatTest, CirclesStayWithinTheirEstimateInOneDomainOrMore) {
+  const XPoint3 cas[][3] = {
+      {XPoint3(1000, 0, 500), XPoint3(0, 1000, 500), XPoint3(-1000, 0, 500)},
+      {XPoint3(1000, 0, 0), XPoint3(0, 1000, 0), XPoint3(-1000, 0, 0)},
+      {XPoint3(800, 0, 500), XPoint3(0, 0, 1300), XPoint3(-800, 0, 500)},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c[1].z);
+    base.Vider();
+    gBilanPers.RAZGenerale();
+    AjouterCercle(c[0], c[1], c[2], true);
+    PrmPers prm = Section(false, true, false);
+    ArenePers arene;
+    EXPECT_EQ(CalculPers(base, prm, arene, nullptr, true), kPersFait);
+    EXPECT_EQ(gBilanPers.GetNbBug(), 0) << building_essai::DernierBug();
+    EXPECT_GT(Nombre(*prm.GetObjet(), kTypePersCer), 0);
+  }
+}
+
 // A construction point counts its point and the walk's block for it into the object total, and
 // nothing for volumes or masks; without points asked for, only the block.
 TEST_F(CoupePlatTest, ConstructionPointsCountTheirObjectsOnly) {
