@@ -1162,7 +1162,16 @@ int32_t TKivDoc::doWrite(const std::filesystem::path& path, bool makingCopy) {
   // The exports are the exchange library's; a format nobody writes is refused before the file is
   // touched.
   if (!FormatEcrit(format)) return kExportRefusee;
-  if (format != 1) return gExportation(*this, format, path);
+  if (format != 1) {
+    const int32_t status = gExportation(*this, format, path);
+    // A picture or a plot of the view carries the view's preview beside it, as a document does;
+    // the quantity survey and the 3D scene of the model do not show the view.
+    if (status == 0 && format != 7 && format != 11) {
+      if (auto* vue = dynamic_cast<TKiVView*>(GetKiVView()))
+        EcrireApercuDocument(path, ApercuVue(*vue));
+    }
+    return status;
+  }
   PreparerEcriture();
   const bool modifie = fBase->IsModified();
   // When the user has palettes reopened with their documents, or has moved one of its palettes,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKivDoc.h"
+#include "database/ApercuDocument.h"
 #include "exchange/EcritureExport.h"
 #include "exchange/ExchangeAtLaunch.h"
 #include "exchange/ExportImage.h"
@@ -30,6 +32,7 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Window.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/qt/QtSurface.h"
 #include "support/DroitsOrdinaires.h"
 #include "support/TempHome.h"
 
@@ -140,6 +143,47 @@ TEST_F(ExportDocument, AHouseIsExportedInEveryFormatAndReadBackByItsProgram) {
 
   ExpectInchange();
   EXPECT_TRUE(host_.messages().empty()) << host_.messages().front();
+}
+
+// A picture or a plot of the view carries the view's preview beside it, as the document's own
+// file does; the quantity survey and the 3D world, which do not show the view, carry none.
+TEST_F(ExportDocument, PicturesAndPlotsCarryThePreviewOfTheView) {
+  Maison();
+  platform::View* vue = doc_->GetKiVView();
+  ASSERT_NE(vue, nullptr);
+  std::unique_ptr<platform::QtSurface> page;
+  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+    if (&v != vue) return nullptr;
+    page = std::make_unique<platform::QtSurface>(v.extent().width(), v.extent().height());
+    return page.get();
+  });
+  const struct {
+    int16_t commande;
+    const char* nom;
+    bool apercu;
+  } cas[] = {
+      {10014, "bitmap.pict", true}, {10016, "vecteurs.pict", true}, {10012, "plan.hpgl2", true},
+      {10013, "metre.txt", false},  {10011, "monde.wrl", false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const fs::path fichier = temp_.root() / c.nom;
+    // The view as the screen shows it.
+    vue->invalidateAll();
+    host_.updateAll();
+    Exporter(c.commande, fichier);
+    ASSERT_TRUE(fs::exists(fichier));
+    const std::vector<uint8_t> apercu = LireApercuDocument(fichier);
+    EXPECT_EQ(!apercu.empty(), c.apercu);
+    EXPECT_EQ(fs::exists(temp_.root() / ("._" + std::string(c.nom))), c.apercu);
+    if (!apercu.empty()) {
+      ASSERT_GE(apercu.size(), 2u);
+      EXPECT_EQ(apercu[0], 0xFF);  // a JPEG picture of the view
+      EXPECT_EQ(apercu[1], 0xD8);
+    }
+  }
+  host_.setSurfaceSource(nullptr);
+  ExpectInchange();
 }
 
 // The files written for other programs do not carry the screen's selection: a selected house is
