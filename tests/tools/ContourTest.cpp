@@ -115,6 +115,27 @@ TEST_F(OutilsContourTest, APolylineIsClickedVertexByVertexAndTwoVerticesMakeAnOp
   }
 }
 
+// A closed outline ended on its first vertex closes there without a side of no length; an open
+// one keeps the vertex it returns to.
+TEST_F(OutilsContourTest, AClosedPolylineEndedOnItsFirstVertexHasNoSideOfNoLength) {
+  Historiques(true);
+  const std::vector<XPoint2> carre = {{0, 0}, {300000, 0}, {300000, 200000}, {0, 200000}, {0, 0}};
+  struct Cas {
+    uint8_t ferme;
+    size_t points;
+  };
+  for (const Cas& c : {Cas{1, 4}, Cas{0, 5}}) {
+    Param().fFerme = c.ferme;
+    const uint32_t id = Polyligne(kCmdContour, carre);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(Points(id).size(), c.points) << int{c.ferme};
+    Historique* h = nullptr;
+    ASSERT_EQ(base_->GetElemBase(id)->GetHistorique(&h), 0);
+    EXPECT_EQ(h->GetNbPntC(), c.points) << int{c.ferme};
+    base_->Unlock();
+  }
+}
+
 // A vertex off the plane of the earlier ones is asked about: Cancel removes it, OK keeps it and
 // asks no more.
 TEST_F(OutilsContourTest, AVertexOffThePlaneIsAskedAbout) {
