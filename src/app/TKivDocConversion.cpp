@@ -237,6 +237,8 @@ void Retourne(TKivDoc& doc, ActionListe action) {
   if (base == nullptr || base->GetNbSelection(0) == 0) return;
   base->ReserveData();
   base->DoToAll(action, nullptr);
+  // What is built on a turned text (a leader's line) follows it, as after a move.
+  base->ExecuteAllHistorique(base->GetHistoriqueAuto());
 }
 
 }  // namespace

@@ -268,16 +268,23 @@ void ElemBddListe::SetFileNameRef(const TFileName& reference) {
   fMode = kBddModeDocument;
 }
 
-// A library not found is told here (one found unreadable was told by the load); either way the
-// entry then stays unloaded without further attempts.
+// A library not found is told here once (one found unreadable was told by the load). A library
+// not found is looked for again at each use and loads as soon as its file is back; one found
+// unreadable is not read again until the entry is set again or reloaded.
 BaseDD* ElemBddListe::GetBase() {
-  if (fBase != nullptr || fCharge != 0 || fEchec != 0) return fBase;
+  if (fBase != nullptr || fCharge != 0 || fEchec == kEchecIlisible) return fBase;
+  if (fEchec == kEchecAbsent) {
+    std::error_code ec;
+    const std::filesystem::path chemin = fFichier.EstDefini() ? fFichier.ToPath() : "";
+    if (chemin.empty() || !std::filesystem::is_regular_file(chemin, ec)) return fBase;
+  }
+  const bool dejaDit = fEchec != 0;
   const int16_t status = IElemBddListe(fQuoi);
-  if (status == kFileNotFound || status == 1) {
-    fEchec = 1;
-    if (status == kFileNotFound && !EstEffacable()) {
-      Alerte(kMsgBddManquante, NomEtDossierMontres().c_str());
-    }
+  if (status == kFileNotFound) {
+    fEchec = kEchecAbsent;
+    if (!dejaDit && !EstEffacable()) Alerte(kMsgBddManquante, NomEtDossierMontres().c_str());
+  } else if (status == 1) {
+    fEchec = kEchecIlisible;
   }
   return fBase;
 }
@@ -538,9 +545,9 @@ int16_t ElemBddListe::Read(TKivFile* file) {
   }
   if (trouve < 0) {
     // Not found: the name stays in the form of its mode, so that saving keeps it as it was. The
-    // document's reading tells the user; the entry is not tried again on demand.
+    // document's reading tells the user; the entry is looked for again on demand, silently.
     if (essai(fMode) == kErrNomIncorrect) essai(kBddModeAbsolu);
-    fEchec = 1;
+    fEchec = kEchecAbsent;
     return 1;
   }
   // Found relative to the document: from now on the name is kept relative to it.
@@ -549,7 +556,7 @@ int16_t ElemBddListe::Read(TKivFile* file) {
   const int16_t charge = IElemBddListe(static_cast<uint32_t>(0));
   if (charge == kBddEnLecture) return 0;
   if (charge != 0) {
-    fEchec = 1;
+    fEchec = charge == kFileNotFound ? kEchecAbsent : kEchecIlisible;
     return 1;
   }
   fBase->DoToAll(CacherPointsConstruction, nullptr);

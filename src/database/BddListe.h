@@ -119,11 +119,15 @@ class ElemBddListe : public SElemListe {
   // The user chooses the library file, which is then loaded: the dialog's status when it failed or
   // was cancelled, else the load's.
   int16_t SetBddListe();
-  // The loaded database, loaded on first use. A load that fails is not tried again until the
-  // entry is set again or reloaded (UpdateAll): the user is told once, when it failed.
+  // The loaded database, loaded on first use. A library not found is looked for again at each
+  // use (its file is back: it loads); one that could not be read is not tried again until the
+  // entry is set again or reloaded (UpdateAll). The user is told once, when it first failed.
   BaseDD* GetBase();
-  // Whether the last load failed and loads on demand are no longer tried.
+  // Why the last load failed: 0 it did not, kEchecAbsent the file was not found, kEchecIlisible
+  // the file could not be read.
   uint8_t IsEchec() const { return fEchec; }
+  static constexpr uint8_t kEchecAbsent = 1;
+  static constexpr uint8_t kEchecIlisible = 2;
   // The loaded database without loading (none until a load succeeded).
   BaseDD* GetBaseChargee() const { return fBase; }
   const FileSpec& GetFSSpec() const { return fFichier.GetSpec(); }

@@ -238,13 +238,24 @@ void FoncCrContour::VerifierPlan() {
 }
 
 Contour* FoncCrContour::CalculNewContour() {
-  const uint32_t n = fSommets.GetNbElem();
+  uint32_t n = fSommets.GetNbElem();
   TDessin* d = GetDessin();
   PreferenceDoc* prefs = fDoc != nullptr ? fDoc->GetPrefs() : nullptr;
   if (fBase == nullptr || prefs == nullptr || n == 0) return nullptr;
   fSommets.SetElement(n, &fLastClickPntC);
   std::vector<PntC> refs(n);
   for (uint32_t i = 1; i <= n; ++i) refs[i - 1] = Sommet(i);
+  // A closed outline returns to its first vertex by itself: vertices clicked on it again at the
+  // end would only add a side of no length.
+  if (fCommande != kCmdLigneRepere && prefs->fContourParam != nullptr &&
+      prefs->fContourParam->fFerme != 0) {
+    XPoint3 premier, dernier;
+    GetPntCPt(&premier, 1);
+    while (refs.size() > 3 && GetPntCPt(&dernier, static_cast<uint32_t>(refs.size())) == 0 &&
+           dernier == premier)
+      refs.pop_back();
+  }
+  n = static_cast<uint32_t>(refs.size());
   Contour* c = ReserverContour(*fBase, n, n, 3);
   if (c == nullptr) return nullptr;
   if (fCommande == kCmdLigneRepere) {

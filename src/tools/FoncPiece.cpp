@@ -171,13 +171,28 @@ ContourPiece* FoncCreaPiece::Finir(ContourPiece* piece) {
 
 ContourPiece* FoncCreaPiece::CalculNewContour() {
   PreferenceDoc* prefs = Prefs(fDoc);
-  if (prefs == nullptr || prefs->fContourParam == nullptr || fSommets.size() < 3) return nullptr;
-  const auto n = static_cast<uint32_t>(fSommets.size());
+  if (fBase == nullptr || prefs == nullptr || prefs->fContourParam == nullptr ||
+      fSommets.size() < 3)
+    return nullptr;
+  // The outline closes on its first corner by itself: corners clicked on it again at the end
+  // would only add a side of no length.
+  std::vector<PntC> sommets = fSommets;
+  XPoint3 premier;
+  sommets.front().GetPt(&premier, fBase);
+  fBase->Unlock();
+  while (sommets.size() > 3) {
+    XPoint3 dernier;
+    sommets.back().GetPt(&dernier, fBase);
+    fBase->Unlock();
+    if (!(dernier == premier)) break;
+    sommets.pop_back();
+  }
+  const auto n = static_cast<uint32_t>(sommets.size());
   ContourPiece* piece = Reserver(n, n);
   if (piece == nullptr) return nullptr;
   Attributs(*piece, *prefs->fContourParam);
   const double reserves[3] = {0, 0, 0};
-  if (!EcrireHistorique(*fBase, *piece, kFnPiece, fSommets.data(), n, reserves, 3))
+  if (!EcrireHistorique(*fBase, *piece, kFnPiece, sommets.data(), n, reserves, 3))
     return nullptr;
   Historique* h = nullptr;
   piece->GetHistorique(&h);

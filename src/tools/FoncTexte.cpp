@@ -349,6 +349,8 @@ int16_t FoncRetournerTxt::Do() {
   const bool tourne = e != nullptr && e->GetType() == kTypeTexte && !e->Is(kElemTue);
   if (tourne) static_cast<Texte*>(e)->Retourner();
   fBase->Unlock();
+  // What is built on the text (a leader's line) follows it, as after a move.
+  if (tourne) fBase->ExecuteAllHistorique(fBase->GetHistoriqueAuto());
   return 0;
 }
 

@@ -52,6 +52,9 @@ Suite Agir(BPopMenu& p, EValue& valeur) {
   const int32_t courant = p.ItemCourant();
   if (courant <= p.GetNbFixes()) {
     const uint32_t avant = ValeurAvant(p);
+    // The new style starts from the style shown before, which choosing the item has already
+    // replaced in the value the pop-up is bound to (the parameter block's, on a palette).
+    p.SetVal(avant);
     const uint32_t id = liste->DialAdd(doc);
     p.SetVal(id != 0 ? id : avant);
     return Suite::kAjout;

@@ -594,6 +594,29 @@ TEST_F(BddListeTest, LibraryUnderAFolderNamedOutsideMacRomanIsFoundAgain) {
 
 // A library document that cannot be read is dropped whole: the entry stays, unloaded, counts as
 // not found, and the user is told which library it was.
+// A library missing at its first use is told once and looked for again at each use, silently: it
+// loads as soon as its file is back.
+TEST_F(BddListeTest, AMissingLibraryLoadsOnceItsFileIsBack) {
+  const fs::path lib = root_ / "app" / "Libs" / "Retour.kiv";
+  DialoguesEssai dialogues;
+  platform::ScopedDialogHosts hotes(&dialogues, nullptr);
+  ResSTR* messagesAvant = gMess;
+  ResSTR messages(1999);
+  gMess = &messages;
+  BddListe l;
+  ASSERT_EQ(l.IListe(kBddAcc3, nullptr, 10), 0);
+  const uint32_t id = l.AddAcc(Fichier(lib));
+  EXPECT_EQ(l.GetAccBase(id), nullptr);
+  EXPECT_EQ(l.GetAccBase(id), nullptr);
+  EXPECT_EQ(dialogues.vues.size(), 1u);
+  Document(lib, 3);
+  BaseDD* b = l.GetAccBase(id);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetNbElem(), 3u);
+  EXPECT_EQ(dialogues.vues.size(), 1u);
+  gMess = messagesAvant;
+}
+
 TEST_F(BddListeTest, UnreadableLibraryIsDiscardedAndReported) {
   const fs::path lib = root_ / "app" / "Libs" / "Casse.kiv";
   Document(lib, 2);

@@ -115,6 +115,27 @@ TEST_F(OutilsContourTest, APolylineIsClickedVertexByVertexAndTwoVerticesMakeAnOp
   }
 }
 
+// A closed outline ended on its first vertex closes there without a side of no length; an open
+// one keeps the vertex it returns to.
+TEST_F(OutilsContourTest, AClosedPolylineEndedOnItsFirstVertexHasNoSideOfNoLength) {
+  Historiques(true);
+  const std::vector<XPoint2> carre = {{0, 0}, {300000, 0}, {300000, 200000}, {0, 200000}, {0, 0}};
+  struct Cas {
+    uint8_t ferme;
+    size_t points;
+  };
+  for (const Cas& c : {Cas{1, 4}, Cas{0, 5}}) {
+    Param().fFerme = c.ferme;
+    const uint32_t id = Polyligne(kCmdContour, carre);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(Points(id).size(), c.points) << int{c.ferme};
+    Historique* h = nullptr;
+    ASSERT_EQ(base_->GetElemBase(id)->GetHistorique(&h), 0);
+    EXPECT_EQ(h->GetNbPntC(), c.points) << int{c.ferme};
+    base_->Unlock();
+  }
+}
+
 // A vertex off the plane of the earlier ones is asked about: Cancel removes it, OK keeps it and
 // asks no more.
 TEST_F(OutilsContourTest, AVertexOffThePlaneIsAskedAbout) {
@@ -178,6 +199,42 @@ TEST_F(OutilsContourTest, ALeaderEndsAtItsTextAndBothAreOneUndoStep) {
   Annuler();
   EXPECT_TRUE(Contours().empty());
   EXPECT_TRUE(Vivants(kTypeTexte).empty());
+}
+
+// Turning a leader's text over changes it and its line at once, and a rebuild from the histories
+// then changes neither.
+TEST_F(OutilsContourTest, ALeaderFollowsItsTextTurnedOverAndARebuildChangesNothing) {
+  Historiques(true);
+  char note[] = "Note";
+  gInputTexte.SetStr(note);
+  struct Polices {
+    platform::gfx::FixedFonts polices{{{"Times", 20}}};
+    Polices() { InstallerFontes(nullptr, &polices); }
+    ~Polices() { InstallerFontes(nullptr, nullptr); }
+  } polices;
+  // Arriving from the lower left, the box stands on the end by its lower left corner; turned over,
+  // it hangs by the middle of its right edge, and the line's end moves with the corner.
+  const uint32_t ligne = Polyligne(kCmdLigneRepere, {{0, 150000}, {300000, 300000}});
+  ASSERT_NE(ligne, 0u);
+  const std::vector<uint32_t> textes = Vivants(kTypeTexte);
+  ASSERT_EQ(textes.size(), 1u);
+  base_->GetElemBase(textes[0])->FlagON(kElemSelect);
+  base_->Unlock();
+  const auto origine = [&] {
+    const XPoint3 o = static_cast<Texte*>(base_->GetElemBase(textes[0]))->OrigineStockee();
+    base_->Unlock();
+    return o;
+  };
+  const XPoint3 avant = origine();
+  ASSERT_TRUE(host_.chooseCommand(kCmdRetournerTexte));
+  const XPoint3 tourne = origine();
+  EXPECT_FALSE(Proche(tourne, avant));
+  const std::vector<XPoint3> pts = Points(ligne);
+  ASSERT_EQ(pts.size(), 2u);
+  EXPECT_LT(pts[1].y, 300000.0);
+  base_->ExecuteAllHistorique(1);
+  EXPECT_TRUE(Proche(origine(), tourne));
+  EXPECT_EQ(Points(ligne), pts);
 }
 
 // A leader's text takes its attach point from the way the line arrives, not from the palette's:

@@ -274,6 +274,21 @@ TEST_F(PieceTest, DrawnRoomsRecordOneFunctionAndKeepTheirFillInTheirFlags) {
   }
 }
 
+// Clicking the first corner again and closing there makes the same room as closing on the last
+// corner: no corner twice, no side of no length.
+TEST_F(PieceTest, ARoomClosedOnItsFirstCornerHasEachCornerOnce) {
+  Histo(true);
+  ASSERT_TRUE(host_.chooseCommand(kCmdPiece));
+  for (const XPoint2& p : {XPoint2{0, 0}, XPoint2{500000, 0}, XPoint2{500000, 200000},
+                           XPoint2{0, 200000}, XPoint2{0, 0}, XPoint2{0, 0}})
+    Clic(p.x, p.y);
+  const std::vector<uint32_t> pieces = Vivants(kTypeContourPiece);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(Points(pieces[0]).size(), 4u);
+  EXPECT_EQ(Lire(pieces[0]).nbPntC, 4u);
+  EXPECT_NEAR(Surface(pieces[0]), 10.0, 1e-9);
+}
+
 TEST_F(PieceTest, ARoomThatCannotBeMadeSendsTheToolBackToItsFirstClick) {
   ASSERT_TRUE(host_.chooseCommand(kCmdPiece));
   // Two vertices closed on the second: no room, and no label step waiting.

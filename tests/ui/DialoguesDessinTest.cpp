@@ -198,6 +198,31 @@ TEST_F(DialoguesDessin, CtrlAInTheTextBoxChoosesTheWholeText) {
   EXPECT_EQ(Elem<Texte>(id)->GetTexte(), u"Hall");
 }
 
+// The text box holds several lines: Return breaks the line, Up goes to the line above at the same
+// place, a click goes to the line under it, and Enter still answers OK.
+TEST_F(DialoguesDessin, ReturnBreaksTheLineInTheTextBoxAndEnterAnswersOK) {
+  const uint32_t id = UnTexte();
+  kivtest::DialogueScripte script(app_);
+  int32_t clic = -1;
+  script.Cibler("MLTE")
+      .Etape([&] { app_.keyDown(platform::KeyEvent::ofChar('a', platform::kCommandKey)); })
+      .Touche('a')
+      .Touche('b')
+      .Touche(platform::kReturnChar)
+      .Touche('c')
+      .Touche(platform::kUpArrowChar)
+      .Touche('x')
+      // Second line, after its first character.
+      .Etape([&] {
+        clic = script.Item<platform::EditText>("MLTE")->caretAt(
+            platform::WindowSystem::caretOffsetOf(1), platform::WindowSystem::kFieldTopInset + 20);
+      })
+      .Touche(platform::kEnterChar);
+  EXPECT_EQ(Editer(id), 1);
+  EXPECT_EQ(Elem<Texte>(id)->GetTexte(), u"axb\rc");
+  EXPECT_EQ(clic, 5);
+}
+
 // Letters in the orientation are refused with a message naming the field: the dialog stays and
 // the text keeps its orientation.
 TEST_F(DialoguesDessin, LettersInTheOrientationAreRefusedAndTheDialogStays) {

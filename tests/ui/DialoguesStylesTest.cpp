@@ -478,6 +478,30 @@ TEST_F(DialoguesStyles, TheHatchPopUpAddsAStyleForTheNextContour) {
   hachures->Unlock();
 }
 
+// A text style added from the text page's pop-up starts from the style the page showed, not from
+// the defaults, and becomes the style of the next text.
+TEST_F(DialoguesStyles, ANewTextStyleStartsFromTheOneShown) {
+  STxtListe* textes = base_->GetListeStyleTxt();
+  TexteParam& tp = *doc_->GetPrefs()->fTexteParam;
+  const uint32_t pouce = textes->AddStyleTexte(0, "Pouce", 2540.0, 3175.0, 0.8, 1, 1, 1, "Times",
+                                               "Times New Roman");
+  textes->Unlock();
+  tp.fStyle.Set(pouce);
+  kivtest::DialogueScripte dialogues(app_);
+  dialogues.Mettre("name", "Nouveau").Presser("okok");
+  auto page = Palette(1023);
+  page->Choisir("styl", 1).Poser();
+  EXPECT_EQ(dialogues.Posees(), std::vector<int16_t>{kVueStyleTexte});
+  const uint32_t id = textes->GetNamedElementIndex("Nouveau", 1);
+  ASSERT_NE(id, 0u);
+  const StyleTexte* s = textes->GetStyle(id);
+  EXPECT_NEAR(s->GetHauteurTexte(), 2540.0, 1e-6);
+  EXPECT_NEAR(s->GetInterligne(), 3175.0, 1e-6);
+  EXPECT_NEAR(s->GetLargeurSurHauteur(), 0.8, 1e-9);
+  textes->Unlock();
+  EXPECT_EQ(tp.fStyle.GetValeur(), id);
+}
+
 // Option-Shift on a text style that only a dimension style uses: refused, nothing deleted; on a
 // style nothing uses: asked, deleted, and the next text takes the first style left.
 TEST_F(DialoguesStyles, AStyleInUseIsNotDeletedFromItsPopUp) {

@@ -282,10 +282,11 @@ int16_t Texte::Retourner() {
   if (normale.EstPresqueVide()) normale = -GetVecLargeur();
   TMatrice4 miroir;
   miroir.SetSymetriePlan(&references[5], &normale);
-  // A text built from its history turns its history, and its present geometry too, so that it
-  // shows turned at once rather than only after a rebuild.
-  if (HasHistorique()) ModifierElem(&miroir, 1);
-  return ModifierElem(&miroir, 0);
+  // A text built from its history turns its history and is rebuilt from it at once: it shows
+  // what its history gives, so a later rebuild leaves it where it is.
+  const int16_t resultat = ModifierElem(&miroir, 0);
+  if (HasHistorique()) ExecuteHistos();
+  return resultat;
 }
 
 // ---- The model device's drawer ----

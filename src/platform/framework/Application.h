@@ -64,11 +64,16 @@ class WindowSystem {
   // Where the insertion point before character `position` of `field`'s text stands, in pixels from
   // the field's left edge, as the field's text is drawn. A system that draws no text gives each
   // character 7 pixels after a margin of 3.
-  virtual int32_t caretOffset(const EditText& field, int32_t position) const {
-    (void)field;
-    return caretOffsetOf(position);
-  }
+  // In a field of several lines, from the start of the line that holds the position.
+  virtual int32_t caretOffset(const EditText& field, int32_t position) const;
   static int32_t caretOffsetOf(int32_t position) { return 3 + 7 * position; }
+  // The height of one line of a field of several lines, and where its first line starts from the
+  // field's top. A system that draws no text gives each line 16 pixels after a margin of 2.
+  virtual int32_t fieldLineHeight(const EditText& field) const {
+    (void)field;
+    return 16;
+  }
+  static constexpr int32_t kFieldTopInset = 2;
   virtual void setCursor(int16_t cursor) = 0;
   // Commands were posted: call Application::processCommands once the current event is done.
   virtual void commandsPosted() = 0;

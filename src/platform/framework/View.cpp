@@ -296,7 +296,37 @@ void Control::setTextStyle(TextStyle style, bool redraw) {
 void EditText::readTemplate(const ViewNode& node) {
   Control::readTemplate(node);
   maxChars_ = node.intSetting("maxChars", 255);
+  multiLine_ = node.intSetting("multiLine", 0) != 0;
   caret_ = static_cast<int32_t>(text().size());
+}
+
+int32_t EditText::lineStart(int32_t position) const {
+  if (!multiLine_) return 0;
+  const std::string& t = text();
+  int32_t i = std::clamp(position, 0, static_cast<int32_t>(t.size()));
+  while (i > 0 && !isLineBreak(t[static_cast<size_t>(i - 1)])) --i;
+  return i;
+}
+
+int32_t EditText::lineEnd(int32_t position) const {
+  const std::string& t = text();
+  const auto n = static_cast<int32_t>(t.size());
+  if (!multiLine_) return n;
+  int32_t i = std::clamp(position, 0, n);
+  while (i < n && !isLineBreak(t[static_cast<size_t>(i)])) ++i;
+  return i;
+}
+
+int32_t EditText::lineOf(int32_t position) const {
+  if (!multiLine_) return 0;
+  const std::string& t = text();
+  const auto fin = static_cast<size_t>(std::clamp(position, 0, static_cast<int32_t>(t.size())));
+  return static_cast<int32_t>(std::count_if(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(fin),
+                                            [](char c) { return isLineBreak(c); }));
+}
+
+int32_t WindowSystem::caretOffset(const EditText& field, int32_t position) const {
+  return caretOffsetOf(position - field.lineStart(position));
 }
 
 void EditText::setText(std::string text, bool redraw) {
@@ -319,15 +349,29 @@ void EditText::setCaret(int32_t position) {
   invalidateAll();
 }
 
-int32_t EditText::caretAt(int32_t x) const {
+int32_t EditText::caretAt(int32_t x, int32_t y) const {
   const Application* app = Application::current();
   const WindowSystem* system = app != nullptr ? app->windowSystem() : nullptr;
   const auto offset = [&](int32_t i) {
-    return system != nullptr ? system->caretOffset(*this, i) : WindowSystem::caretOffsetOf(i);
+    return system != nullptr ? system->caretOffset(*this, i)
+                             : WindowSystem::caretOffsetOf(i - lineStart(i));
   };
-  const int32_t n = static_cast<int32_t>(text().size());
-  int32_t best = 0;
-  for (int32_t i = 1; i <= n; ++i)
+  // The line under y, the last one below the text.
+  int32_t debut = 0;
+  if (multiLine_) {
+    const int32_t hauteur =
+        std::max(1, system != nullptr ? system->fieldLineHeight(*this) : 16);
+    int32_t ligne = std::max(0, (y - WindowSystem::kFieldTopInset) / hauteur);
+    const std::string& t = text();
+    for (size_t i = 0; i < t.size() && ligne > 0; ++i)
+      if (isLineBreak(t[i])) {
+        debut = static_cast<int32_t>(i) + 1;
+        --ligne;
+      }
+  }
+  const int32_t fin = lineEnd(debut);
+  int32_t best = debut;
+  for (int32_t i = debut + 1; i <= fin; ++i)
     if (std::abs(offset(i) - x) < std::abs(offset(best) - x)) best = i;
   return best;
 }
@@ -372,13 +416,37 @@ bool EditText::doKeyEvent(const KeyEvent& event) {
     setCaret(toStart ? 0 : length);
     return true;
   }
-  if (allChosen_ && (c == kBackspaceChar || c == kDeleteChar || c >= 0x20)) {
+  if (allChosen_ &&
+      (c == kBackspaceChar || c == kDeleteChar || c >= 0x20 || (multiLine_ && c == kReturnChar))) {
     allChosen_ = false;
     setText(std::string());
     if (c == kBackspaceChar || c == kDeleteChar) return true;
   }
   const int32_t at = caret();
   std::string t = text();
+  if (multiLine_) {
+    switch (c) {
+      case kReturnChar:
+        if (length < maxChars_) edit(t.insert(static_cast<size_t>(at), 1, '\r'), at + 1);
+        return true;
+      case kUpArrowChar:
+      case kDownArrowChar: {
+        // The same column on the line above or below, at most its end; none: the text's end.
+        const int32_t colonne = at - lineStart(at);
+        const int32_t voisine = c == kUpArrowChar ? lineStart(at) - 1 : lineEnd(at) + 1;
+        if (voisine < 0 || voisine > length) {
+          setCaret(c == kUpArrowChar ? 0 : length);
+        } else {
+          const int32_t debut = lineStart(voisine);
+          setCaret(std::min(debut + colonne, lineEnd(debut)));
+        }
+        return true;
+      }
+      case kHomeChar: setCaret(lineStart(at)); return true;
+      case kEndChar: setCaret(lineEnd(at)); return true;
+      default: break;
+    }
+  }
   switch (c) {
     case kBackspaceChar:
       if (at > 0) edit(t.erase(at - 1, 1), at - 1);
@@ -403,7 +471,7 @@ bool EditText::doKeyEvent(const KeyEvent& event) {
 
 bool EditText::doMouseCommand(Point where, const MouseEvent&, Point) {
   becomeTarget();
-  if (isTarget()) setCaret(caretAt(where.x));
+  if (isTarget()) setCaret(caretAt(where.x, where.y));
   return true;
 }
 

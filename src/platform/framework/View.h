@@ -223,6 +223,10 @@ class Control : public View {
 // character boundary. Return, Enter, Tab and Escape go on to the handlers above it. Select All
 // (its menu command, or its key in a posed dialog) chooses the whole text: the next character
 // typed replaces it, Backspace or Delete empties it, an arrow ends the choice at its start or end.
+// A field of several lines ("multiLine" in the template) shows its text line under line from its
+// top: Return breaks the line (a carriage return goes into the text; Enter still goes on), Up and
+// Down move the insertion point to the line above or below, Home and End to the start or end of
+// its line, and a click goes to the line under it.
 class EditText : public Control {
  public:
   uint32_t standardSignature() const override { return kEditTextSignature; }
@@ -243,14 +247,26 @@ class EditText : public Control {
   // whole text.
   int32_t caret() const;
   void setCaret(int32_t position);
-  // The character boundary nearest to `x` (the field's coordinates) as the text is drawn.
-  int32_t caretAt(int32_t x) const;
+  // The character boundary nearest to `x` (the field's coordinates) as the text is drawn; in a
+  // field of several lines, on the line under `y`.
+  int32_t caretAt(int32_t x, int32_t y = 0) const;
+  bool multiLine() const { return multiLine_; }
+  // Where the line that holds character `position` starts: the character after the last line
+  // break before it (0 in a field of one line).
+  int32_t lineStart(int32_t position) const;
+  // Where the line that holds character `position` ends: its line break, or the end of the text.
+  int32_t lineEnd(int32_t position) const;
+  // The number of the line that holds character `position`, from 0.
+  int32_t lineOf(int32_t position) const;
+  // A carriage return or a line feed ends a line of a field of several lines.
+  static bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
  private:
   // Puts `text` in the field with the insertion point at `caret`.
   void edit(std::string text, int32_t caret);
 
   int32_t maxChars_ = 255;
+  bool multiLine_ = false;
   bool allChosen_ = false;
   int32_t caret_ = 0;
 };

@@ -158,6 +158,9 @@ int fieldCaretOffset(const QFontMetricsF& metrics, const QString& text, int posi
   return kFieldTextInset + qRound(metrics.horizontalAdvance(text.left(position)));
 }
 
+// The height of a line of a field of several lines.
+int lineHeightOf(const QFontMetricsF& metrics) { return std::max(1, qCeil(metrics.height())); }
+
 void paintControl(QPainter& painter, const Control& control, const QRect& box) {
   if (control.hasBackground()) {
     const uint32_t c = control.background();
@@ -199,6 +202,36 @@ void paintControl(QPainter& painter, const Control& control, const QRect& box) {
     // The whole text chosen: under a light highlight.
     if (edit != nullptr && edit->allChosen() && edit->isTarget() && !text.isEmpty())
       painter.fillRect(box.adjusted(2, 2, -2, -2), QColor(51, 115, 230, 90));
+    if (edit != nullptr && edit->multiLine()) {
+      // Line under line from the top; the insertion point on its own line.
+      const QFontMetricsF metrics(painter.font(), painter.device());
+      const int hauteur = lineHeightOf(metrics);
+      const std::string& octets = control.text();
+      int ligne = 0;
+      size_t debut = 0;
+      for (size_t i = 0; i <= octets.size(); ++i) {
+        if (i < octets.size() && !EditText::isLineBreak(octets[i])) continue;
+        const QRect r(box.left() + kFieldTextInset,
+                      box.top() + WindowSystem::kFieldTopInset + ligne * hauteur,
+                      box.width() - 2 * kFieldTextInset, hauteur);
+        if (r.top() < box.bottom())
+          painter.drawText(r, Qt::AlignLeft | Qt::AlignTop,
+                           toQString(octets.substr(debut, i - debut)));
+        ++ligne;
+        debut = i + 1;
+      }
+      if (edit->isTarget() && control.isEnabled() && (!edit->allChosen() || text.isEmpty())) {
+        const int position = edit->caret();
+        const int depuis = edit->lineStart(position);
+        const QString avant = toQString(octets.substr(static_cast<size_t>(depuis),
+                                                      static_cast<size_t>(position - depuis)));
+        const int x = kFieldTextInset + qRound(metrics.horizontalAdvance(avant));
+        const int top = box.top() + WindowSystem::kFieldTopInset + edit->lineOf(position) * hauteur;
+        if (top + hauteur <= box.bottom() + 1) painter.drawLine(x, top + 1, x, top + hauteur - 2);
+      }
+      painter.restore();
+      return;
+    }
     painter.drawText(box.adjusted(kFieldTextInset, 0, -kFieldTextInset, 0),
                      Qt::AlignLeft | Qt::AlignVCenter, text);
     // The insertion point of the field being typed in: a thin line the height of the text.
@@ -1240,10 +1273,20 @@ Rect QtWindowSystem::screenBounds() const {
 }
 
 int32_t QtWindowSystem::caretOffset(const EditText& field, int32_t position) const {
-  // Measured as the field's text is drawn: in the window's picture, an image.
+  // Measured as the field's text is drawn: in the window's picture, an image. A field of several
+  // lines measures from the start of the position's line.
   static const QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
   const QFontMetricsF metrics(fieldFont(field, QFont()), &probe);
-  return fieldCaretOffset(metrics, toQString(field.text()), position);
+  const int32_t debut = field.lineStart(position);
+  if (debut == 0) return fieldCaretOffset(metrics, toQString(field.text()), position);
+  const std::string& t = field.text();
+  const std::string ligne = t.substr(static_cast<size_t>(debut));
+  return fieldCaretOffset(metrics, toQString(ligne), position - debut);
+}
+
+int32_t QtWindowSystem::fieldLineHeight(const EditText& field) const {
+  static const QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+  return lineHeightOf(QFontMetricsF(fieldFont(field, QFont()), &probe));
 }
 
 Rect QtWindowSystem::screenBoundsAt(Point point) const {

@@ -172,6 +172,7 @@ class QtWindowSystem : public WindowSystem, public ModalRunner {
   Rect frameOutset(const Window& window) const override;
   std::vector<std::string> fontNames() const override;
   int32_t caretOffset(const EditText& field, int32_t position) const override;
+  int32_t fieldLineHeight(const EditText& field) const override;
   void setCursor(int16_t cursor) override;
   void commandsPosted() override;
   int runLoop(Application& app) override;

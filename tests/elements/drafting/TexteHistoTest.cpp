@@ -175,23 +175,43 @@ TEST_F(TexteHisto, RoomLabelFollowsItsRoom) {
   EXPECT_EQ(Txt(id)->GetTexte(), u"Area 1250");
 }
 
-// Turning a label over turns its history and shows at once: the text reads the other way now.
-TEST_F(TexteHisto, ALabelTurnedOverShowsAtOnce) {
+// Turning a text built from its history turns the history and rebuilds the text from it at once:
+// what shows is what a later rebuild gives. Along two points the text then reads the other way;
+// a label, level in its plane, keeps its reading direction, its insertion point mirrored.
+TEST_F(TexteHisto, ATextTurnedOverShowsWhatItsHistoryGives) {
   const uint32_t piece = AjouterPiece(12);
   int16_t r = 1;
-  const uint32_t id = AjouterEtiquette(piece, &r);
+  const uint32_t etiquette = AjouterEtiquette(piece, &r);
   ASSERT_EQ(r, 0);
-  const XVecteur3 largeur = Txt(id)->VecLargeurStocke(), hauteur = Txt(id)->VecHauteurStocke();
-  XPoint3 min0, max0;
-  Txt(id)->GetEncombrement(&min0, &max0);
-  EXPECT_EQ(Txt(id)->Retourner(), 1);
-  EXPECT_TRUE(Proche(XPoint3() + Txt(id)->VecLargeurStocke(), XPoint3() - largeur, 1e-6));
-  EXPECT_TRUE(Proche(XPoint3() + Txt(id)->VecHauteurStocke(), XPoint3() + hauteur, 1e-6));
-  XPoint3 min1, max1;
-  Txt(id)->GetEncombrement(&min1, &max1);
-  EXPECT_TRUE(Proche(min1, min0, 1e-6));
-  EXPECT_TRUE(Proche(max1, max0, 1e-6));
-  EXPECT_TRUE(Txt(id)->HasHistorique());
+  const uint32_t ligne = AjouterTexteHisto(
+      kFnTxt2Pt, {Vecteur(kHaut), Libre(XPoint3(0, 5000, 0)), Libre(XPoint3(4000, 5000, 0))},
+      {1000, 0}, &r);
+  ASSERT_EQ(r, 0);
+  struct Cas {
+    uint32_t id;
+    double sens;  // the reading direction after the turn, against the one before
+  };
+  for (const Cas& c : {Cas{etiquette, 1}, Cas{ligne, -1}}) {
+    Texte* t = Txt(c.id);
+    const XVecteur3 largeur = t->VecLargeurStocke(), hauteur = t->VecHauteurStocke();
+    const XPoint3 o0 = t->OrigineStockee();
+    XPoint3 min0, max0;
+    t->GetEncombrement(&min0, &max0);
+    EXPECT_EQ(t->Retourner(), 1);
+    EXPECT_TRUE(t->HasHistorique());
+    EXPECT_TRUE(Proche(XPoint3() + t->VecLargeurStocke(), XPoint3() + largeur * c.sens, 1e-6));
+    EXPECT_TRUE(Proche(XPoint3() + t->VecHauteurStocke(), XPoint3() + hauteur * c.sens, 1e-6));
+    // The insertion point is mirrored about the middle of the box, across the reading direction.
+    EXPECT_NEAR(t->OrigineStockee().x, min0.x + max0.x - o0.x, 1e-6);
+    EXPECT_NEAR(t->OrigineStockee().y, o0.y, 1e-6);
+    // A rebuild changes nothing more.
+    const XPoint3 o = t->OrigineStockee();
+    const XVecteur3 l = t->VecLargeurStocke(), h = t->VecHauteurStocke();
+    EXPECT_EQ(t->ExecuteHistos(), 0);
+    EXPECT_TRUE(Proche(t->OrigineStockee(), o, 1e-9));
+    EXPECT_TRUE(Proche(XPoint3() + t->VecLargeurStocke(), XPoint3() + l, 1e-9));
+    EXPECT_TRUE(Proche(XPoint3() + t->VecHauteurStocke(), XPoint3() + h, 1e-9));
+  }
 }
 
 TEST_F(TexteHisto, LabelOfSomethingElseKeepsItsText) {
