@@ -473,10 +473,16 @@ bool Grille(int n, const fs::path& dossier) {
                 "another document)\n",
                 "keep", 1e3 * Mediane(gardes));
   }
-  // What every event pays after the command: the change notice.
+  // What every event pays after the command: the change notice, in microseconds (wall clock and
+  // processor, the mean of a thousand).
   s.Notice();
-  Ligne("notice", Mesurer([&] { s.Notice(); }));
-  Ligne("notice", Mesurer([&] { s.Notice(); }));
+  for (int k = 0; k < 2; ++k) {
+    const Pas p = Mesurer([&] {
+      for (int i = 0; i < 1000; ++i) s.Notice();
+    });
+    std::printf("%-14s %9.2f %9.2f   us a notice (the mean of 1000)\n", "notice", 1e3 * p.temps,
+                1e3 * p.processeur);
+  }
   s.PlanDeCoupe(n);
   std::vector<double> coupes;
   for (int k = 0; k < 2; ++k) {
