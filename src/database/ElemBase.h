@@ -219,6 +219,10 @@ class ElemBase : public ElemListe {
   // `place`: bytes of room the record has for its history (the reader's reserve).
   int16_t ReadHistoriques(TKivFile* file, uint32_t place = UINT32_MAX);
   int16_t WriteElemBase(TKivFile* file);  // Write, then WriteHistoriques
+  // WriteElemBase with `flag` in place of the flag word, which is then put back as it was. The
+  // word is swapped without telling the database: the selection it counts never moves, and the
+  // elements of one document may be written on several threads at once.
+  int16_t WriteElemBaseFlag(TKivFile* file, uint32_t flag);
 
   // ---- Start-up and exit ----
   static int16_t AtLaunch();
