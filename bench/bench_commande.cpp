@@ -126,6 +126,9 @@
 // and 71 at n = 128, after the first run 176 and 566, before the closing 195 and 638, after it 183
 // and 596. The closing gives back 12 and 42 MB; the arena's block stays with the process for the
 // next document, whose first run then adds 3 and 1 MB.
+// The change notice after an event that changed nothing ("notice", the mean of a thousand): when
+// it counted the selection by walking the elements, 0.3-0.4 ms at n = 64 and 1.1-1.5 ms at
+// n = 128 (load 15); with the count the elements keep, 7.1-7.6 us and 13-16 us (load 10).
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
