@@ -126,6 +126,9 @@
 // and 71 at n = 128, after the first run 176 and 566, before the closing 195 and 638, after it 183
 // and 596. The closing gives back 12 and 42 MB; the arena's block stays with the process for the
 // next document, whose first run then adds 3 and 1 MB.
+// The change notice after an event that changed nothing ("notice", the mean of a thousand): when
+// it counted the selection by walking the elements, 0.3-0.4 ms at n = 64 and 1.1-1.5 ms at
+// n = 128 (load 15); with the count the elements keep, 7.1-7.6 us and 13-16 us (load 10).
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -473,10 +476,16 @@ bool Grille(int n, const fs::path& dossier) {
                 "another document)\n",
                 "keep", 1e3 * Mediane(gardes));
   }
-  // What every event pays after the command: the change notice.
+  // What every event pays after the command: the change notice, in microseconds (wall clock and
+  // processor, the mean of a thousand).
   s.Notice();
-  Ligne("notice", Mesurer([&] { s.Notice(); }));
-  Ligne("notice", Mesurer([&] { s.Notice(); }));
+  for (int k = 0; k < 2; ++k) {
+    const Pas p = Mesurer([&] {
+      for (int i = 0; i < 1000; ++i) s.Notice();
+    });
+    std::printf("%-14s %9.2f %9.2f   us a notice (the mean of 1000)\n", "notice", 1e3 * p.temps,
+                1e3 * p.processeur);
+  }
   s.PlanDeCoupe(n);
   std::vector<double> coupes;
   for (int k = 0; k < 2; ++k) {

@@ -383,6 +383,16 @@ void TKivDoc::VerifierJournal() {
   fVerifie.modele = fReleve;
   fVerifie.contenu = contenu;
   fVerifie.fait = true;
+  // The count of the selection the elements keep must be the one a walk finds.
+  const uint32_t gardee = fBase->GetNbSelection(0);
+  const uint32_t comptee = fBase->CompterSelection(1);
+  if (gardee != comptee) {
+    const std::string constat = "command " + std::to_string(fDerniereCommande) +
+                                " left a kept selection of " + std::to_string(gardee) +
+                                " elements where " + std::to_string(comptee) + " are selected";
+    std::fprintf(stderr, "%s\n", constat.c_str());
+    fEcrituresNonVues.push_back(constat);
+  }
 }
 
 void TKivDoc::ResetAutoSave() { gDernierAutoSave = 0; }

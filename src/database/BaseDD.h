@@ -243,7 +243,15 @@ class BaseDD : public Liste {
   uint32_t GetTaille();
   uint32_t GetTailleSelection();
   uint32_t GetNbSelectionFamille();
+  // The selected and editable elements from ID `from` on. The whole list's count (from 0 or 1)
+  // is kept as the elements enter and leave the selection (SelectionChange) and walked again only
+  // after records were added, removed or replaced as a whole (Liste::GetRemaniements).
   uint32_t GetNbSelection(uint32_t from);
+  // The same count walked over the elements, for the checks of the kept one.
+  uint32_t CompterSelection(uint32_t from);
+  // An element of this database's list entered (entre) or left the selection; one outside the
+  // list (a copy, a snapshot, a record not yet added) counts for nothing.
+  void SelectionChange(const ElemBase* e, bool entre);
 
   // Element sizes above this many bytes are replayed in a block of their own.
   static constexpr uint32_t kTailleZoneCalcul = 32000;
@@ -434,6 +442,10 @@ class BaseDD : public Liste {
   int32_t fModifiedCountEnc;
   uint32_t fNbTraces = 0;
   uint32_t fNbNonTraces = 0;
+  // The kept count of the selection, good while the list's records are those it was taken on.
+  uint32_t fNbSelection = 0;
+  uint32_t fSelectionRemaniements = 0;
+  bool fSelectionComptee = false;
 };
 
 // The application's paste-buffer database (full, without undo), made by BaseDD::AtLaunch.

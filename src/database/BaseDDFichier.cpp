@@ -533,14 +533,7 @@ namespace {
 
 // One element's record as the file holds it, with the flags a read gives back.
 int16_t EcrireElement(ElemBase& e, TKivFile* file) {
-  const uint32_t etats = e.GetFlag();
-  const uint32_t fichier = DrapeauxDuFichier(e);
-  e.FlagOFF(0xFFFFFFFFu);
-  e.FlagON(fichier);
-  const int16_t status = e.WriteElemBase(file);
-  e.FlagOFF(0xFFFFFFFFu);
-  e.FlagON(etats);
-  return status;
+  return e.WriteElemBaseFlag(file, DrapeauxDuFichier(e));
 }
 
 // The digest's step over a run of bytes: eight bytes at a time, the rest one by one.

@@ -496,6 +496,28 @@ uint32_t BaseDD::GetNbSelectionFamille() {
 }
 
 uint32_t BaseDD::GetNbSelection(uint32_t from) {
+  if (from > 1) return CompterSelection(from);
+  if (!fSelectionComptee || fSelectionRemaniements != GetRemaniements()) {
+    fNbSelection = CompterSelection(1);
+    fSelectionRemaniements = GetRemaniements();
+    fSelectionComptee = true;
+  }
+  return fNbSelection;
+}
+
+void BaseDD::SelectionChange(const ElemBase* e, bool entre) {
+  if (!fSelectionComptee) return;
+  const char* debut = GetBloc().GetAddress();
+  const char* ici = reinterpret_cast<const char*>(e);
+  if (debut == nullptr || ici < debut || ici >= debut + GetTailleData()) return;
+  if (entre) {
+    ++fNbSelection;
+  } else if (fNbSelection > 0) {
+    --fNbSelection;
+  }
+}
+
+uint32_t BaseDD::CompterSelection(uint32_t from) {
   GardeVerrou garde(*this);
   const uint32_t nb = GetNbElem();
   uint32_t total = 0;

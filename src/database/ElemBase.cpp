@@ -101,7 +101,7 @@ ElemBase& ElemBase::operator=(const ElemBase& other) {
   fReserve = other.fReserve;
   fCalque = other.fCalque;
   fNumPlan = other.fNumPlan;
-  fFlag = other.fFlag;
+  EcrireFlag(other.fFlag);
   fNaissance = other.fNaissance;
   fDeces = other.fDeces;
   fOption1 = other.fOption1;
@@ -114,6 +114,11 @@ ElemBase& ElemBase::operator=(const ElemBase& other) {
   return *this;
 }
 
+void ElemBase::SelectionChange(uint32_t flag) {
+  if (fBase != nullptr)
+    fBase->SelectionChange(this, (flag & kElemSelectEditable) == kElemSelectEditable);
+}
+
 ElemBase::~ElemBase() {
   if (fIndexGL != 0) ServicesDocument::Actifs().LibererListeGL(fBase, fIndexGL);
   if (fIndexGreenGL != 0) ServicesDocument::Actifs().LibererListeGL(fBase, fIndexGreenGL);
@@ -122,7 +127,7 @@ ElemBase::~ElemBase() {
 int16_t ElemBase::IElemBase(BaseDD* base, ElemParam* param) {
   fBase = base;
   if (param != nullptr) SetElemParam(param);
-  fFlag = kElemFlagsDefaut & ~kElemHistorique;
+  EcrireFlag(kElemFlagsDefaut & ~kElemHistorique);
   fNaissance = base != nullptr ? base->GetNOFonc() : 0;
   fDeces = 0;
   return 0;

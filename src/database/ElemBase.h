@@ -135,10 +135,13 @@ class ElemBase : public ElemListe {
   void SetBase(BaseDD* base) { fBase = base; }
 
   // ---- Flags ----
+  // Every write of the flag word goes through EcrireFlag: an element of a database's list that
+  // enters or leaves the selection (kElemSelectEditable) tells its database, which keeps the
+  // count of the selection (BaseDD::GetNbSelection) without walking its elements.
   bool Is(uint32_t mask) const { return (fFlag & mask) == mask; }
-  void FlagON(uint32_t mask) { fFlag |= mask; }
-  void FlagOFF(uint32_t mask) { fFlag &= ~mask; }
-  void FlagONOFF(uint32_t mask) { fFlag ^= mask; }
+  void FlagON(uint32_t mask) { EcrireFlag(fFlag | mask); }
+  void FlagOFF(uint32_t mask) { EcrireFlag(fFlag & ~mask); }
+  void FlagONOFF(uint32_t mask) { EcrireFlag(fFlag ^ mask); }
   void SetFlag(uint32_t mask, bool on) { on ? FlagON(mask) : FlagOFF(mask); }
   void Modified() { FlagON(kElemModifie); }
   bool HasHistorique() const { return (fFlag & kElemHistorique) != 0; }
@@ -216,6 +219,10 @@ class ElemBase : public ElemListe {
   // `place`: bytes of room the record has for its history (the reader's reserve).
   int16_t ReadHistoriques(TKivFile* file, uint32_t place = UINT32_MAX);
   int16_t WriteElemBase(TKivFile* file);  // Write, then WriteHistoriques
+  // WriteElemBase with `flag` in place of the flag word, which is then put back as it was. The
+  // word is swapped without telling the database: the selection it counts never moves, and the
+  // elements of one document may be written on several threads at once.
+  int16_t WriteElemBaseFlag(TKivFile* file, uint32_t flag);
 
   // ---- Start-up and exit ----
   static int16_t AtLaunch();
@@ -368,6 +375,15 @@ class ElemBase : public ElemListe {
   ElemBase* Element(uint32_t id) const;
 
  private:
+  void EcrireFlag(uint32_t flag) {
+    if (((fFlag & kElemSelectEditable) == kElemSelectEditable) !=
+        ((flag & kElemSelectEditable) == kElemSelectEditable))
+      SelectionChange(flag);
+    fFlag = flag;
+  }
+  // Tells the database whose list holds the element that it enters or leaves the selection.
+  void SelectionChange(uint32_t flag);
+
   uint32_t fIDPere;
   uint32_t fIDFrereP;
   uint32_t fIDMere;

@@ -56,3 +56,11 @@ int16_t ElemBase::WriteElemBase(TKivFile* file) {
   s |= WriteHistoriques(file);
   return s;
 }
+
+int16_t ElemBase::WriteElemBaseFlag(TKivFile* file, uint32_t flag) {
+  const uint32_t etats = fFlag;
+  fFlag = flag;
+  const int16_t s = WriteElemBase(file);
+  fFlag = etats;
+  return s;
+}

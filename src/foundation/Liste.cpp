@@ -248,6 +248,7 @@ int16_t Liste::IListe(uint32_t type, void* proprietaire, int32_t tailleInitiale)
   fType = type;
   fProprietaire = proprietaire;
   fTailleData = 0;
+  ++fRemaniements;
   return fBloc.Init(tailleInitiale);
 }
 
@@ -257,6 +258,7 @@ int16_t Liste::I_Liste(Liste* other) {
   status |= fBloc.Init(&other->fBloc);
   fNbLock = 0;
   fTailleData = other->fTailleData;
+  ++fRemaniements;
   fType = other->fType;
   fProprietaire = other->fProprietaire;
   fModified = other->fModified;
@@ -315,6 +317,7 @@ uint32_t Liste::AjouterNouveau() {
     rec->SetID(id);
     std::memset(base + fTailleData + rec->GetTaille(), 0, room - rec->GetTaille());
     fTailleData += room;
+    ++fRemaniements;
   }
   // The lock taken by GetNouveau.
   if (fNbLock > 0) --fNbLock;
@@ -337,6 +340,7 @@ uint32_t Liste::Ajouter(ElemListe* record) {
   std::memset(at + taille, 0, room - taille);
   const uint32_t id = fIndex.Ajouter(&fTailleData);
   fTailleData += room;
+  ++fRemaniements;
   Modified(1);
   return id;
 }
@@ -391,6 +395,7 @@ int16_t Liste::AgrandirElement(uint32_t id, int32_t delta, uint32_t tail) {
   rec->SetTailleMax(static_cast<uint32_t>(nouvelle));
   std::memset(base + debut + nouvelle, 0, nouvelleRoom - static_cast<uint32_t>(nouvelle));
   fTailleData = static_cast<uint32_t>(static_cast<int64_t>(fTailleData) + decalage);
+  ++fRemaniements;
   for (uint32_t k = id; k < nb; ++k) index[k] = static_cast<uint32_t>(index[k] + decalage);
   Unlock();
   return 0;
@@ -400,6 +405,7 @@ void Liste::SupprimeLastElement(uint32_t id) {
   if (id == 0 || id != fIndex.GetNbElem()) return;
   fTailleData = *static_cast<const uint32_t*>(fIndex.GetElementFast(id));
   fIndex.SetNbElem(id - 1);
+  ++fRemaniements;
 }
 
 // =============================================================================================
@@ -445,6 +451,7 @@ void Liste::Vider(bool garderPlace) {
   DoToAll(ActionDel, nullptr);
   fIndex.Vider(garderPlace);
   fTailleData = 0;
+  ++fRemaniements;
   if (fNbLock == 0 && !garderPlace) fBloc.Resize(0);
 }
 
@@ -522,6 +529,7 @@ int32_t Liste::Compacter() {
     }
   }
   fTailleData = ecriture;
+  ++fRemaniements;
   for (uint32_t at = 0; at < ecriture;) {
     ElemListe* rec = reinterpret_cast<ElemListe*>(base + at);
     rec->CorrigeID(&fIndex);
@@ -552,9 +560,11 @@ int16_t Liste::LClone(Liste* copy) {
     copy->fBloc.Init(0);
     copy->fIndex.Vider();
     copy->fTailleData = 0;
+    ++copy->fRemaniements;
     return status;
   }
   copy->fTailleData = fTailleData;
+  ++copy->fRemaniements;
   copy->fType = fType;  // a clone is the same kind of list (its records may ask, e.g. a database)
   DoToAll(ActionClone, copy);
   return 0;
@@ -694,5 +704,6 @@ int16_t Liste::LireChunk(TKivFile* file, uint32_t taille, ConstruireElem constru
   fIndex.Echanger(lus2.fIndex);
   fBloc.Echanger(lus2.fBloc);
   std::swap(fTailleData, lus2.fTailleData);
+  ++fRemaniements;
   return status;
 }

@@ -249,6 +249,9 @@ class Liste {
   void* GetProprietaire() const { return fProprietaire; }
   bool IsModified() const { return fModified != 0; }
   int32_t ModifiedCount() const { return fModifiedCount; }
+  // Moves whenever records are added, removed or replaced as a whole (the list filled, emptied,
+  // compacted, cloned into, read, or its storage exchanged), never for a write inside a record.
+  uint32_t GetRemaniements() const { return fRemaniements; }
   virtual uint32_t GetIDRef(uint32_t position);
   // Bytes of the record block (used part and room to grow).
   int32_t GetTailleBloc() const;
@@ -292,7 +295,10 @@ class Liste {
  protected:
   Table& GetIndex() { return fIndex; }
   TMemo& GetBloc() { return fBloc; }
-  void SetTailleData(uint32_t taille) { fTailleData = taille; }
+  void SetTailleData(uint32_t taille) {
+    fTailleData = taille;
+    ++fRemaniements;
+  }
   void SetModifiedCount(int32_t n) { fModifiedCount = n; }
   void SetModifiedFlag(uint8_t flag) { fModified = flag; }
   // Counts one more access and returns the record block's current address. While any access is
@@ -316,4 +322,5 @@ class Liste {
   void* fProprietaire;
   uint8_t fModified;
   int32_t fModifiedCount;
+  uint32_t fRemaniements = 0;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -201,6 +202,82 @@ TEST_F(SelectionTest, HidingAndShowingAgain) {
   EXPECT_TRUE(A(enfant, kElemNonCache));
   EXPECT_TRUE(A(seul, kElemNonCache));
   EXPECT_FALSE(b_.IsLocked());
+}
+
+// The count of the selection the database keeps as its elements' flags change is the one a walk
+// finds, after each kind of change: flags set and cleared, hiding, killing, layers, copies outside
+// the list, whole-record writes, undo and redo, records added, compacted and emptied.
+TEST_F(SelectionTest, TheKeptCountIsTheWalksAfterEveryKindOfChange) {
+  BaseDD b;
+  ASSERT_EQ(b.IBaseDD(nullptr, 1, 1), 0);
+  LCalque* calques = b.GetListeCalque();
+  const uint32_t cache = calques->AddECalque("Cache");
+  calques->GetCalque(cache)->SetState(kCalqueCache);
+  calques->Unlock();
+  for (int i = 0; i < 6; ++i) AjouterEssai(b, XPoint3(i, 0, 0));
+  ElementEssai copie;
+  auto choisir = [&b](uint32_t id, bool oui) {
+    b.GetElemBase(id)->SetFlag(kElemSelect, oui);
+    b.Unlock();
+  };
+  struct Pas {
+    const char* nom;
+    std::function<void()> faire;
+    uint32_t attendu;
+  };
+  const std::vector<Pas> pas = {
+      {"one selected", [&] { choisir(1, true); }, 1},
+      {"the same selected again", [&] { choisir(1, true); }, 1},
+      {"all selected", [&] { b.SelectAll(nullptr); }, 6},
+      {"one toggled off", [&] { b.GetElemBase(2)->FlagONOFF(kElemSelect); b.Unlock(); }, 5},
+      {"the selection hidden", [&] { b.Cacher(); }, 0},
+      {"shown again and all selected", [&] { b.AnnulerCacher(); b.SelectAll(nullptr); }, 6},
+      {"one killed", [&] { b.GetElemBase(3)->Tuer(b.GetNOFonc()); b.Unlock(); }, 5},
+      {"two moved onto a hidden layer",
+       [&] {
+         b.DeselectAll(nullptr, 0);
+         choisir(4, true);
+         choisir(5, true);
+         b.Selection2Calque(nullptr, static_cast<uint16_t>(cache), 0);
+       },
+       0},
+      {"a copy outside the list selected",
+       [&] {
+         copie = *Essai(b, 1);
+         b.Unlock();
+         copie.FlagOFF(kElemSelect);
+         copie.FlagON(kElemSelect);
+       },
+       0},
+      {"a selected copy written over an element", [&] { *Essai(b, 6) = copie; b.Unlock(); }, 1},
+      {"a step kept, then one more selected", [&] { b.ReserveData(); choisir(1, true); }, 2},
+      {"undone", [&] { b.Undo(nullptr); }, 1},
+      {"redone", [&] { b.Redo(nullptr); }, 2},
+      {"undone, then another selected", [&] { b.Undo(nullptr); choisir(2, true); }, 2},
+      {"an element added, then selected",
+       [&] { choisir(AjouterEssai(b, XPoint3(9, 9, 0)), true); },
+       3},
+      {"the killed compacted away", [&] { b.Compacter(); }, 3},
+      {"all deselected", [&] { b.DeselectAll(nullptr, 0); }, 0},
+      {"all selected, then emptied", [&] { b.SelectAll(nullptr); b.Vider(); }, 0},
+  };
+  for (const Pas& p : pas) {
+    // The count taken before the step, so that the step must keep it.
+    b.GetNbSelection(0);
+    p.faire();
+    b.Unlock();
+    EXPECT_EQ(b.CompterSelection(1), p.attendu) << p.nom;
+    EXPECT_EQ(b.GetNbSelection(0), b.CompterSelection(1)) << p.nom;
+    EXPECT_EQ(b.GetNbSelection(1), b.CompterSelection(1)) << p.nom;
+  }
+  // A copy of the database keeps its own count.
+  for (int i = 0; i < 3; ++i) choisir(AjouterEssai(b, XPoint3(i, 1, 0)), i != 1);
+  BaseDD double_(&b);
+  EXPECT_EQ(double_.GetNbSelection(0), 2u);
+  double_.GetElemBase(double_.GetNbElem())->FlagOFF(kElemSelect);
+  double_.Unlock();
+  EXPECT_EQ(double_.GetNbSelection(0), 1u);
+  EXPECT_EQ(b.GetNbSelection(0), 2u);
 }
 
 // ---------------------------------------------------------------------------------------------

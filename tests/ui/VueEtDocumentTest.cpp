@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -42,6 +43,7 @@
 #include "tools/OutilsEssai.h"
 #include "params/PreferenceApp.h"
 #include "ui/BPopItem.h"
+#include "platform/framework/Printing.h"
 #include "ui/FenetrePref.h"
 #include "ui/PagesPreferences.h"
 #include "ui/TKiVDrawingFlagList.h"
@@ -476,11 +478,37 @@ class ReglagesEtVues : public VueEtDocument {
   void SetUp() override {
     VueEtDocument::SetUp();
     if (gPref != nullptr) sansAvant_ = gPref->fSauveSansParam;
+    // A machine that prints: the view draws the print frame.
+    platform::setPrintHost(&impression_);
+    couleurAvant_ = ServiceCouleurInstalle();
+    InstallerServiceCouleur(&couleur_);
   }
   void TearDown() override {
+    InstallerServiceCouleur(couleurAvant_);
+    platform::setPrintHost(nullptr);
     if (gPref != nullptr) gPref->fSauveSansParam = sansAvant_;
     VueEtDocument::TearDown();
   }
+
+  struct Impression : platform::PrintHost {
+    bool hasPrinter() const override { return false; }
+    bool poseSetupDialog(platform::PrintSettings&) override { return true; }
+    bool poseJobDialog(platform::PrintSettings&) override { return false; }
+    std::unique_ptr<platform::PrintJob> openJob(const platform::PrintSettings&,
+                                                std::string*) override {
+      return nullptr;
+    }
+  };
+  // The colour picker: it confirms the colour it is told to, or one far from the one it is
+  // opened on when told none.
+  struct Nuancier : ServiceCouleur {
+    bool Choisir(uint32_t depart, uint32_t* choisie) override {
+      *choisie = suivante.value_or(depart == 0x00FF0000u ? 0x000000FFu : 0x00FF0000u);
+      return true;
+    }
+    bool PixelSous(platform::Point, uint32_t*) override { return false; }
+    std::optional<uint32_t> suivante;
+  };
   void SauverSans(uint8_t sans) {
     gPref->fSauveSansParam = sans;
     ASSERT_EQ(doc_->doWrite(Fichier("plan.kiv"), false), 0);
@@ -489,29 +517,66 @@ class ReglagesEtVues : public VueEtDocument {
     sauve_ = Octets(Fichier("plan.kiv"));
     ASSERT_FALSE(doc_->isChanged());
   }
+  // Every event handled and its drawing made: the view shows the model's kept picture and has
+  // nothing left to draw.
+  void Repos() {
+    app_.processCommands();
+    doc_->noteChanges();
+    host_.updateAll();
+  }
   static std::string Mode(uint8_t sans) {
     return sans != 0 ? "without settings, " : "with settings, ";
   }
 
+  // A click on a box of the document's page, or an option-click on a colour swatch (which opens
+  // the picker), with every earlier event handled and drawn; then the view against a full redraw
+  // and the changed mark against the file. Adds `cle` to `montres` when the change shows in the
+  // view.
+  void ChangerReglage(platform::Control& c, const std::string& nom, bool option,
+                      const std::string& cle, std::set<std::string>& montres) {
+    // What was left to draw before (the page opened over the view, the copy the last row saved)
+    // is drawn first, so that a redraw the row relies on is its own.
+    Repos();
+    const QImage avant = Modele();
+    const platform::Point milieu = c.localToWindow(platform::Point{5, 5});
+    const platform::Modifiers touches = option ? platform::kOptionKey : platform::kNoModifier;
+    app_.mouseDown(*c.window(), milieu, touches);
+    app_.mouseUp(*c.window(), milieu, touches);
+    app_.processCommands();
+    EXPECT_TRUE(VueJuste(nom));
+    EXPECT_TRUE(ChangeJuste(nom));
+    if (Modele() != avant) montres.insert(cle);
+  }
+
   uint8_t sansAvant_ = 0;
+  Impression impression_;
+  Nuancier couleur_;
+  ServiceCouleur* couleurAvant_ = nullptr;
 };
 
-// The check boxes of a page, in the order of its views.
-void CasesACocher(platform::View& v, std::vector<platform::Control*>& cases) {
+// The check boxes and the colour swatches of a page, in the order of its views.
+void Reglages(platform::View& v, std::vector<platform::Control*>& cases,
+              std::vector<BColor*>& couleurs) {
   for (const auto& s : v.subViews()) {
     auto* c = dynamic_cast<platform::Control*>(s.get());
-    if (c != nullptr && c->controlKind() == platform::kCheckBoxSignature) cases.push_back(c);
-    CasesACocher(*s, cases);
+    if (auto* b = dynamic_cast<BColor*>(s.get())) {
+      couleurs.push_back(b);
+    } else if (c != nullptr && c->controlKind() == platform::kCheckBoxSignature) {
+      cases.push_back(c);
+    }
+    Reglages(*s, cases, couleurs);
   }
 }
 
-// Every check box of every page of the document's settings (from the pages' table), ticked then
-// given back: each time the view shows at once what a full redraw shows, and the document is
-// changed exactly when its file would keep the change.
+// Every check box and every colour of every page of the document's settings (from the pages'
+// table), changed then given back: each time the view shows at once what a full redraw shows,
+// and the document is changed exactly when its file would keep the change. The plan shows the
+// grid, the print frame and the box, so that a change of theirs left undrawn is seen.
 TEST_F(ReglagesEtVues, EverySettingsBoxShowsAtOnceAndMarksTheDocumentAsItsFileKeepsIt) {
   Plan();
   if (HasFatalFailure()) return;
   size_t vues = 0;
+  std::set<std::string> montres;
   for (const uint8_t sans : {uint8_t{1}, uint8_t{0}}) {
     SauverSans(sans);
     if (HasFatalFailure()) return;
@@ -521,28 +586,73 @@ TEST_F(ReglagesEtVues, EverySettingsBoxShowsAtOnceAndMarksTheDocumentAsItsFileKe
       platform::Window* w = FenetrePref(doc_, FourCC("PRF1"));
       ASSERT_NE(w, nullptr) << page.commande;
       std::vector<platform::Control*> cases;
-      CasesACocher(*w, cases);
+      std::vector<BColor*> couleurs;
+      Reglages(*w, cases, couleurs);
+      // The page may be made again by a change: each control found again at the same rank.
+      auto trouver = [&](size_t i, bool couleur) -> platform::Control* {
+        std::vector<platform::Control*> c;
+        std::vector<BColor*> b;
+        platform::Window* ici = FenetrePref(doc_, FourCC("PRF1"));
+        if (ici == nullptr) return nullptr;
+        Reglages(*ici, c, b);
+        if (c.size() != cases.size() || b.size() != couleurs.size()) return nullptr;
+        return couleur ? static_cast<platform::Control*>(b[i]) : c[i];
+      };
+      auto nom = [&](const std::string& quoi, const char* quand) {
+        return Mode(sans) + "page " + std::to_string(page.commande) + " " + quoi + " " + quand;
+      };
+      auto cocher = [&](size_t i, const char* quand) {
+        platform::Control* c = trouver(i, false);
+        ASSERT_NE(c, nullptr) << page.commande;
+        ChangerReglage(*c, nom("box \"" + c->text() + "\"", quand), false, c->text(), montres);
+        ++vues;
+      };
+      // A box ticked is unticked and given back at once; the others are ticked, so that what
+      // they show is drawn while the colours change, and given back after them.
+      std::vector<size_t> cochees;
       for (size_t i = 0; i < cases.size(); ++i) {
-        // The page may be made again by a change: its box found again at the same rank.
-        for (const char* quand : {"ticked", "given back"}) {
-          std::vector<platform::Control*> maintenant;
-          CasesACocher(*FenetrePref(doc_, FourCC("PRF1")), maintenant);
-          ASSERT_EQ(maintenant.size(), cases.size()) << page.commande;
-          platform::Control* c = maintenant[i];
-          const std::string nom = Mode(sans) + "page " + std::to_string(page.commande) + " \"" +
-                                  c->text() + "\" " + quand;
-          const platform::Point milieu = c->localToWindow(platform::Point{5, 5});
-          app_.mouseDown(*c->window(), milieu, platform::kNoModifier);
-          app_.mouseUp(*c->window(), milieu, platform::kNoModifier);
-          app_.processCommands();
-          EXPECT_TRUE(VueJuste(nom));
-          EXPECT_TRUE(ChangeJuste(nom));
-          ++vues;
+        const platform::Control* c = trouver(i, false);
+        ASSERT_NE(c, nullptr) << page.commande;
+        if (c->value() != 0) {
+          cocher(i, "unticked");
+          cocher(i, "given back");
+        } else {
+          cocher(i, "ticked");
+          cochees.push_back(i);
         }
+        if (HasFatalFailure()) return;
+      }
+      for (size_t i = 0; i < couleurs.size(); ++i) {
+        auto* b = static_cast<BColor*>(trouver(i, true));
+        ASSERT_NE(b, nullptr) << page.commande;
+        const uint32_t avant = b->GetCouleur();
+        couleur_.suivante.reset();
+        const std::string cle = "page " + std::to_string(page.commande) + " colour " +
+                                std::to_string(i + 1);
+        ChangerReglage(*b, nom("colour " + std::to_string(i + 1), "changed"), true, cle, montres);
+        b = static_cast<BColor*>(trouver(i, true));
+        ASSERT_NE(b, nullptr) << page.commande;
+        couleur_.suivante = avant;
+        ChangerReglage(*b, nom("colour " + std::to_string(i + 1), "given back"), true, cle,
+                       montres);
+        couleur_.suivante.reset();
+        vues += 2;
+      }
+      for (const size_t i : cochees) {
+        cocher(i, "given back");
+        if (HasFatalFailure()) return;
       }
     }
   }
-  EXPECT_GT(vues, 40u) << "the pages' check boxes were not found";
+  EXPECT_GT(vues, 40u) << "the pages' settings were not found";
+  // What the plan must show of them: the grid, the print frame and the box, and the colours of
+  // the forced colour, the grid and the print frame.
+  for (const char* vu : {"Grid shown", "Print frame", "Visible box"})
+    EXPECT_EQ(montres.count(vu), 1u) << vu << " changes nothing the view shows";
+  EXPECT_GE(std::count_if(montres.begin(), montres.end(),
+                          [](const std::string& m) { return m.find(" colour ") != m.npos; }),
+            3)
+      << "the colours change nothing the view shows";
 }
 
 // Every command of the View menu (from the menu bar), the clicks some of them ask for given, the
