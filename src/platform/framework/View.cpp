@@ -377,33 +377,39 @@ bool EditText::doKeyEvent(const KeyEvent& event) {
     setText(std::string());
     if (c == kBackspaceChar || c == kDeleteChar) return true;
   }
-  const int32_t at = caret();
+  // The text chosen whole is gone by now: its length no longer counts.
+  const int32_t at = caret(), reste = static_cast<int32_t>(text().size());
   std::string t = text();
   switch (c) {
     case kBackspaceChar:
       if (at > 0) edit(t.erase(at - 1, 1), at - 1);
       return true;
     case kDeleteChar:
-      if (at < length) edit(t.erase(at, 1), at);
+      if (at < reste) edit(t.erase(at, 1), at);
       return true;
     case kLeftArrowChar: setCaret(at - 1); return true;
     case kRightArrowChar: setCaret(at + 1); return true;
     case kUpArrowChar:
     case kHomeChar: setCaret(0); return true;
     case kDownArrowChar:
-    case kEndChar: setCaret(length); return true;
+    case kEndChar: setCaret(reste); return true;
     default: break;
   }
   if (c >= 0x20) {
-    if (length < maxChars_) edit(t.insert(at, 1, static_cast<char>(c)), at + 1);
+    if (reste < maxChars_) edit(t.insert(at, 1, static_cast<char>(c)), at + 1);
     return true;
   }
   return Control::doKeyEvent(event);
 }
 
-bool EditText::doMouseCommand(Point where, const MouseEvent&, Point) {
+bool EditText::doMouseCommand(Point where, const MouseEvent& event, Point) {
   becomeTarget();
-  if (isTarget()) setCaret(caretAt(where.x));
+  if (!isTarget()) return true;
+  // A triple click chooses the whole text, as the desktop's fields do.
+  if (event.clickCount >= 3)
+    chooseAll();
+  else
+    setCaret(caretAt(where.x));
   return true;
 }
 
