@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -102,7 +103,11 @@ void ViderDemarrages() { Demarrages().clear(); }
 int16_t TKivDoc_AtLaunch() {
   // Every library registers its commands below: each number once.
   RegistreCommandes::Instance().Recenser();
-  const std::string application = platform::pathToColonName(platform::applicationFolder());
+  // The launch line names the application itself: its executable in the application folder.
+  std::error_code ec;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::string application = platform::pathToColonName(
+      platform::applicationFolder() / (ec ? std::filesystem::path("kiv") : executable.filename()));
   TKivDoc::WriteJournalES(application.c_str(), "Launch KIV");
   delete gMess;
   gMess = new ResSTR(1999);

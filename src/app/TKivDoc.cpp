@@ -761,6 +761,18 @@ class ReprendreOutil : public TCommandKiV {
   }
 };
 
+// Once the document is up, the message line asks for what the tool taken up again needs.
+class InviteOutilRepris : public platform::Command {
+ public:
+  explicit InviteOutilRepris(TKivDoc* doc) : Command(0, nullptr, false, true), fDoc(doc) {}
+  void doIt() override {
+    if (Fonction* f = fDoc->FonctionActive()) fDoc->AfficheInvite(f->GetCommande(), f->GetEtape());
+  }
+
+ private:
+  TKivDoc* fDoc;
+};
+
 }  // namespace
 
 void TKivDoc::doPostMakeViews(bool forPrinting) {
@@ -783,10 +795,10 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
     // answers (the document then opens with the default tool, without a word).
     const int32_t outil = fBase != nullptr ? fBase->GetCommandeActive() : 0;
     const RegistreCommandes& registre = RegistreCommandes::Instance();
-    if (outil > 0 && outil <= INT16_MAX && outil != kCommandeOutilDefaut &&
-        registre.Enregistree(static_cast<int16_t>(outil)) &&
-        !registre.EstPassagere(static_cast<int16_t>(outil)))
-      app->postCommand(std::make_unique<ReprendreOutil>(outil, this));
+    const bool repris = outil > 0 && outil <= INT16_MAX && outil != kCommandeOutilDefaut &&
+                        registre.Enregistree(static_cast<int16_t>(outil)) &&
+                        !registre.EstPassagere(static_cast<int16_t>(outil));
+    if (repris) app->postCommand(std::make_unique<ReprendreOutil>(outil, this));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeOutils, this));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeCoordonnees, this));
     if (!IsLayout()) app->postCommand(std::make_unique<TCommandKiV>(kCommandeApresVues, this));
@@ -795,6 +807,8 @@ void TKivDoc::doPostMakeViews(bool forPrinting) {
     if (!fCopieDe.empty())
       app->postCommand(std::make_unique<TCommandMessageKiV>(
           this, MessageAvecNom(kMessageOuvertCopie, std::exchange(fCopieDe, {}))));
+    else if (repris)
+      app->postCommand(std::make_unique<InviteOutilRepris>(this));
     else
       app->postCommand(std::make_unique<TCommandMessageKiV>(this, kMessageOuvert));
     app->postCommand(std::make_unique<TCommandKiV>(kCommandeFinVues, this));
@@ -967,7 +981,6 @@ void TKivDoc::WriteJournalES(const char* path, const char* message) {
   std::strftime(date, sizeof date, "%d/%m/%Y-%H:%M:%S", &local);
   std::fprintf(f, "%s\t", date);
   if (message != nullptr) std::fprintf(f, "%s ", message);
-  // The path whole, however long: a line that cut it would name another file.
   if (path != nullptr) std::fprintf(f, "\"%s\"\t", path);
   std::fputc('\n', f);
   std::fclose(f);
@@ -1025,8 +1038,29 @@ void DireBibliothequesManquantes(int16_t n, int32_t niveau, std::initializer_lis
 
 }  // namespace
 
+namespace {
+
+// A journal line names a document read by at most 255 characters of its path: a longer path
+// keeps its beginning, never cut inside a character.
+std::string CheminDuJournal(std::string chemin) {
+  constexpr size_t kCaracteres = 255;
+  size_t n = 0;
+  for (size_t i = 0; i < chemin.size(); ++i) {
+    if ((static_cast<unsigned char>(chemin[i]) & 0xC0) == 0x80) continue;
+    if (n++ == kCaracteres) {
+      chemin.resize(i);
+      break;
+    }
+  }
+  return chemin;
+}
+
+}  // namespace
+
 int32_t TKivDoc::readFile(bool forPrinting) {
-  WriteJournalES(platform::colonNameForDisplay(platform::pathToColonName(file())).c_str(), "Read");
+  WriteJournalES(
+      CheminDuJournal(platform::colonNameForDisplay(platform::pathToColonName(file()))).c_str(),
+      "Read");
   ResetNiveauxBibliotheques();
   const int32_t status = FileBasedDocument::readFile(forPrinting);
   if (status != platform::kNoErr) return status;

@@ -1085,8 +1085,8 @@ void TKivDoc::PrintMessageFinPers(const uint64_t stamps[5], int32_t count) {
 }
 
 void TKivDoc::ProblemeFinPers(int16_t result, uint32_t arenaBytes, int32_t count) {
-  // The user's own stop is no failure: the progress line has said so already.
-  if (result == kCalculPersFait || result == kCalculPersArret) return;
+  // A run stopped by Escape is told too, after the progress line's own word (Pb=1).
+  if (result == kCalculPersFait) return;
   char pb[96];
   std::snprintf(pb, sizeof pb, " for %ld entities Pb=%d", static_cast<long>(count),
                 static_cast<int>(result));

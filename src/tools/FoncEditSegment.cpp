@@ -207,6 +207,15 @@ void FoncDeformerSeg::Reticule(XPoint3& point) {
   d->EndPath();
 }
 
+uint32_t FoncDeformerSeg::FamilleCachee() { return fNbClicks == 2 ? fElementEdite : 0; }
+
+void FoncDeformerSeg::DoBeforeDelete(int16_t suivante) {
+  const bool cachee = FamilleCachee() != 0;
+  fNbClicks = 1;
+  FoncDeformer::DoBeforeDelete(suivante);
+  if (cachee && fDoc != nullptr) fDoc->Tracer(3);
+}
+
 int16_t FoncDeformerSeg::Do() {
   TDessin* d = GetDessin();
   if (d == nullptr || fBase == nullptr) {
@@ -226,6 +235,7 @@ int16_t FoncDeformerSeg::Do() {
     fElementEdite = id;
     fFinChoisie = static_cast<uint32_t>(CoinProche(fBase, id, A) != 0 ? 1 : 0);
     fNbClicks = 2;
+    fDoc->Tracer(3);
     return 0;
   }
   const uint32_t seg = fElementEdite;
@@ -269,10 +279,15 @@ int16_t FoncDeformerSeg::Do() {
     fBase->ExecuteAllHistorique(1);
     fBase->Unlock();
   }
-  if (fCommande != kCmdDeplacerFinCommune) Tracer(fBase, d, seg);
+  // The picked segment was left out of the views: every view takes it back, moved or not.
   fEtape = 0;
   fNbClicks = 1;
   fElementEdite = 0;
+  if (fCommande == kCmdDeplacerFinCommune)
+    fDoc->Tracer(2);
+  else
+    Tracer(fBase, d, seg);
+  fDoc->Tracer(3);
   return r;
 }
 

@@ -51,6 +51,10 @@ class FoncDeformerSeg : public FoncDeformer {
   // The segment as the second click would leave it.
   void Reticule(XPoint3& point) override;
   int16_t Do() override;
+  // Between the pick and the second click the views leave the picked segment out: the rubber
+  // band alone shows it.
+  uint32_t FamilleCachee() override;
+  void DoBeforeDelete(int16_t suivante) override;
 
  private:
   uint32_t fFinChoisie = 0;

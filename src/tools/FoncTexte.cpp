@@ -326,11 +326,9 @@ uint32_t FoncRetournerTxt::TexteSous(XPoint3 point) {
 
 void FoncRetournerTxt::Reticule(XPoint3& point) {
   Fonction::Reticule(point);
-  // The text under the pointer is the one the click turns, even when the click's own point snaps
-  // off it; a pointer moved off every text holds none, so that a click on nothing turns nothing
-  // (a text held from an earlier place, or from the band snapped again after an undo, is not
-  // turned by a click elsewhere).
-  fTexte = TexteSous(point);
+  // The text last found under the pointer is the one the click turns, even when the click's own
+  // point snaps off it: it stays held when the pointer leaves it.
+  if (const uint32_t id = TexteSous(point)) fTexte = id;
 }
 
 int16_t FoncRetournerTxt::Do() {

@@ -137,7 +137,11 @@ TEST_F(DocumentTest, LaunchAndExitStartTheTablesAndWriteTheJournal) {
   const std::vector<std::string> lines = Lines(Journal());
   ASSERT_EQ(lines.size(), 3u) << Journal();
   const std::string date = R"(\d\d/\d\d/\d{4}-\d\d:\d\d:\d\d\t)";
-  EXPECT_TRUE(std::regex_match(lines[0], std::regex(date + "Launch KIV \"[^\"]+\"\t"))) << lines[0];
+  // The launch line names the application itself, not only its folder.
+  const std::string application = fs::read_symlink("/proc/self/exe").filename().string();
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex(date + "Launch KIV \"[^\"]+:" +
+                                                    application + "\"\t")))
+      << lines[0];
   EXPECT_TRUE(std::regex_match(lines[1], std::regex(date + "Read \"p{300}\"\t"))) << lines[1];
   // Every document read is named in it: the user's alone.
   struct stat st {};
@@ -187,6 +191,22 @@ TEST_F(DocumentTest, NewDocumentSavesClosesAndReopens) {
   EXPECT_TRUE(host_.messages().empty());
   EXPECT_NE(Journal().find("\tRead \"" + platform::pathToColonName(plan) + "\"\t\n"),
             std::string::npos)
+      << Journal();
+}
+
+TEST_F(DocumentTest, AReadLineNamesAtMostTheFirst255CharactersOfThePath) {
+  fs::path dossier = Home();
+  for (char c : {'a', 'b', 'c'}) dossier /= std::string(90, c);
+  fs::create_directories(dossier);
+  const fs::path plan = dossier / "plan.kiv";
+  const std::string nom = platform::pathToColonName(plan);
+  ASSERT_GT(nom.size(), 255u);
+  TKivDoc* doc = NewDocument();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(SaveAs(doc, plan), platform::kNoErr);
+  EXPECT_TRUE(host_.chooseCommand(platform::kCommandClose));
+  ASSERT_NE(app_.openFile(plan), nullptr) << app_.lastError();
+  EXPECT_NE(Journal().find("\tRead \"" + nom.substr(0, 255) + "\"\t\n"), std::string::npos)
       << Journal();
 }
 

@@ -704,10 +704,9 @@ TEST_F(PerspectiveDocTest, TheSummaryNamesTheSectionThatCutsTheRun) {
   EXPECT_EQ(coupe(), "");
 }
 
-// Escape held during a run stops it: message 174 on the line and no alert, the user's stop being
-// no failure; the view stays the wire-frame. An arena the memory cannot give is alert 148 with
-// Pb=2.
-TEST_F(PerspectiveDocTest, EscapeStopsQuietlyAndNoMemoryEndsInAlert148) {
+// Escape held during a run stops it: message 174 on the line, then alert 148 with Pb=1; the view
+// stays the wire-frame. An arena the memory cannot give is alert 148 with Pb=2.
+TEST_F(PerspectiveDocTest, EscapeAndNoMemoryEndInAlert148) {
   Maison();
   // The keys are polled at every check (no time passes in the headless host).
   gPref->fIntervalleClavier = EReel(0.0);
@@ -718,7 +717,7 @@ TEST_F(PerspectiveDocTest, EscapeStopsQuietlyAndNoMemoryEndsInAlert148) {
   const std::string arret = Ligne();
   EXPECT_NE(arret.find("stopped"), std::string::npos) << arret;
   app_.processCommands();
-  EXPECT_TRUE(host_.dialogs().posedDialogs().empty()) << DerniereAlerte();
+  EXPECT_NE(DerniereAlerte().find("Pb=1"), std::string::npos) << DerniereAlerte();
   EXPECT_EQ(Ligne(), arret);
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
 
@@ -956,7 +955,7 @@ TEST_F(PerspectiveDocTest, AnEscapeTapServedDuringTheRunStopsIt) {
   EXPECT_EQ(arret, GetKivMessage(174));
   EXPECT_EQ(arret.find('5'), std::string::npos) << arret;
   app_.processCommands();
-  EXPECT_TRUE(host_.dialogs().posedDialogs().empty()) << DerniereAlerte();
+  EXPECT_NE(DerniereAlerte().find("Pb=1"), std::string::npos) << DerniereAlerte();
   EXPECT_EQ(Ligne(), arret);
   EXPECT_FALSE(vue_->GetDessin()->IsPers());
   EXPECT_FALSE(platform::BusyScope::stopRequested()) << "the stop outlives the run";
@@ -1245,7 +1244,7 @@ TEST_F(PerspectiveDocTest, AnEscapeDuringTheTracingStopsTheRun) {
   EXPECT_FALSE(platform::BusyScope::stopRequested());
   const int arrete = lente.horsEcran_;
   app_.processCommands();
-  EXPECT_TRUE(host_.dialogs().posedDialogs().empty()) << DerniereAlerte();
+  EXPECT_NE(DerniereAlerte().find("Pb=1"), std::string::npos) << DerniereAlerte();
   EXPECT_EQ(dessin(), filDeFer) << "the view does not draw the wire-frame again";
   serveur.echap = false;
   lente.horsEcran_ = 0;

@@ -250,6 +250,8 @@ TEST(Journey, Run) {
       }
       Pause(10);
     }
+    // The stop is told by an alert too (Pb=1), once the line has said it.
+    ASSERT_TRUE(s.AnswerAlert("Pb=1")) << s.error();
     const Shot stopped = s.Settle(60000, 500);
     const std::string said = Picture(stopped, line);
     for (const auto& [when, l] : lines)
@@ -286,16 +288,17 @@ TEST(Journey, Run) {
     ASSERT_TRUE(step3) << "the run never reached its third step";
     s.Key("Escape");
     ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000, 50)) << "the message line never settles";
+    // The run's last word: the stop (the key came while the picture was traced), told by an alert
+    // too, or, the picture being shown already, the summary.
+    const std::vector<std::string> texts = s.Lines();
+    ASSERT_FALSE(texts.empty());
+    const std::string& last = texts.back();
+    if (last.find("stopped") != std::string::npos) ASSERT_TRUE(s.AnswerAlert("Pb=1")) << s.error();
     const Shot after = s.Settle(60000, 500);
     if (late) std::printf("[ figures  ] the picture showed before step 3 was seen\n");
     // The run's own word stays: no plain Escape after the run, whose refusal comes with a sound.
     JOURNEY_QUIET(s);
     EXPECT_GT(InkRight(after, line), 100) << "the line says nothing";
-    // The run's last word: the stop (the key came while the picture was traced) or, the picture
-    // being shown already, the summary.
-    const std::vector<std::string> texts = s.Lines();
-    ASSERT_FALSE(texts.empty());
-    const std::string& last = texts.back();
     EXPECT_TRUE(last.find("stopped") != std::string::npos ||
                 last.find(" elements: convert ") != std::string::npos)
         << last;
@@ -311,8 +314,8 @@ TEST(Journey, Run) {
 // then again, held past the keyboard's repeat delay. While the key is still down the view shows the
 // wire-frame again and the message line says the run was stopped, without a step the run does not
 // have; once the key is up both stay, and neither the key nor its repeats reached the tool: the
-// program says nothing. No alert shows. Then a plain Escape, with nothing selected, says nothing
-// either.
+// program says nothing but the alert that tells the stop (Pb=1). Then a plain Escape, with
+// nothing selected, says nothing either.
 TEST(Journey, RunEscapeHeld) {
   JOURNEY_SESSION(s, "run-escape-held");
   const std::string title = "building.kiv";
@@ -361,6 +364,14 @@ TEST(Journey, RunEscapeHeld) {
     key("keyup");
     std::printf("[ figures  ] Escape held %d ms: the stop said %ld ms after the key went down\n",
                 hold, stopAt);
+    // The stop is told by an alert too (Pb=1); a repeat of the held key may have answered it.
+    if (s.WaitWindow("KiV", 2000)) {
+      ASSERT_TRUE(s.AnswerAlert("Pb=1")) << s.error();
+    } else {
+      const std::vector<std::string> told = s.Said();
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_NE(told[0].find("Pb=1"), std::string::npos) << told[0];
+    }
     const Shot after = s.Settle(60000, 500);
     ASSERT_FALSE(saidDown.empty()) << "the line said nothing while the key was down";
     const std::string& stop = saidDown.back();

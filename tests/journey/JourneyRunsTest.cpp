@@ -118,6 +118,8 @@ TEST(Journey, LargeBuilding) {
     seen.insert(Picture(*going, line));
     s.Interrupt("Escape");
     ASSERT_TRUE(WaitLineStill(s, line, 2000, 120000)) << "the message line never settles";
+    // The stop is told by an alert too (Pb=1).
+    ASSERT_TRUE(s.AnswerAlert("Pb=1")) << s.error();
     const Shot stopped = s.Settle(60000, 1000);
     EXPECT_FALSE(seen.count(Picture(stopped, line))) << "the stop says nothing";
     EXPECT_GT(RunsGreen(stopped, view), 2000) << "the run was not stopped: its picture shows";

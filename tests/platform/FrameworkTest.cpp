@@ -513,6 +513,16 @@ TEST_F(FrameworkTest, AFieldEditsAtItsInsertionPoint) {
   host_.click(*field, Point{90, 8});
   host_.typeKey(KeyEvent::ofChar('1'));
   EXPECT_EQ(field->text(), "25901");
+
+  // A triple click chooses the whole text: what is typed next replaces it, in a field full to its
+  // last character too. A double click only places the insertion point.
+  for (int n = 0; n < 2; ++n) host_.click(*field, Point{16, 8});
+  EXPECT_FALSE(field->allChosen());
+  host_.click(*field, Point{16, 8});
+  EXPECT_TRUE(field->allChosen());
+  host_.typeKey(KeyEvent::ofChar('9'));
+  host_.typeKey(KeyEvent::ofChar('0'));
+  EXPECT_EQ(field->text(), "90");
 }
 
 // A posed dialog takes the keys in its first enabled field at once: what the user types replaces

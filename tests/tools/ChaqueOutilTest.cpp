@@ -176,7 +176,11 @@ const Ecart* TrouverEcart(const std::string& vue, int32_t c, bool apresUsage) {
   // Where no wall closes the searched region, the region is the whole rectangle the two clicks
   // span, and the roof covers it.
   static const char* kToit = "a hipped roof covers the searched rectangle where no wall closes it";
+  // The flip holds the text the pointer last passed over, and the click turns it wherever it lands.
+  static const char* kRetourne =
+      "the text the pointer passed over during the use stays held, and the click turns it";
   static const Ecart kTable[] = {
+      {"plan", 1402, true, kRetourne},
       {"plan", 11000, true, kTransforme},   {"plan", 11001, true, kTransforme},
       {"plan", 11002, true, kTransforme},   {"plan", 11003, true, kTransforme},
       {"plan", 11004, true, kTransforme},   {"plan", 11005, true, kTransforme},

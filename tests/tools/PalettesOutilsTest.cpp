@@ -703,6 +703,26 @@ TEST_F(PalettesOutils, APaletteOpenAtTheSaveComesBackWithTheDocument) {
 // reopened with their documents: the tool palette, the coordinates, the working plane. Saved
 // again with nothing moved, the document is the same file; so is one whose palettes were never
 // moved, whatever palettes it opened since its last save.
+// A document saved with a tool in hand opens with it again, the message line asking for what the
+// tool needs, as when the tool was chosen.
+TEST_F(PalettesOutils, AToolTakenUpAgainAsTheDocumentOpensShowsItsPrompt) {
+  ASSERT_TRUE(host_.chooseCommand(1000));
+  app_.processCommands();
+  const std::string invite = Ligne();
+  ASSERT_NE(invite.find("wall"), std::string::npos) << invite;
+  const std::filesystem::path fichier = temp_.root() / "outil.kiv";
+  host_.dialogs().answerFile(fichier);
+  ASSERT_EQ(doc_->doSave(platform::kCommandSaveAs), platform::kNoErr);
+  doc_->close();
+  app_.processCommands();
+  auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(fichier));
+  app_.processCommands();
+  ASSERT_NE(rouvert, nullptr) << app_.lastError();
+  Suivre(rouvert);
+  EXPECT_EQ(Actif(), 1000);
+  EXPECT_EQ(Ligne(), invite);
+}
+
 TEST_F(PalettesOutils, MovedPalettesComeBackWhereTheyWereSaved) {
   ASSERT_EQ(gPref->fRouvrePalettes, 0);
   auto lire = [](const std::filesystem::path& f) {

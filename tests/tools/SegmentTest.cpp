@@ -19,6 +19,7 @@
 
 using outils_essai::DocumentOutils;
 using outils_essai::Proche;
+using outils_essai::Trait;
 
 namespace {
 
@@ -332,9 +333,21 @@ TEST_F(SegmentTest, EndMovesSlideMoveAndCarrySharedEnds) {
   Annuler();
   EXPECT_TRUE(Proche(Ends(s1).b, {300000, 0, 0}));
 
+  // From the pick to the second click the views leave the segment out: the rubber band alone
+  // shows it. Another tool taken then shows it again where it was.
   ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerFinSeg));
   Clic(20000, 0);
+  host_.moveMouse(*vue_, Pixel(0, -100000));
+  std::vector<Trait> vus = Traits();
+  EXPECT_FALSE(Trace(vus, 0, 0, 300000, 0));
+  EXPECT_TRUE(Trace(vus, 300000, 0, 300000, 300000));
+  ASSERT_TRUE(host_.chooseCommand(kCmdDeplacerFinSeg));
+  EXPECT_TRUE(Trace(Traits(), 0, 0, 300000, 0));
+  Clic(20000, 0);
   Clic(0, -100000);
+  vus = Traits();
+  EXPECT_TRUE(Trace(vus, 0, -100000, 300000, 0));
+  EXPECT_FALSE(Trace(vus, 0, 0, 300000, 0));
   EXPECT_TRUE(Proche(Ends(s1).a, {0, -100000, 0}));
   EXPECT_TRUE(Proche(Ends(s1).b, {300000, 0, 0}));
 

@@ -261,6 +261,18 @@ TEST_F(TexteTest, TurnActsOnTheSelectedTextsAtOnceOrOnTheTextClicked) {
   EXPECT_GT(Largeur(t1).x, 0.0);
   Annuler();
   EXPECT_GT(Largeur(t2).x, 0.0);
+
+  // A text the pointer passed over stays held when the pointer leaves it: the next click turns
+  // it, wherever that click lands.
+  Lire(t3)->Get4Pt(coins, nullptr);
+  base_->Unlock();
+  host_.moveMouse(*vue_, Pixel((coins[0].x + coins[2].x) / 2, (coins[0].y + coins[2].y) / 2));
+  Clic(-900000, -900000);
+  EXPECT_LT(Largeur(t3).x, 0.0);
+  for (uint32_t id : {t1, t2}) EXPECT_GT(Largeur(id).x, 0.0) << id;
+  // Once turned, nothing is held: a click on nothing turns nothing.
+  Clic(-900000, -900000);
+  EXPECT_LT(Largeur(t3).x, 0.0);
 }
 
 }  // namespace

@@ -422,20 +422,21 @@ bool EditText::doKeyEvent(const KeyEvent& event) {
     setText(std::string());
     if (c == kBackspaceChar || c == kDeleteChar) return true;
   }
-  const int32_t at = caret();
+  // The text chosen whole is gone by now: its length no longer counts.
+  const int32_t at = caret(), reste = static_cast<int32_t>(text().size());
   std::string t = text();
   if (multiLine_) {
     switch (c) {
       case kReturnChar:
-        if (length < maxChars_) edit(t.insert(static_cast<size_t>(at), 1, '\r'), at + 1);
+        if (reste < maxChars_) edit(t.insert(static_cast<size_t>(at), 1, '\r'), at + 1);
         return true;
       case kUpArrowChar:
       case kDownArrowChar: {
         // The same column on the line above or below, at most its end; none: the text's end.
         const int32_t colonne = at - lineStart(at);
         const int32_t voisine = c == kUpArrowChar ? lineStart(at) - 1 : lineEnd(at) + 1;
-        if (voisine < 0 || voisine > length) {
-          setCaret(c == kUpArrowChar ? 0 : length);
+        if (voisine < 0 || voisine > reste) {
+          setCaret(c == kUpArrowChar ? 0 : reste);
         } else {
           const int32_t debut = lineStart(voisine);
           setCaret(std::min(debut + colonne, lineEnd(debut)));
@@ -452,26 +453,31 @@ bool EditText::doKeyEvent(const KeyEvent& event) {
       if (at > 0) edit(t.erase(at - 1, 1), at - 1);
       return true;
     case kDeleteChar:
-      if (at < length) edit(t.erase(at, 1), at);
+      if (at < reste) edit(t.erase(at, 1), at);
       return true;
     case kLeftArrowChar: setCaret(at - 1); return true;
     case kRightArrowChar: setCaret(at + 1); return true;
     case kUpArrowChar:
     case kHomeChar: setCaret(0); return true;
     case kDownArrowChar:
-    case kEndChar: setCaret(length); return true;
+    case kEndChar: setCaret(reste); return true;
     default: break;
   }
   if (c >= 0x20) {
-    if (length < maxChars_) edit(t.insert(at, 1, static_cast<char>(c)), at + 1);
+    if (reste < maxChars_) edit(t.insert(at, 1, static_cast<char>(c)), at + 1);
     return true;
   }
   return Control::doKeyEvent(event);
 }
 
-bool EditText::doMouseCommand(Point where, const MouseEvent&, Point) {
+bool EditText::doMouseCommand(Point where, const MouseEvent& event, Point) {
   becomeTarget();
-  if (isTarget()) setCaret(caretAt(where.x, where.y));
+  if (!isTarget()) return true;
+  // A triple click chooses the whole text, as the desktop's fields do.
+  if (event.clickCount >= 3)
+    chooseAll();
+  else
+    setCaret(caretAt(where.x, where.y));
   return true;
 }
 
