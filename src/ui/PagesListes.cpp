@@ -529,9 +529,7 @@ void ActionListeCoupe(void* item) {
       liste->GetListe() == nullptr)
     return;
   Liste* coupes = liste->GetListe();
-  ElemListe* e = liste->RecordA(liste->DerniereSelection());
-  if (e == nullptr) return;
-  const uint32_t id = e->GetID();
+  if (liste->RecordA(liste->DerniereSelection()) == nullptr) return;
   coupes->Unlock();
   const std::vector<std::string> avant = NomsCoupes(*coupes);
   liste->Delete();
@@ -548,7 +546,7 @@ void ActionListeCoupe(void* item) {
   PersParam* p = doc->GetPrefs()->fPersParam;
   if (p != nullptr) {
     const auto ancien = static_cast<uint32_t>(p->fCoupe.GetValeur());
-    const uint32_t section = ancien == id ? 0 : renumero(ancien);
+    const uint32_t section = renumero(ancien);
     if (section != ancien) {
       p->fCoupe.Set(static_cast<double>(section));
       if (platform::Window* w = doc->GetPal(1019)) UpdateValue(w, FourCC("stig"));

@@ -530,7 +530,7 @@ TEST_F(Preferences, TheOpenDrawingsPageFollowsDrawingsMadeAndAppliedElsewhere) {
 
 // On the sections page a click on a row makes it the perspective's section, and Del then deletes
 // it: the perspective names no section, and a drawing that named a later section still names that
-// one under its new number. The last section left is never deleted.
+// one under its new number. The last section left is never deleted, and stays the one in use.
 TEST_F(Preferences, DeletingTheSectionInUseClearsItAndRenumbersTheOthers) {
   BaseDD* base = doc_->GetBase();
   CoupeListe* coupes = base->GetCoupeListe();
@@ -585,6 +585,7 @@ TEST_F(Preferences, DeletingTheSectionInUseClearsItAndRenumbersTheOthers) {
   Cliquer(w->findSubView(Code("dele")), platform::Point{5, 5});
   EXPECT_EQ(coupes->GetNbElem(), 1u);
   EXPECT_EQ(liste->NbLignes(), 1);
+  EXPECT_EQ(pers.fCoupe.GetValeur(), 1u);
 }
 
 // Answers every pop-up menu with one item.
