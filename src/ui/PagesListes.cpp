@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -508,13 +509,15 @@ void ActionTrierListeCoupe(void* item) {
       t->fTriCoupes = static_cast<Liste*>(doc->GetBase()->GetCoupeListe())->GetOrdre();
 }
 
-// The sections' names in ID order (an erased one's too).
-std::vector<std::string> NomsCoupes(Liste& coupes) {
-  std::vector<std::string> noms;
+// The sections not deleted, by ID, with their names.
+std::vector<std::pair<uint32_t, std::string>> NomsCoupes(Liste& coupes) {
+  std::vector<std::pair<uint32_t, std::string>> noms;
   for (uint32_t id = 1; id <= coupes.GetNbElem(); ++id) {
     char nom[ElemCoupe::kTailleNom] = {};
-    if (ElemListe* e = coupes.GetElement(id)) e->GetName(nom);
-    noms.emplace_back(nom);
+    ElemListe* e = coupes.GetElement(id);
+    if (e == nullptr || e->EstEffacable()) continue;
+    e->GetName(nom);
+    noms.emplace_back(id, nom);
   }
   coupes.Unlock();
   return noms;
@@ -531,17 +534,21 @@ void ActionListeCoupe(void* item) {
   Liste* coupes = liste->GetListe();
   if (liste->RecordA(liste->DerniereSelection()) == nullptr) return;
   coupes->Unlock();
-  const std::vector<std::string> avant = NomsCoupes(*coupes);
+  const auto avant = NomsCoupes(*coupes);
   liste->Delete();
-  const std::vector<std::string> apres = NomsCoupes(*coupes);
-  // The sections left keep their order and take the first IDs: the ID each old one now has, 0
-  // for one deleted. The perspective and the named drawings name sections by ID.
-  std::vector<uint32_t> nouveau(avant.size() + 1, 0);
+  const auto apres = NomsCoupes(*coupes);
+  // The sections left keep their order (compacting the list gives them the first IDs): the ID
+  // each old one has now, 0 for one deleted. The perspective and the named drawings name
+  // sections by ID.
+  std::map<uint32_t, uint32_t> nouveau;
   size_t n = 0;
-  for (size_t o = 0; o < avant.size(); ++o)
-    if (n < apres.size() && apres[n] == avant[o]) nouveau[o + 1] = static_cast<uint32_t>(++n);
+  for (const auto& [id, nom] : avant) {
+    const bool reste = n < apres.size() && apres[n].second == nom;
+    nouveau[id] = reste ? apres[n++].first : 0;
+  }
   const auto renumero = [&](uint32_t ancien) {
-    return ancien < nouveau.size() ? nouveau[ancien] : ancien;
+    const auto i = nouveau.find(ancien);
+    return i != nouveau.end() ? i->second : ancien;
   };
   PersParam* p = doc->GetPrefs()->fPersParam;
   if (p != nullptr) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Fonction.h"
+#include "app/PreparationPalette.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
@@ -61,6 +62,7 @@
 #include "ui/FenetrePref.h"
 #include "ui/FichiersCalques.h"
 #include "ui/PagesPreferences.h"
+#include "ui/PalettesAtLaunch.h"
 #include "ui/TKiVCalqueList.h"
 #include "ui/TKiVDrawingFlagList.h"
 #include "ui/TPdfView.h"
@@ -502,6 +504,11 @@ TEST_F(Preferences, NewOnTheDrawingsPageAddsADrawingToADocumentWithOne) {
 // drawing gets its row at once, and applying a drawing from its dialog draws the marks again.
 TEST_F(Preferences, TheOpenDrawingsPageFollowsDrawingsMadeAndAppliedElsewhere) {
   InstallerDialoguesVues();
+  // The program's refresh of its palettes and settings windows, for this test alone.
+  InstallerRafraichissementPalette(RafraichirPalKiV);
+  struct Retirer {
+    ~Retirer() { InstallerRafraichissementPalette(nullptr); }
+  } retirer;
   DListe* dessins = doc_->GetBase()->GetDrawingListe();
   Commande(32108);
   platform::Window* w = Fenetre("PRF2");
@@ -517,7 +524,7 @@ TEST_F(Preferences, TheOpenDrawingsPageFollowsDrawingsMadeAndAppliedElsewhere) {
   }
   ASSERT_EQ(dessins->GetNbElemTrier(), 2u);
   EXPECT_EQ(liste->NbLignes(), 2);
-  host_.updateAll();
+  w->validateWindow(w->extent());
   ASSERT_TRUE(w->invalidArea().empty());
   kivtest::DialogueScripte script(app_);
   script.Presser("sall").Presser("cncl");
@@ -567,15 +574,18 @@ TEST_F(Preferences, DeletingTheSectionInUseClearsItAndRenumbersTheOthers) {
   cliquerLigne("EST");
   ASSERT_EQ(pers.fCoupe.GetValeur(), 2u);
   Cliquer(w->findSubView(Code("dele")), platform::Point{5, 5});
-  EXPECT_EQ(coupes->GetNbElem(), 2u);
+  EXPECT_EQ(coupes->GetNbElemTrier(), 2u);
   EXPECT_EQ(ligneDe("EST"), 0);
   EXPECT_EQ(liste->NbLignes(), 2);
   EXPECT_EQ(pers.fCoupe.GetValeur(), 0u);
   const ElemD* d = static_cast<ElemD*>(dessins->GetElement(dessin));
-  EXPECT_EQ(d->GetCoupe(), 2);
+  const auto section = static_cast<uint32_t>(d->GetCoupe());
   dessins->Unlock();
   char nom[ElemCoupe::kTailleNom] = {};
-  coupes->GetElement(2)->GetName(nom);
+  ElemListe* e = coupes->GetElement(section);
+  ASSERT_NE(e, nullptr);
+  EXPECT_FALSE(e->EstEffacable());
+  e->GetName(nom);
   coupes->Unlock();
   EXPECT_STREQ(nom, "OUEST");
 
@@ -583,7 +593,7 @@ TEST_F(Preferences, DeletingTheSectionInUseClearsItAndRenumbersTheOthers) {
   Cliquer(w->findSubView(Code("dele")), platform::Point{5, 5});
   cliquerLigne("Standard");
   Cliquer(w->findSubView(Code("dele")), platform::Point{5, 5});
-  EXPECT_EQ(coupes->GetNbElem(), 1u);
+  EXPECT_EQ(coupes->GetNbElemTrier(), 1u);
   EXPECT_EQ(liste->NbLignes(), 1);
   EXPECT_EQ(pers.fCoupe.GetValeur(), 1u);
 }
