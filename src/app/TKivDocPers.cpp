@@ -1356,4 +1356,6 @@ void TKivDoc::CreateNewDrawing() {
   }
   fBase->Unlock();
   fBase->Modified(1);
+  // The open drawings page lists the new drawing at once.
+  UpdatePalPref(FourCC("LIST"));
 }

@@ -41,6 +41,8 @@ int16_t ElemCoupe::Effacer() {
   return 1;
 }
 
+int16_t ElemCoupe::IsNotUsed(void*) { return 1; }
+
 template <class Archive>
 void ElemCoupe::Transfer(Archive& ar) {
   ar(fEfface, fVersion);

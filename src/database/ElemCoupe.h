@@ -35,6 +35,9 @@ class ElemCoupe : public ElemListe {
   void GetName(char* buffer) override;
   bool EstEffacable() override { return fEfface != 0; }
   int16_t Effacer() override;
+  // Always free: the perspective and the named drawings name a section by its ID, and the
+  // sections page that deletes sections renumbers or clears what they name.
+  int16_t IsNotUsed(void* base) override;
   // The saved-section dialog (the installed window: the name and the section parameters; without
   // it the name alone); the record changes only when confirmed, and the result is then 1.
   int16_t Edit(TKivDoc* doc) override;

@@ -124,6 +124,9 @@ uint32_t DListe::AjouterDessin(TKivDoc* doc, const ElemD* model, bool court) {
   }
 
   uint32_t id = 0;
+  // Nothing of the list is held across the dialog (the windows drawn meanwhile read it): the
+  // list may grow.
+  Unlock();
   if (efface == 0) {
     id = Ajouter(&dessin);
   } else {

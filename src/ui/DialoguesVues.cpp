@@ -168,6 +168,10 @@ void AppliquerTout(TKivDoc& doc, TDessin& dessin) {
     for (int16_t i = 0; i < 4; ++i) visibles.SetFlag(i, 0);
     visibles.SetON(id);
     doc.UpdatePictButtonState(FourCC("DRWG"), id > 0);
+    // The open drawings page shows the marks of the visible drawings: this one alone now.
+    for (platform::Window* w : doc.windows())
+      if (w->identifier() == FourCC("PRF2"))
+        if (platform::View* liste = w->findSubView(FourCC("LIST"))) liste->invalidateAll();
   }
   // The drawing shown alone sets element flags that no count follows.
   doc.Tracer(3);
@@ -252,8 +256,9 @@ void ActionCallPers(void* item) {
     Liste* coupes = static_cast<Liste*>(doc->GetBase()->GetCoupeListe());
     if (coupes == nullptr || coupes->GetNbElemTrier() == 0) Question1(kMessageSansCoupe);
   }
-  for (const char* id : {"spln", "mpln", "sctp", "mctp"}) Montrer(racine, id, coupe, coupe);
-  Montrer(racine, "sens", coupe && gTravailD->vue.GetValeur() != 0, coupe);
+  // Shown or hidden, their place is drawn again: a hidden item leaves no picture behind.
+  for (const char* id : {"spln", "mpln", "sctp", "mctp"}) Montrer(racine, id, coupe, true);
+  Montrer(racine, "sens", coupe && gTravailD->vue.GetValeur() != 0, true);
 }
 
 void ActionPlanCoupeD(void* item) {

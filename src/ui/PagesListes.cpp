@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -73,6 +74,7 @@ constexpr int16_t kVueReglage = 1053;
 constexpr int16_t kMessageReglage = 181;
 // Lines of a layer file that could not be read, said once.
 constexpr int16_t kMessageLignesSautees = 910;
+constexpr int16_t kMessageLigneSautee = 913;
 // A file chosen for its layers that holds none.
 constexpr int16_t kMessageAucunCalque = 912;
 
@@ -351,7 +353,8 @@ void LireListeCalques(TKivDoc& doc, TKiVCalqueList* liste, bool ajout) {
   AppliquerListeCalques(*calques, lecture, ajout);
   if (liste != nullptr) liste->MAJAffichable();
   if (lecture.sautees != 0) {
-    const char* format = GetKivMessage(kMessageLignesSautees);
+    const char* format =
+        GetKivMessage(lecture.sautees == 1 ? kMessageLigneSautee : kMessageLignesSautees);
     if (ArgumentsConviennent(format, "i"))
       doc.AfficheMessage(format, lecture.sautees);
     else
@@ -508,22 +511,71 @@ void ActionTrierListeCoupe(void* item) {
       t->fTriCoupes = static_cast<Liste*>(doc->GetBase()->GetCoupeListe())->GetOrdre();
 }
 
+// The sections not deleted, by ID, with their names.
+std::vector<std::pair<uint32_t, std::string>> NomsCoupes(Liste& coupes) {
+  std::vector<std::pair<uint32_t, std::string>> noms;
+  for (uint32_t id = 1; id <= coupes.GetNbElem(); ++id) {
+    char nom[ElemCoupe::kTailleNom] = {};
+    ElemListe* e = coupes.GetElement(id);
+    if (e == nullptr || e->EstEffacable()) continue;
+    e->GetName(nom);
+    noms.emplace_back(id, nom);
+  }
+  coupes.Unlock();
+  return noms;
+}
+
 void ActionListeCoupe(void* item) {
   TKivDoc* doc = DocDe(item);
   platform::View* racine = RacineDe(item);
   auto* liste =
       racine != nullptr ? dynamic_cast<BListElemListe*>(racine->findSubView(kListe)) : nullptr;
-  if (doc == nullptr || liste == nullptr || doc->GetPrefs() == nullptr) return;
-  ElemListe* e = liste->RecordA(liste->DerniereSelection());
-  if (e == nullptr) return;
-  const uint32_t id = e->GetID();
-  if (liste->GetListe() != nullptr) liste->GetListe()->Unlock();
+  if (doc == nullptr || liste == nullptr || doc->GetPrefs() == nullptr ||
+      liste->GetListe() == nullptr)
+    return;
+  Liste* coupes = liste->GetListe();
+  if (liste->RecordA(liste->DerniereSelection()) == nullptr) return;
+  coupes->Unlock();
+  const auto avant = NomsCoupes(*coupes);
   liste->Delete();
-  PersParam* p = doc->GetPrefs()->fPersParam;
-  if (p != nullptr && p->fCoupe.GetValeur() == id) {
-    p->fCoupe.Set(0.0);
-    if (platform::Window* w = doc->GetPal(1019)) UpdateValue(w, FourCC("stig"));
+  const auto apres = NomsCoupes(*coupes);
+  // The sections left keep their order (compacting the list gives them the first IDs): the ID
+  // each old one has now, 0 for one deleted. The perspective and the named drawings name
+  // sections by ID.
+  std::map<uint32_t, uint32_t> nouveau;
+  size_t n = 0;
+  for (const auto& [id, nom] : avant) {
+    const bool reste = n < apres.size() && apres[n].second == nom;
+    nouveau[id] = reste ? apres[n++].first : 0;
   }
+  const auto renumero = [&](uint32_t ancien) {
+    const auto i = nouveau.find(ancien);
+    return i != nouveau.end() ? i->second : ancien;
+  };
+  PersParam* p = doc->GetPrefs()->fPersParam;
+  if (p != nullptr) {
+    const auto ancien = static_cast<uint32_t>(p->fCoupe.GetValeur());
+    const uint32_t section = renumero(ancien);
+    if (section != ancien) {
+      p->fCoupe.Set(static_cast<double>(section));
+      if (platform::Window* w = doc->GetPal(1019)) UpdateValue(w, FourCC("stig"));
+    }
+  }
+  if (DListe* dessins = doc->GetBase() != nullptr ? doc->GetBase()->GetDrawingListe() : nullptr) {
+    bool change = false;
+    for (uint32_t d = 1; d <= dessins->GetNbElem(); ++d) {
+      auto* dessin = static_cast<ElemD*>(dessins->GetElement(d));
+      const auto ancien = static_cast<uint32_t>(dessin->GetCoupe());
+      const uint32_t section = renumero(ancien);
+      if (section == ancien) continue;
+      dessin->SetCoupe(static_cast<int16_t>(section));
+      change = true;
+    }
+    dessins->Unlock();
+    if (change) dessins->Modified(1);
+  }
+  UpdateValue(racine, FourCC("stig"));
+  liste->invalidateAll();
 }
 
 // Refreshes the bound items of the document's preference windows; a list page's list is filled

@@ -172,6 +172,8 @@ void TKiVDrawingFlagList::DrawCell(Surface* s, int32_t ligne, const Rect& r) {
   Marque(s, Rect{r.left + 2, r.top + 2, r.left + 12, r.top + 12},
          dedans ? kEtatDansLeJeu : kEtatHorsDuJeu);
   Nom(s, r.left + 16, r.top + 12, BTextListView::GetItemText(ligne));
+  // The name's record was reached through the list: a row drawn leaves the list free to grow.
+  if (fListe != nullptr) fListe->Unlock();
 }
 
 // ---- The drawings page ----------------------------------------------------------------------
@@ -200,6 +202,7 @@ void TKiVDrawingFlagList0::DrawCell(Surface* s, int32_t ligne, const Rect& r) {
   s->clipToRect(r.left + 2, r.top, std::max(0, r.right - 64 - (r.left + 2)), r.bottom - r.top);
   Nom(s, r.left + 2, r.top + 12, BTextListView::GetItemText(ligne));
   s->restoreState();
+  if (fListe != nullptr) fListe->Unlock();
 }
 
 void TKiVDrawingFlagList0::doEvent(int32_t eventNumber, platform::EventHandler* source) {
@@ -362,6 +365,7 @@ void TKiVDrawingFlagList2::DrawCell(Surface* s, int32_t ligne, const Rect& r) {
   if (fListe != nullptr) fListe->Unlock();
   Marque(s, Rect{r.left + 2, r.top + 2, r.left + 12, r.top + 12}, GetEtat(ligne));
   Nom(s, r.left + 16, r.top + 12, BTextListView::GetItemText(ligne));
+  if (fListe != nullptr) fListe->Unlock();
 }
 
 void TKiVDrawingFlagList3::Init(DFlag* jeu, DFlag* indecis, Liste* liste, ProcItem proc) {

@@ -202,6 +202,34 @@ TEST_F(DialoguesVues, TakingTheSettingsKeepsTheSectionFlag) {
   EXPECT_FALSE(sectionMontree);
 }
 
+// Leaving the section mode hides the section items and their places are drawn again: nothing of
+// them stays on the screen.
+TEST_F(DialoguesVues, LeavingTheSectionModeErasesTheSectionItems) {
+  const uint32_t id = Ajouter("Plan");
+  for (const char* radio : {"nono", "pers"}) {
+    kivtest::DialogueScripte script(app_);
+    std::vector<std::string> restes;
+    script.Presser("cutp")
+        .Etape([&] {
+          platform::Window* f = script.Fenetre();
+          f->validateWindow(f->extent());
+        })
+        .Presser(radio)
+        .Etape([&] {
+          platform::Window* f = script.Fenetre();
+          for (const char* item : {"spln", "mpln", "sctp", "mctp"}) {
+            platform::View* v = script.Item<platform::View>(item);
+            ASSERT_NE(v, nullptr) << item;
+            const platform::Rect place = v->superView()->localToWindow(v->frame());
+            if (v->isShown() || f->invalidArea().intersected(place) != place) restes.push_back(item);
+          }
+        })
+        .Presser("cncl");
+    EXPECT_EQ(Editer(id), 0);
+    EXPECT_TRUE(restes.empty()) << radio << ": " << ::testing::PrintToString(restes);
+  }
+}
+
 TEST_F(DialoguesVues, TheShortDialogWritesNameAndModeOnOkOnly) {
   const uint32_t id = Ajouter("Plan");
   const std::vector<uint8_t> avant = Octets();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Fonction.h"
+#include "app/PreparationPalette.h"
 #include "app/ServicesKiv.h"
 #include "app/TApplicationKiV.h"
 #include "app/TKiVView.h"
@@ -25,6 +26,7 @@
 #include "database/BaseDD.h"
 #include "database/ECalque.h"
 #include "database/ElemCoupe.h"
+#include "database/ElemD.h"
 #include "database/EnvironnementTrv.h"
 #include "database/FichierKiV.h"
 #include "foundation/FourCC.h"
@@ -43,6 +45,7 @@
 #include "platform/Memory.h"
 #include "platform/Text.h"
 #include "platform/framework/Window.h"
+#include "platform/gfx/Recorder.h"
 #include "platform/headless/HeadlessHost.h"
 #include "render/DessinElements.h"
 #include "exchange/Old2DMacLoader.h"
@@ -55,10 +58,13 @@
 #include "ui/BPopMenu.h"
 #include "ui/Binders.h"
 #include "ui/Controles.h"
+#include "ui/DialoguesVues.h"
 #include "ui/FenetrePref.h"
 #include "ui/FichiersCalques.h"
 #include "ui/PagesPreferences.h"
+#include "ui/PalettesAtLaunch.h"
 #include "ui/TKiVCalqueList.h"
+#include "ui/TKiVDrawingFlagList.h"
 #include "ui/TPdfView.h"
 #include "ui/TPictButton.h"
 #include "ui/UBItem.h"
@@ -465,6 +471,133 @@ TEST_F(Preferences, ImportedSectionsReplaceTheDocumentsAndAForeignFileIsIgnored)
   EXPECT_EQ(liste->NbLignes(), static_cast<int32_t>(avant + 2));
 }
 
+// New on the drawings page of a document that has only its first drawing: the page behind the
+// drawing dialog is drawn meanwhile, and OK adds the drawing and its row all the same.
+TEST_F(Preferences, NewOnTheDrawingsPageAddsADrawingToADocumentWithOne) {
+  InstallerDialoguesVues();
+  DListe* dessins = doc_->GetBase()->GetDrawingListe();
+  ASSERT_EQ(dessins->GetNbElemTrier(), 1u);
+  Commande(32108);
+  platform::Window* w = Fenetre("PRF2");
+  ASSERT_NE(w, nullptr);
+  auto* liste = dynamic_cast<TKiVDrawingFlagList0*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  platform::gfx::Recorder port;
+  host_.setSurfaceSource([&](platform::View& v) -> platform::gfx::Surface* {
+    return &v == liste ? &port : nullptr;
+  });
+  for (uint32_t n = 2; n <= 3; ++n) {
+    kivtest::DialogueScripte script(app_);
+    script.Etape([&] {
+      w->invalidateAll();
+      host_.updateAll();
+    }).Presser("okok");
+    Cliquer(w->findSubView(Code("newi")), platform::Point{5, 5});
+    EXPECT_EQ(dessins->GetNbElemTrier(), n);
+    EXPECT_EQ(liste->NbLignes(), static_cast<int32_t>(n));
+  }
+  EXPECT_FALSE(port.only("showText").empty()) << "the page was not drawn";
+  host_.setSurfaceSource(nullptr);
+}
+
+// The open drawings page follows the drawings made or applied elsewhere: a view kept as a named
+// drawing gets its row at once, and applying a drawing from its dialog draws the marks again.
+TEST_F(Preferences, TheOpenDrawingsPageFollowsDrawingsMadeAndAppliedElsewhere) {
+  InstallerDialoguesVues();
+  // The program's refresh of its palettes and settings windows, for this test alone.
+  InstallerRafraichissementPalette(RafraichirPalKiV);
+  struct Retirer {
+    ~Retirer() { InstallerRafraichissementPalette(nullptr); }
+  } retirer;
+  DListe* dessins = doc_->GetBase()->GetDrawingListe();
+  Commande(32108);
+  platform::Window* w = Fenetre("PRF2");
+  ASSERT_NE(w, nullptr);
+  auto* liste = dynamic_cast<TKiVDrawingFlagList0*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  ASSERT_EQ(liste->NbLignes(), 1);
+  {
+    kivtest::DialogueScripte script(app_);
+    script.Presser("okok");
+    Commande(TKivDoc::kCommandeDessinPers);
+    EXPECT_EQ(script.Posees(), std::vector<int16_t>{1063});
+  }
+  ASSERT_EQ(dessins->GetNbElemTrier(), 2u);
+  EXPECT_EQ(liste->NbLignes(), 2);
+  w->validateWindow(w->extent());
+  ASSERT_TRUE(w->invalidArea().empty());
+  kivtest::DialogueScripte script(app_);
+  script.Presser("sall").Presser("cncl");
+  auto* dessin = static_cast<ElemD*>(dessins->GetElement(2));
+  EXPECT_EQ(dessin->Edit(doc_), 0);
+  dessins->Unlock();
+  const platform::Rect place = liste->localToWindow(liste->extent());
+  EXPECT_EQ(w->invalidArea().intersected(place), place) << "the marks are not drawn again";
+}
+
+// On the sections page a click on a row makes it the perspective's section, and Del then deletes
+// it: the perspective names no section, and a drawing that named a later section still names that
+// one under its new number. The last section left is never deleted, and stays the one in use.
+TEST_F(Preferences, DeletingTheSectionInUseClearsItAndRenumbersTheOthers) {
+  BaseDD* base = doc_->GetBase();
+  CoupeListe* coupes = base->GetCoupeListe();
+  CoupeParam param;
+  ASSERT_EQ(coupes->AddCoupeListe("EST", &param), 0);
+  ASSERT_EQ(coupes->AddCoupeListe("OUEST", &param), 0);
+  ASSERT_EQ(coupes->GetNbElem(), 3u);
+  DListe* dessins = base->GetDrawingListe();
+  ASSERT_EQ(dessins->AddDListe("Coupe ouest", doc_), 0);
+  const uint32_t dessin = dessins->GetNbElem();
+  static_cast<ElemD*>(dessins->GetElement(dessin))->SetCoupe(3);
+  dessins->Unlock();
+  PersParam& pers = *doc_->GetPrefs()->fPersParam;
+  Commande(32120);
+  platform::Window* w = Fenetre("PRF2");
+  ASSERT_NE(w, nullptr);
+  auto* liste = dynamic_cast<BListElemListe*>(w->findSubView(Code("LIST")));
+  ASSERT_NE(liste, nullptr);
+  const auto ligneDe = [&](const char* nom) {
+    int32_t ligne = 0;
+    for (int32_t r = 1; r <= liste->NbLignes(); ++r) {
+      char n[ElemCoupe::kTailleNom] = {};
+      if (ElemListe* e = liste->RecordA(r)) e->GetName(n);
+      if (std::string(n) == nom) ligne = r;
+    }
+    coupes->Unlock();
+    return ligne;
+  };
+  const auto cliquerLigne = [&](const char* nom) {
+    const int32_t ligne = ligneDe(nom);
+    ASSERT_NE(ligne, 0) << nom;
+    Cliquer(liste, platform::Point{40, liste->RectCellule(ligne).top + 6});
+  };
+  cliquerLigne("EST");
+  ASSERT_EQ(pers.fCoupe.GetValeur(), 2u);
+  Cliquer(w->findSubView(Code("dele")), platform::Point{5, 5});
+  EXPECT_EQ(coupes->GetNbElemTrier(), 2u);
+  EXPECT_EQ(ligneDe("EST"), 0);
+  EXPECT_EQ(liste->NbLignes(), 2);
+  EXPECT_EQ(pers.fCoupe.GetValeur(), 0u);
+  const ElemD* d = static_cast<ElemD*>(dessins->GetElement(dessin));
+  const auto section = static_cast<uint32_t>(d->GetCoupe());
+  dessins->Unlock();
+  char nom[ElemCoupe::kTailleNom] = {};
+  ElemListe* e = coupes->GetElement(section);
+  ASSERT_NE(e, nullptr);
+  EXPECT_FALSE(e->EstEffacable());
+  e->GetName(nom);
+  coupes->Unlock();
+  EXPECT_STREQ(nom, "OUEST");
+
+  cliquerLigne("OUEST");
+  Cliquer(w->findSubView(Code("dele")), platform::Point{5, 5});
+  cliquerLigne("Standard");
+  Cliquer(w->findSubView(Code("dele")), platform::Point{5, 5});
+  EXPECT_EQ(coupes->GetNbElemTrier(), 1u);
+  EXPECT_EQ(liste->NbLignes(), 1);
+  EXPECT_EQ(pers.fCoupe.GetValeur(), 1u);
+}
+
 // Answers every pop-up menu with one item.
 struct ChoixFixe : ui::ChoixMenu {
   int32_t item = 0;
@@ -692,6 +825,34 @@ TEST_F(Preferences, TheLayerPageReadsTheLayersOfAnotherDrawing) {
   ASSERT_EQ(calques->GetNbElem(), 2u);
   EXPECT_EQ(nom(1), "FACADE");
   EXPECT_EQ(liste->NbLignes(), 2);
+}
+
+// The lines of a layer file that could not be read are counted on the message line, in the
+// singular for one.
+TEST_F(Preferences, TheSkippedLinesOfALayerFileAreCountedInASentence) {
+  kivtest::TempHome home("prefs-lignes");
+  Commande(32114);
+  platform::Window* w = Fenetre("PRF2");
+  ASSERT_NE(w, nullptr);
+  const struct {
+    int mauvaises;
+    const char* message;
+  } cas[] = {{1, "1 line of the layer file could not be read and was skipped."},
+             {2, "2 lines of the layer file could not be read and were skipped."}};
+  for (const auto& c : cas) {
+    const std::filesystem::path f = home.root() / ("calques" + std::to_string(c.mauvaises));
+    {
+      std::ofstream out(f);
+      out << "\tLAYERS[]: 00001\t0x1\tMurs\n";
+      for (int i = 0; i < c.mauvaises; ++i) out << "\tLAYERS[]: 00002\t0x4\tFaux\n";
+      out << "FIN\n";
+    }
+    gAfficheMessageBuffer[0] = 0;
+    host_.dialogs().answerDialog(Code("addi"));
+    host_.dialogs().answerFile(f);
+    Cliquer(w->findSubView(Code("read")), platform::Point{5, 5});
+    EXPECT_EQ(std::string(gAfficheMessageBuffer), c.message);
+  }
 }
 
 TEST_F(Preferences, AReplacingPresetReadThatGivesNothingKeepsThePresets) {

@@ -42,6 +42,8 @@ TEST(RessourcesUI, EveryNumberTheItemsAskForIsInTheBundle) {
       {1055, platform::kDialogWindowSignature, "okok", "butn"},
       {1056, platform::kDialogWindowSignature, "okok", "butn"},
       {1057, platform::kDialogWindowSignature, "okok", "butn"},
+      // The move to a layer or a drawing: with the elements' whole families.
+      {1057, platform::kDialogWindowSignature, "yes-", "butn"},
       {1061, platform::kDialogWindowSignature, "okok", "butn"},
   };
   for (const Vue& v : vues) {
@@ -461,6 +463,22 @@ TEST(RessourcesUI, LabelsStandClearOfTheirItems) {
                                 l.frame.bottom <= rang.top && l.frame.bottom >= rang.top - 6);
     EXPECT_TRUE(etiquette) << "a row of radio buttons at " << rang.top << " has no label";
   }
+}
+
+// The transparency flag reads the same on the walls page as in the Block dialog it shows in.
+TEST(RessourcesUI, TheWallsPageNamesTheTransparencyFlagAsTheBlockDialogDoes) {
+  platform::ResourceBundle bundle;
+  std::string erreur;
+  ASSERT_TRUE(bundle.load(KIV_TEST_RESOURCES, &erreur)) << erreur;
+  std::vector<std::string> textes;
+  for (int16_t numero : {1003, 1030}) {
+    const platform::ViewTemplate* modele = bundle.findView(numero, &erreur);
+    ASSERT_NE(modele, nullptr) << erreur;
+    const platform::ViewNode* boite = modele->root.find(kivtest::Code("tran"));
+    ASSERT_NE(boite, nullptr) << numero;
+    textes.push_back(boite->textSetting("text"));
+  }
+  EXPECT_EQ(textes[0], textes[1]);
 }
 
 // No item of a library page covers another, and the preview's room holds the largest preview the
