@@ -293,7 +293,9 @@ TEST(Journey, Run) {
     const std::vector<std::string> texts = s.Lines();
     ASSERT_FALSE(texts.empty());
     const std::string& last = texts.back();
-    if (last.find("stopped") != std::string::npos) ASSERT_TRUE(s.AnswerAlert("Pb=1")) << s.error();
+    if (last.find("stopped") != std::string::npos) {
+      ASSERT_TRUE(s.AnswerAlert("Pb=1")) << s.error();
+    }
     const Shot after = s.Settle(60000, 500);
     if (late) std::printf("[ figures  ] the picture showed before step 3 was seen\n");
     // The run's own word stays: no plain Escape after the run, whose refusal comes with a sound.
