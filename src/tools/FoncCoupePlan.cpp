@@ -30,7 +30,6 @@
 #include "render/DessinElements.h"
 #include "render/TDessin.h"
 #include "tools/FoncRaccord.h"
-#include "tools/MurSousClic.h"
 
 namespace {
 
@@ -459,12 +458,12 @@ int16_t FoncCouperBloc::Do() {
       fCommande == static_cast<uint32_t>(kCmdCouperPlanTravail)) {
     // The block under the click: lengthwise at the join cut length inside its nearest face, or
     // by the working plane.
-    const uint32_t id = MurSousPoint(*fBase, *d, p1, rayon, kCotesVerticaux).id;
-    ElemBase* e = id != 0 ? fBase->GetElemBase(id) : nullptr;
+    ElemBase* e = ChercherUn(*fBase, &p1, rayon, 0x87E2, BlocSeul);
     if (e == nullptr) {
       fBase->Unlock();
       return -1;
     }
+    const uint32_t id = e->GetID();
     XPlan plan(origine, w);
     if (fCommande == static_cast<uint32_t>(kCmdCouperFace)) {
       auto* b = static_cast<Bloc*>(e);

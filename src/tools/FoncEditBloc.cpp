@@ -23,7 +23,6 @@
 #include "render/CalageBase.h"
 #include "render/DessinElements.h"
 #include "render/TDessin.h"
-#include "tools/MurSousClic.h"
 
 namespace {
 
@@ -128,11 +127,10 @@ int16_t FoncDeformerBloc::Do() {
 
   XPoint3 A;
   GetPnt3(&A, 1);
-  // On the block or beside one of its sides within the pick radius, as the wall tools pick.
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  const uint32_t id = MurSousPoint(*fBase, *d, A, rayon, kCotesVerticaux).id;
-  ElemBase* trouve = id != 0 ? fBase->GetElemBase(id) : nullptr;
-  if (trouve == nullptr) {
+  ElemBase* trouve = ChercherUn(*fBase, &A, rayon, 0x87E2, BlocSeul);
+  const uint32_t id = trouve != nullptr ? trouve->GetID() : 0;
+  if (id == 0) {
     fBase->Unlock();
     fEtape = 0;
     fDoc->AfficheMessage("%s", GetKivMessage(kMessagePasDeBloc));
@@ -319,7 +317,9 @@ int16_t FoncEdit3Z::Do() {
     XPoint3 A;
     GetPnt3(&A, 1);
     const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-    fElementEdite = MurSousPoint(*fBase, *d, A, rayon, kCotesVerticaux).id;
+    ElemBase* trouve = ChercherUn(*fBase, &A, rayon, 0x87E2, BlocSeul);
+    fElementEdite = trouve != nullptr ? trouve->GetID() : 0;
+    fBase->Unlock();
     if (fElementEdite == 0) {
       fEtape = 0;
       fDoc->AfficheMessage("%s", GetKivMessage(kMessagePasDeBloc));
@@ -425,8 +425,7 @@ namespace {
 Bloc* BlocSous(BaseDD* base, TDessin* d, PreferenceDoc* prefs, XPoint3 p) {
   if (prefs == nullptr || prefs->fSelectParam == nullptr) return nullptr;
   const double rayon = prefs->fSelectParam->GetRayonCalage(d->GetNum(), d->GetDen());
-  const uint32_t id = MurSousPoint(*base, *d, p, rayon, kCotesVerticaux, 0x7E0).id;
-  return id != 0 ? static_cast<Bloc*>(base->GetElemBase(id)) : nullptr;
+  return static_cast<Bloc*>(ChercherUn(*base, &p, rayon, 0x7E0, BlocSeul));
 }
 
 }  // namespace

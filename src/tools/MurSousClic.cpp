@@ -26,10 +26,9 @@ double DistanceAuSegment(const XPoint3& a, const XPoint3& b, const XPoint3& p) {
 
 }  // namespace
 
-MurClique MurSousPoint(BaseDD& base, TDessin& d, const XPoint3& p, double rayon, uint32_t cotes,
-                       uint32_t masque) {
+MurClique MurSousPoint(BaseDD& base, TDessin& d, const XPoint3& p, double rayon, uint32_t cotes) {
   XPoint3 q = p;
-  ElemBase* dedans = ChercherUn(base, &q, rayon, masque, BlocSeul);
+  ElemBase* dedans = ChercherUn(base, &q, rayon, 0x87E2, BlocSeul);
   const uint32_t idDedans = dedans != nullptr ? dedans->GetID() : 0;
   base.Unlock();
   XPoint3 origine;
@@ -40,7 +39,7 @@ MurClique MurSousPoint(BaseDD& base, TDessin& d, const XPoint3& p, double rayon,
   const uint32_t nb = base.GetNbElem();
   for (uint32_t id = 1; id <= nb; ++id) {
     ElemBase* e = base.GetElemBase(id);
-    if (e == nullptr || e->GetType() != kTypeBloc || e->Is(kElemTue) || !e->Is(masque)) continue;
+    if (e == nullptr || e->GetType() != kTypeBloc || e->Is(kElemTue) || !e->Is(0x87E2)) continue;
     if (idDedans != 0 && id != idDedans) continue;
     ElemSec coupes[6];
     const int32_t n =

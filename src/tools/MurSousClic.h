@@ -1,5 +1,5 @@
 // The wall a click means, for the tools that act on a wall by a click on or beside it (openings,
-// joins, the face and cut tools): the block the point lies in, else the block one of whose sides passes nearest the point
+// joins): the block the point lies in, else the block one of whose sides passes nearest the point
 // in the working plane, within the pick radius. A click a few pixels off a face takes that wall.
 #pragma once
 
@@ -21,7 +21,6 @@ struct MurClique {
 // The block the point lies in, else the one whose side in `cotes` passes nearest the point where
 // the working plane cuts it, within `rayon`. The side is the one of that block whose trace passes
 // nearest the point; for a block the working plane does not cut, the point inside it, its nearer
-// long side. No wall: id 0. The database is left unlocked. `masque`: the flags a block must have
-// (editable and shown; a tool that only reads the block takes a locked one too).
+// long side. No wall: id 0. The database is left unlocked.
 MurClique MurSousPoint(BaseDD& base, TDessin& d, const XPoint3& p, double rayon,
-                       uint32_t cotes = kCotesLongs, uint32_t masque = 0x87E2);
+                       uint32_t cotes = kCotesLongs);

@@ -485,34 +485,6 @@ TEST_F(BlocTest, TakingABlocksValues) {
   EXPECT_EQ(Blocs().fLargeur.Get(), 20000);
 }
 
-// The face, width, height and value tools take a wall clicked a few pixels beside its face, within
-// the pick radius, as the wall tools do; a click far from it takes nothing.
-TEST_F(BlocTest, AWallIsPickedBesideItsFaceWithinThePickRadius) {
-  const uint32_t mur = Mur(0, 0, 300000, 0);
-  ASSERT_NE(mur, 0u);
-  const platform::Point face = Pixel(150000, 20000);
-  ASSERT_TRUE(host_.chooseCommand(kCmdElargirBloc));
-  host_.click(*vue_, face + platform::Point{0, -4});
-  EXPECT_TRUE(Proche(Coin(mur, 0), XPoint3(0, 30000, 0), 1e-6)) << Ligne();
-  Annuler();
-  const platform::Point loin = Pixel(150000, 300000);
-  for (int16_t commande : {kCmdForceLargeur, kCmdDeplacerFace, kCmdEdit3Z, kCmdReprendBloc}) {
-    SCOPED_TRACE(commande);
-    // Far first: the pick beside the face then leaves the tool waiting for its next click. (The
-    // heights and values tools snap, so a far click may land on the wall.)
-    if (commande == kCmdForceLargeur || commande == kCmdDeplacerFace) {
-      ASSERT_TRUE(host_.chooseCommand(commande));
-      Effacer();
-      host_.click(*vue_, loin);
-      EXPECT_EQ(Ligne(), GetKivMessage(kMessagePasDeBloc));
-    }
-    ASSERT_TRUE(host_.chooseCommand(commande));
-    Effacer();
-    host_.click(*vue_, face + platform::Point{0, -4});
-    EXPECT_NE(Ligne(), GetKivMessage(kMessagePasDeBloc));
-  }
-}
-
 TEST_F(BlocTest, HeightsOfThreeEdgesSetTheTop) {
   const uint32_t mur = Mur(0, 0, 500000, 0);
   ASSERT_NE(mur, 0u);
