@@ -343,6 +343,7 @@ TEST(MessageFormatTest, BundleMessagesHoldOnlyTheConversionsTheirCallersPass) {
       {{1999, 757}, "dii"},  // a drawing outside the pages: the scale, the pages across and down
       {{1999, 758}, "dii"},  // a drawing partly outside them: the same
       {{1999, 910}, "i"},             // lines of a layer file skipped: how many
+      {{1999, 913}, "i"},             // the same, one line
       {{1999, 949}, "s"},             // a text style's font missing here: its name
       {{1999, 620}, "ss"},            // an opening above its wall: its head, the wall's height
       {{1999, 621}, "s"},             // an opening below its wall: its sill
