@@ -21,9 +21,9 @@ using journey::Shot;
 
 // The pages are rasterised at the job's own resolution, so that a printer dot is a pixel.
 constexpr int kDpi = 300;
-// A4 at 300 dpi: a print carries no margins unless page setup gives some (a file has no least
-// margins), so the printable area is the whole page, from its top left.
-constexpr int kLargeur = 2480, kHauteur = 3508, kMarge = 0;
+// A4 with margins of 10 mm at 300 dpi: the printable area in dots, and where the PDF writer puts
+// it on the page (on whole points: 28.08 pt from the top left).
+constexpr int kLargeur = 2244, kHauteur = 3271, kMarge = 117;
 
 double Mm(int px) { return px * 25.4 / kDpi; }
 
