@@ -243,7 +243,8 @@ TEST_F(ImpressionTest, PlanAtOneToFiftyOnOnePdfPage) {
   EXPECT_FALSE(fs::exists(dossier_ / "plan.pdf.partial"));
   EXPECT_EQ(Info(pdf, "Pages"), "1");
   EXPECT_EQ(Info(pdf, "Page size"), "595 x 842 pts (A4)");
-  // 4.4 m by 3.4 m at 1:50 is 88 mm by 68 mm, centred on the page (no margins).
+  // 4.4 m by 3.4 m at 1:50 is 88 mm by 68 mm, centred on the printable area (margins of 10 mm,
+  // which the PDF writer places on whole points).
   const EncreDePage e = EncrePage(pdf, 1);
   ASSERT_FALSE(e.vide);
   EXPECT_NEAR(e.droite - e.gauche, 88.0, 0.1);
@@ -303,7 +304,7 @@ TEST_F(ImpressionTest, PaperShowsNeitherTheSelectionNorAStrayMark) {
   ASSERT_FALSE(a.px.empty()) << gAfficheMessageBuffer;
   ASSERT_FALSE(b.px.empty()) << gAfficheMessageBuffer;
   int rouges = 0, differents = 0, egares = 0, encre = 0;
-  // The walls: 88 mm by 68 mm about the page's centre (105, 148.5) mm.
+  // The walls: 88 mm by 68 mm about the printable area's centre (105, 148.5) mm.
   const double mm = 25.4 / kDpi;
   for (int y = 0; y < b.h; ++y)
     for (int x = 0; x < b.w; ++x) {
@@ -406,7 +407,7 @@ TEST_F(ImpressionTest, TheFrameOfManyPagesIsDrawnInFewLines) {
 TEST_F(ImpressionTest, TheFramesPathIsTheWholeThenEachPage) {
   platform::PrintSettings& s = doc_->GetPrintHandler()->Reglages();
   s.resolution = 10;
-  s.paperWidth = 190.6;
+  s.paperWidth = 210.6;
   ASSERT_EQ(s.printableWidth(), 75);
   const int32_t hauteur = s.printableHeight();
   const double e = 2540.0 / 10 * 50;
@@ -458,16 +459,15 @@ TEST_F(ImpressionTest, TiledOverTwoByThreePages) {
   Imprimer(pdf);
   ASSERT_TRUE(fs::exists(pdf)) << gAfficheMessageBuffer;
   EXPECT_EQ(Info(pdf, "Pages"), "6");
-  // The origin is where pages 3 and 4 (the middle row) meet: the plan is cut there in two, and
-  // the pages carry no margin, so that the two pieces join edge to edge on the paper.
+  // The origin is where pages 3 and 4 (the middle row) meet: the plan is cut there in two.
   std::vector<EncreDePage> pages;
   for (int p = 1; p <= 6; ++p) pages.push_back(EncrePage(pdf, p, 150));
   for (int p : {1, 2, 5, 6}) EXPECT_TRUE(pages[p - 1].vide) << p;
   ASSERT_FALSE(pages[2].vide);
   ASSERT_FALSE(pages[3].vide);
-  EXPECT_NEAR(pages[2].droite, 210.0, 0.5);  // page 3 up to the paper's right edge
-  EXPECT_NEAR(pages[3].gauche, 0.0, 0.5);    // page 4 from the paper's left edge
-  EXPECT_NEAR((210.0 - pages[2].gauche) + pages[3].droite, 88.0, 0.5);
+  EXPECT_NEAR(pages[2].droite, 200.0, 0.5);  // page 3 up to its printable right edge
+  EXPECT_NEAR(pages[3].gauche, 10.0, 0.5);   // page 4 from its printable left edge
+  EXPECT_NEAR((200.0 - pages[2].gauche) + (pages[3].droite - 10.0), 88.0, 0.5);
 }
 
 TEST_F(ImpressionTest, PostScriptFileAcceptedByGhostscript) {
@@ -508,7 +508,7 @@ TEST_F(ImpressionTest, RefusalsWriteNothing) {
   s.marginRight = 70;
   ASSERT_TRUE(host_.chooseCommand(platform::kCommandPrint));
   EXPECT_STREQ(gAfficheMessageBuffer, GetKivMessage(TKiVPrintHandler::kMessagePagePetite));
-  s.marginLeft = s.marginRight = 0;
+  s.marginLeft = s.marginRight = 10;
   EXPECT_TRUE(host_.dialogs().scriptDone());
   // No printer and no file chosen.
   SansSortie sans;

@@ -18,13 +18,11 @@ struct PrintSettings {
   double paperWidth = 210.0;
   double paperHeight = 297.0;
   bool landscape = false;
-  // Margins in millimetres, on the page as printed. None unless page setup gives some, so that
-  // the pages of a print tiled over several sheets join edge to edge; a printer that cannot print
-  // up to the paper's edge keeps its own least margins.
-  double marginLeft = 0.0;
-  double marginTop = 0.0;
-  double marginRight = 0.0;
-  double marginBottom = 0.0;
+  // Margins in millimetres, on the page as printed.
+  double marginLeft = 10.0;
+  double marginTop = 10.0;
+  double marginRight = 10.0;
+  double marginBottom = 10.0;
   // Dots per inch of the job.
   int32_t resolution = 300;
   // The output: a file (PDF, or PostScript when its name ends in ".ps"); empty for the printer.

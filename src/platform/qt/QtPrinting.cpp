@@ -17,7 +17,6 @@
 #include <QPrinterInfo>
 #include <fcntl.h>
 #include <unistd.h>
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -99,24 +98,14 @@ class Temporaire {
   bool fini_ = false;  // renamed into place or given up
 };
 
-// The settings onto a printer: paper, orientation, margins, resolution. A margin narrower than
-// the printer can print to is widened to the printer's least (a file has none), which the printer
-// would otherwise refuse the whole layout for.
+// The settings onto a printer: paper, orientation, margins, resolution.
 void Appliquer(const PrintSettings& s, QPrinter& printer) {
   printer.setResolution(s.resolution);
   const QPageSize taille(QSizeF(s.paperWidth, s.paperHeight), QPageSize::Millimeter,
                          QString(), QPageSize::ExactMatch);
-  const QPageLayout::Orientation sens =
-      s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  printer.setPageSize(taille);
-  printer.setPageOrientation(sens);
-  QPageLayout essai = printer.pageLayout();
-  essai.setUnits(QPageLayout::Millimeter);
-  const QMarginsF moindres = essai.minimumMargins();
-  const QMarginsF marges(std::max(s.marginLeft, moindres.left()), std::max(s.marginTop, moindres.top()),
-                         std::max(s.marginRight, moindres.right()),
-                         std::max(s.marginBottom, moindres.bottom()));
-  const QPageLayout mise(taille, sens, marges, QPageLayout::Millimeter, moindres);
+  const QPageLayout mise(taille, s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                         QMarginsF(s.marginLeft, s.marginTop, s.marginRight, s.marginBottom),
+                         QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
   printer.setPageLayout(mise);
 }
 
