@@ -366,10 +366,9 @@ TEST(Journey, RunEscapeHeld) {
     key("keyup");
     std::printf("[ figures  ] Escape held %d ms: the stop said %ld ms after the key went down\n",
                 hold, stopAt);
-    // The stop is told by an alert too (Pb=1); a repeat of the held key may have answered it.
-    if (s.WaitWindow("KiV", 2000)) {
-      ASSERT_TRUE(s.AnswerAlert("Pb=1")) << s.error();
-    } else {
+    // The stop is told by an alert too (Pb=1); a repeat of the held key, still queued when the
+    // alert came up, may have answered it, before or while it is looked for.
+    if (!s.WaitWindow("KiV", 2000) || !s.AnswerAlert("Pb=1")) {
       const std::vector<std::string> told = s.Said();
       ASSERT_EQ(told.size(), 1u);
       EXPECT_NE(told[0].find("Pb=1"), std::string::npos) << told[0];
