@@ -592,17 +592,23 @@ TEST_F(BddListeTest, LibraryUnderAFolderNamedOutsideMacRomanIsFoundAgain) {
   }
 }
 
-// A library document that cannot be read is dropped whole: the entry stays, unloaded, counts as
-// not found, and the user is told which library it was.
+// The messages the lists' alerts are read from, for the length of a test, whatever way it ends.
+struct MessagesDesListes {
+  ResSTR* avant = gMess;
+  ResSTR messages{1999};
+  MessagesDesListes() { gMess = &messages; }
+  ~MessagesDesListes() { gMess = avant; }
+  MessagesDesListes(const MessagesDesListes&) = delete;
+  MessagesDesListes& operator=(const MessagesDesListes&) = delete;
+};
+
 // A library missing at its first use is told once and looked for again at each use, silently: it
 // loads as soon as its file is back.
 TEST_F(BddListeTest, AMissingLibraryLoadsOnceItsFileIsBack) {
   const fs::path lib = root_ / "app" / "Libs" / "Retour.kiv";
   DialoguesEssai dialogues;
   platform::ScopedDialogHosts hotes(&dialogues, nullptr);
-  ResSTR* messagesAvant = gMess;
-  ResSTR messages(1999);
-  gMess = &messages;
+  const MessagesDesListes messages;
   BddListe l;
   ASSERT_EQ(l.IListe(kBddAcc3, nullptr, 10), 0);
   const uint32_t id = l.AddAcc(Fichier(lib));
@@ -614,9 +620,10 @@ TEST_F(BddListeTest, AMissingLibraryLoadsOnceItsFileIsBack) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetNbElem(), 3u);
   EXPECT_EQ(dialogues.vues.size(), 1u);
-  gMess = messagesAvant;
 }
 
+// A library document that cannot be read is dropped whole: the entry stays, unloaded, counts as
+// not found, and the user is told which library it was.
 TEST_F(BddListeTest, UnreadableLibraryIsDiscardedAndReported) {
   const fs::path lib = root_ / "app" / "Libs" / "Casse.kiv";
   Document(lib, 2);
@@ -645,9 +652,7 @@ TEST_F(BddListeTest, UnreadableLibraryIsDiscardedAndReported) {
   }
   DialoguesEssai dialogues;
   platform::ScopedDialogHosts hotes(&dialogues, nullptr);
-  ResSTR* messagesAvant = gMess;
-  ResSTR messages(1999);
-  gMess = &messages;
+  const MessagesDesListes messages;
   BddListe l;
   ASSERT_EQ(l.IListe(kBddAcc3, nullptr, 10), 0);
   TKivFile r;
@@ -659,7 +664,6 @@ TEST_F(BddListeTest, UnreadableLibraryIsDiscardedAndReported) {
   EXPECT_EQ(l.GetEntree(1)->IsLoaded(), 0);
   l.Unlock();
   EXPECT_EQ(gElemBddListeNotFound[0], 1);
-  gMess = messagesAvant;
   bool nomme = false;
   for (const std::string& t : dialogues.textes) nomme |= t.find("Casse.kiv") != std::string::npos;
   EXPECT_TRUE(nomme);
