@@ -51,6 +51,16 @@ namespace {
 
 class PalettesOutils : public DocumentOutils {
  protected:
+  // The document closed and the file opened again, followed as the test's document; null when it
+  // could not be opened (app_.lastError() says why).
+  TKivDoc* FermerEtRouvrir(const std::filesystem::path& fichier) {
+    doc_->close();
+    app_.processCommands();
+    auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(fichier));
+    app_.processCommands();
+    if (rouvert != nullptr) Suivre(rouvert);
+    return rouvert;
+  }
   void SetUp() override {
     InstallerBibliothequeUI();
     DocumentOutils::SetUp();
@@ -679,12 +689,7 @@ TEST_F(PalettesOutils, APaletteOpenAtTheSaveComesBackWithTheDocument) {
   host_.dialogs().answerFile(premier);
   ASSERT_EQ(doc_->doSave(platform::kCommandSaveAs), platform::kNoErr);
   EXPECT_FALSE(doc_->isChanged());
-  doc_->close();
-  app_.processCommands();
-  auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(premier));
-  app_.processCommands();
-  ASSERT_NE(rouvert, nullptr) << app_.lastError();
-  Suivre(rouvert);
+  ASSERT_NE(FermerEtRouvrir(premier), nullptr) << app_.lastError();
   PalKiV* q = Palette(1003);
   ASSERT_NE(q, nullptr) << "the palette open at the save is not open again";
   EXPECT_EQ(q->frame(), cadre);
@@ -699,10 +704,6 @@ TEST_F(PalettesOutils, APaletteOpenAtTheSaveComesBackWithTheDocument) {
   EXPECT_TRUE(lire(premier) == lire(second)) << "the same document saved again differs";
 }
 
-// Palettes the user moved come back where they were saved, whether or not option palettes are
-// reopened with their documents: the tool palette, the coordinates, the working plane. Saved
-// again with nothing moved, the document is the same file; so is one whose palettes were never
-// moved, whatever palettes it opened since its last save.
 // A document saved with a tool in hand opens with it again, the message line asking for what the
 // tool needs, as when the tool was chosen.
 TEST_F(PalettesOutils, AToolTakenUpAgainAsTheDocumentOpensShowsItsPrompt) {
@@ -713,16 +714,15 @@ TEST_F(PalettesOutils, AToolTakenUpAgainAsTheDocumentOpensShowsItsPrompt) {
   const std::filesystem::path fichier = temp_.root() / "outil.kiv";
   host_.dialogs().answerFile(fichier);
   ASSERT_EQ(doc_->doSave(platform::kCommandSaveAs), platform::kNoErr);
-  doc_->close();
-  app_.processCommands();
-  auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(fichier));
-  app_.processCommands();
-  ASSERT_NE(rouvert, nullptr) << app_.lastError();
-  Suivre(rouvert);
+  ASSERT_NE(FermerEtRouvrir(fichier), nullptr) << app_.lastError();
   EXPECT_EQ(Actif(), 1000);
   EXPECT_EQ(Ligne(), invite);
 }
 
+// Palettes the user moved come back where they were saved, whether or not option palettes are
+// reopened with their documents: the tool palette, the coordinates, the working plane. Saved
+// again with nothing moved, the document is the same file; so is one whose palettes were never
+// moved, whatever palettes it opened since its last save.
 TEST_F(PalettesOutils, MovedPalettesComeBackWhereTheyWereSaved) {
   ASSERT_EQ(gPref->fRouvrePalettes, 0);
   auto lire = [](const std::filesystem::path& f) {
@@ -763,12 +763,7 @@ TEST_F(PalettesOutils, MovedPalettesComeBackWhereTheyWereSaved) {
   }
   const std::filesystem::path fichier = temp_.root() / "deplacees.kiv";
   const std::string deplacees = sauver(fichier);
-  doc_->close();
-  app_.processCommands();
-  auto* rouvert = dynamic_cast<TKivDoc*>(app_.openFile(fichier));
-  app_.processCommands();
-  ASSERT_NE(rouvert, nullptr) << app_.lastError();
-  Suivre(rouvert);
+  ASSERT_NE(FermerEtRouvrir(fichier), nullptr) << app_.lastError();
   for (const Deplacee& d : palettes) {
     platform::Window* q = ouvrir(d);
     ASSERT_NE(q, nullptr) << d.id;
