@@ -149,13 +149,19 @@ bool CouperBloc(const Bloc& bloc, Bloc& partie1, Bloc& partie2, const XPlan& pla
   return true;
 }
 
+namespace {
+
+// Compacts the database now, or notes it for a caller still walking the elements by number.
+void Compacter(BaseDD& base, bool* compacterApres) {
+  if (compacterApres != nullptr) *compacterApres = true;
+  else base.Compacter();
+}
+
+}  // namespace
+
 int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtape,
                   bool signaler, bool* compacterApres) {
   BaseDD* base = doc.GetBase();
-  const auto compacter = [&] {
-    if (compacterApres != nullptr) *compacterApres = true;
-    else base->Compacter();
-  };
   TDessin* d = Dessin(doc);
   PreferenceDoc* prefs = doc.GetPrefs();
   if (base == nullptr || d == nullptr || prefs == nullptr) return -1;
@@ -243,7 +249,7 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
     base->Unlock();
     if (ElemBase* e = base->GetElemBase(id1)) e->TuerFamille(base->GetNOFonc());
     base->Unlock();
-    compacter();
+    Compacter(*base, compacterApres);
     d->EndDrawing(base);
     return -1;
   }
@@ -290,7 +296,7 @@ int16_t CoupeBloc(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEta
     base->Unlock();
   }
   d->EndDrawing(base);
-  if (supprime != 0) compacter();
+  if (supprime != 0) Compacter(*base, compacterApres);
   return 0;
 }
 
@@ -346,8 +352,7 @@ int16_t CoupeSeg(TKivDoc& doc, uint32_t id, const XPlan& plan, bool nouvelleEtap
     if (id1 != 0) {
       if (ElemBase* v = base->GetElemBase(id1)) v->TuerFamille(base->GetNOFonc());
       base->Unlock();
-      if (compacterApres != nullptr) *compacterApres = true;
-      else base->Compacter();
+      Compacter(*base, compacterApres);
     }
     d->EndDrawing(base);
     return -1;
